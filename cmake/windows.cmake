@@ -1,0 +1,52 @@
+# Windows build, cross-compiled with MinGW-w64; tests run under Wine.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
+                        WINVER=0x0A00)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+set(HUYOUXING_RIG_DIR ${CMAKE_BINARY_DIR}/wine-rig CACHE PATH "Xvfb display and Wine prefix of the tests")
+
+file(GLOB HUYOUXING_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+add_library(huyouxing_platform STATIC ${HUYOUXING_PLATFORM_SOURCES})
+target_link_libraries(huyouxing_platform PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
+                      shcore uxtheme)
+target_compile_options(huyouxing_platform PRIVATE -Wall -Wextra)
+
+add_library(huyouxing_program STATIC
+    src/app/start_up.cpp
+    src/main_window/main_window.cpp
+    src/main_window/save_command.cpp
+    src/overlay/overlay_window.cpp
+    src/overlay/overlay_drawing.cpp
+)
+target_link_libraries(huyouxing_program PUBLIC huyouxing_platform)
+target_compile_options(huyouxing_program PRIVATE -Wall -Wextra)
+
+include(resources/resources.cmake)
+add_executable(huyouxing-screenshot WIN32 ${HUYOUXING_RESOURCES})
+target_link_libraries(huyouxing-screenshot PRIVATE huyouxing_program)
+target_link_options(huyouxing-screenshot PRIVATE -municode)
+set_target_properties(huyouxing-screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# One Xvfb display, Wine prefix and wineserver shared by every test of this build.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME rig_start COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/rig.py
+         start --state ${HUYOUXING_RIG_DIR})
+add_test(NAME rig_stop COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/rig.py
+         stop --state ${HUYOUXING_RIG_DIR})
+set_tests_properties(rig_start PROPERTIES FIXTURES_SETUP wine_rig)
+set_tests_properties(rig_stop PROPERTIES FIXTURES_CLEANUP wine_rig)
+
+# Runs a Windows test binary under the shared rig as a single ctest test.
+function(add_wine_test name target)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-exec.sh ${HUYOUXING_RIG_DIR}
+                     $<TARGET_FILE:${target}> ${ARGN})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display)
+endfunction()
+
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_subdirectory(tests/win32)
+add_subdirectory(tests/e2e)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+// An owned byte string: either empty (no image) or exactly one 24-bit BMP file.
+// Storage is left uninitialised on allocation so that a capture can write every
+// byte exactly once.
+class ImageBytes {
+public:
+    ImageBytes() = default;
+
+    // Throws std::bad_alloc when the memory cannot be had.
+    static ImageBytes allocate(std::size_t size) {
+        ImageBytes image;
+        if (size > 0) {
+            image.data_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+            image.size_ = size;
+        }
+        return image;
+    }
+
+    ImageBytes(ImageBytes&& other) noexcept : data_(std::move(other.data_)), size_(other.size_) {
+        other.size_ = 0;
+    }
+    ImageBytes& operator=(ImageBytes&& other) noexcept {
+        data_ = std::move(other.data_);
+        size_ = other.size_;
+        other.size_ = 0;
+        return *this;
+    }
+    ImageBytes(const ImageBytes&) = delete;
+    ImageBytes& operator=(const ImageBytes&) = delete;
+
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    std::uint8_t* data() { return data_.get(); }
+    const std::uint8_t* data() const { return data_.get(); }
+    std::span<const std::uint8_t> bytes() const { return {data_.get(), size_}; }
+    std::span<std::uint8_t> bytes() { return {data_.get(), size_}; }
+
+    void release() {
+        data_.reset();
+        size_ = 0;
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t size_ = 0;
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+// Windows and controls are declared once as constant data; the runtime builds a
+// fresh instance from the form at every loadWindow.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+using Handler = void (*)();
+// x and y are the pointer's client position; keys: Ctrl 1, Shift 2, Alt 4.
+using PointerHandler = void (*)(int x, int y, int keys);
+
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Color {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    // When set, the system's button-face colour replaces red, green and blue.
+    bool buttonFace = false;
+};
+
+inline constexpr Color kBlack{};
+inline constexpr Color kButtonFace{0, 0, 0, true};
+
+enum class BrushStyle { hollow = 0, solid = 1 };
+enum class DrawMode { copyPen, notXorPen };
+
+struct MenuItemForm {
+    std::wstring_view text;  // empty with separator set
+    Handler onSelected = nullptr;
+    bool separator = false;
+    bool hidden = false;
+    bool disabled = false;
+};
+
+struct MenuForm {
+    std::wstring_view text;
+    std::span<const MenuItemForm> items;
+    bool hidden = false;
+    bool disabled = false;
+};
+
+enum class ControlKind { label, pictureBox, fileDialog, canvas };
+
+struct LabelSettings {
+    std::wstring_view text;
+    Color textColor = kBlack;
+    Color background = kButtonFace;
+};
+
+struct PictureBoxSettings {
+    bool sunkenEdge = true;
+    Color background = kButtonFace;
+};
+
+struct FileDialogSettings {
+    std::wstring_view filter;  // "description|pattern", as a form would give it
+    std::wstring_view defaultExtension;
+    bool overwritePrompt = false;
+    bool pathMustExist = false;
+    bool fileMustExist = false;
+    bool hideReadOnly = false;
+};
+
+struct CanvasSettings {
+    Color background = kBlack;
+    Color penColor = kBlack;
+    Color brushColor = kBlack;
+    BrushStyle brushStyle = BrushStyle::solid;
+    DrawMode drawMode = DrawMode::copyPen;
+    bool autoRedraw = false;
+};
+
+struct ControlForm {
+    ControlKind kind = ControlKind::label;
+    std::wstring_view name;
+    Bounds bounds;
+    LabelSettings label{};
+    PictureBoxSettings pictureBox{};
+    FileDialogSettings fileDialog{};
+    CanvasSettings canvas{};
+    PointerHandler onPointerMove = nullptr;
+    PointerHandler onLeftPress = nullptr;
+    PointerHandler onLeftRelease = nullptr;
+    PointerHandler onRightPress = nullptr;
+    PointerHandler onRightRelease = nullptr;
+};
+
+enum class FrameStyle { resizable, none };
+
+struct WindowForm {
+    std::wstring_view title;
+    Bounds designedBounds;
+    FrameStyle frame = FrameStyle::resizable;
+    bool minimizeBox = true;
+    bool maximizeBox = true;
+    bool escCloses = false;
+    int iconResource = 0;  // 0: none of its own
+    Color background = kButtonFace;
+    // In form order, which is also the stacking order, the first on top.
+    std::span<const ControlForm* const> controls;
+    std::span<const MenuForm* const> menus;
+    Handler onCreated = nullptr;
+    Handler onSizeChanged = nullptr;
+    Handler onActivated = nullptr;
+    Handler onWillBeDestroyed = nullptr;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+// The operations the program's handlers call. Everything runs on the GUI thread.
+
+#include <string>
+#include <string_view>
+
+#include "overlay/image_bytes.h"
+#include "overlay/rect.h"
+#include "platform/forms.h"
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+// A window's native handle, opaque to the program.
+struct NativeWindow {
+    void* value = nullptr;
+};
+
+// Lifecycle
+void setExitHandler(Handler routine);
+void loadWindow(const WindowForm& window, bool modal);
+void destroyWindow(const WindowForm& window);  // queued; carried out by the loop
+void runMessageLoop();
+[[noreturn]] void endProgram(int code);
+
+// Windows and controls
+Size windowOuterSize(const WindowForm& window);
+void setBounds(const WindowForm& window, int left, int top, int width, int height);
+void setBounds(const ControlForm& control, int left, int top, int width, int height);
+NativeWindow windowHandle(const WindowForm& window);
+bool setWindowOpacity(NativeWindow window, int level);
+int screenWidth();
+int screenHeight();
+void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
+
+// Picture box
+void setPicture(const ControlForm& box, const ImageBytes& image);
+
+// Canvas
+void setBrushStyle(const ControlForm& canvas, BrushStyle style);
+void clearCanvas(const ControlForm& canvas, int left, int top, int width, int height);
+void drawEllipse(const ControlForm& canvas, int left, int top, int right, int bottom);
+void drawLine(const ControlForm& canvas, int x1, int y1, int x2, int y2);
+void drawRectangle(const ControlForm& canvas, int left, int top, int right, int bottom);
+
+// Desktop services
+ImageBytes captureScreenRegion(const Rect& area);
+
+// Files
+bool showFileDialog(const ControlForm& dialog);
+std::wstring dialogFileName(const ControlForm& dialog);
+bool writeFile(std::wstring_view name, const ImageBytes& bytes);
