@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <optional>
 #include <span>
 
 // An owned byte string: either empty (no image) or exactly one 24-bit BMP file.
@@ -14,12 +17,28 @@ public:
 
     // Throws std::bad_alloc when the memory cannot be had.
     static ImageBytes allocate(std::size_t size) {
+        std::optional<ImageBytes> image = tryAllocate(size);
+        if (!image) throw std::bad_alloc();
+        return std::move(*image);
+    }
+
+    // Nothing when the memory cannot be had. Bypasses operator new, so that a
+    // failed image allocation never reaches the program's out-of-memory handler.
+    static std::optional<ImageBytes> tryAllocate(std::size_t size) {
         ImageBytes image;
-        if (size > 0) {
-            image.data_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-            image.size_ = size;
-        }
+        if (size == 0) return image;
+        if (allocationFailureForTesting()) return std::nullopt;
+        auto* storage = static_cast<std::uint8_t*>(std::malloc(size));
+        if (!storage) return std::nullopt;
+        image.data_.reset(storage);
+        image.size_ = size;
         return image;
+    }
+
+    // Set by tests to make every following allocation fail.
+    static bool& allocationFailureForTesting() {
+        static bool fail = false;
+        return fail;
     }
 
     ImageBytes(ImageBytes&& other) noexcept : data_(std::move(other.data_)), size_(other.size_) {
@@ -47,6 +66,9 @@ public:
     }
 
 private:
-    std::unique_ptr<std::uint8_t[]> data_;
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], Free> data_;
     std::size_t size_ = 0;
 };
