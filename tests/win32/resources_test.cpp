@@ -1,8 +1,9 @@
 // Reads the resources back out of the built huyouxing-screenshot.exe, whose
 // path is the last command-line argument.
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
