@@ -1,0 +1,275 @@
+// Asks Wine itself about the windows on its desktop: under a virtual desktop
+// they are not X top-levels, so the harness cannot see them through X.
+//
+//   probe.exe windows OUTFILE            visible top-level windows as JSON (UTF-8)
+//   probe.exe settext OUTFILE HWND TEXT  WM_SETTEXT on a window, for text xdotool cannot type
+//   probe.exe command OUTFILE HWND ID    posts WM_COMMAND(ID) to a window (a dialog button)
+//   probe.exe menu OUTFILE HWND          the window's menu bar, or a "#32768" popup's menu,
+//                                        read inside its process by probe_hook.dll
+//
+// OUTFILE receives the JSON, or {"error": ...}; the exit code is 0 on success.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "platform/win32/unique_handles.h"
+
+namespace {
+
+std::string toUtf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::string jsonString(const std::wstring& text) {
+    std::string out = "\"";
+    for (unsigned char c : toUtf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonRect(const RECT& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+std::string jsonNumber(long long value) {
+    return std::to_string(value);
+}
+
+std::wstring windowText(HWND window) {
+    // WM_GETTEXT rather than GetWindowTextW: the latter does not ask other processes' controls.
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        return {};
+    text.resize(copied);
+    return text;
+}
+
+std::wstring className(HWND window) {
+    wchar_t name[256] = {};
+    int length = GetClassNameW(window, name, 256);
+    return std::wstring(name, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+RECT clientRectOnScreen(HWND window) {
+    RECT client{};
+    if (!GetClientRect(window, &client)) return client;
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    OffsetRect(&client, origin.x, origin.y);
+    return client;
+}
+
+std::string menuJson(HMENU menu, int depth) {
+    std::string out = "[";
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_ID;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        if (out.size() > 1) out += ",";
+        out += "{\"text\":" + jsonString(text);
+        out += ",\"separator\":" + std::string((info.fType & MFT_SEPARATOR) ? "true" : "false");
+        out += ",\"id\":" + jsonNumber(info.wID);
+        out += ",\"state\":" + jsonNumber(info.fState);
+        if (info.hSubMenu && depth < 4) out += ",\"items\":" + menuJson(info.hSubMenu, depth + 1);
+        out += "}";
+    }
+    return out + "]";
+}
+
+std::string windowJson(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    std::string out = "{\"hwnd\":" + jsonNumber(reinterpret_cast<LONG_PTR>(window));
+    out += ",\"title\":" + jsonString(windowText(window));
+    out += ",\"class\":" + jsonString(className(window));
+    out += ",\"rect\":" + jsonRect(rect);
+    out += ",\"client\":" + jsonRect(clientRectOnScreen(window));
+    out += ",\"pid\":" + jsonNumber(pid);
+    out += ",\"style\":" + jsonNumber(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)));
+    out += ",\"exstyle\":" + jsonNumber(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    out += ",\"id\":" + jsonNumber(GetDlgCtrlID(window));
+    out += ",\"visible\":" + std::string(IsWindowVisible(window) ? "true" : "false");
+    out += ",\"enabled\":" + std::string(IsWindowEnabled(window) ? "true" : "false");
+    return out;
+}
+
+BOOL CALLBACK collectChild(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+BOOL CALLBACK collectTopLevel(HWND window, LPARAM list) {
+    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+std::string topLevelJson(HWND window) {
+    std::string out = windowJson(window);
+    out += ",\"owner\":" + jsonNumber(reinterpret_cast<LONG_PTR>(GetWindow(window, GW_OWNER)));
+    out += ",\"foreground\":" + std::string(GetForegroundWindow() == window ? "true" : "false");
+    out += ",\"iconic\":" + std::string(IsIconic(window) ? "true" : "false");
+    out += ",\"zoomed\":" + std::string(IsZoomed(window) ? "true" : "false");
+    HMENU menu = className(window) == L"#32768"
+                     ? reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0))
+                     : GetMenu(window);
+    out += ",\"menu\":" + (menu && IsMenu(menu) ? menuJson(menu, 0) : std::string("[]"));
+    std::vector<HWND> children;
+    EnumChildWindows(window, collectChild, reinterpret_cast<LPARAM>(&children));
+    out += ",\"children\":[";
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i) out += ",";
+        out += windowJson(children[i]);
+        out += ",\"parent\":" + jsonNumber(reinterpret_cast<LONG_PTR>(GetParent(children[i])));
+        out += "}";
+    }
+    return out + "]}";
+}
+
+std::string listWindows() {
+    std::vector<HWND> windows;
+    if (!EnumWindows(collectTopLevel, reinterpret_cast<LPARAM>(&windows)))
+        return "{\"error\":\"EnumWindows failed\"}";
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    std::string out = "{\"screen\":[" + jsonNumber(GetSystemMetrics(SM_CXSCREEN)) + "," +
+                      jsonNumber(GetSystemMetrics(SM_CYSCREEN)) + "],\"cursor\":[" +
+                      jsonNumber(cursor.x) + "," + jsonNumber(cursor.y) + "],\"windows\":[";
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (i) out += ",";
+        out += topLevelJson(windows[i]);
+    }
+    return out + "]}";
+}
+
+HWND parseWindow(const wchar_t* text) {
+    return reinterpret_cast<HWND>(static_cast<LONG_PTR>(std::wcstoll(text, nullptr, 10)));
+}
+
+std::string setText(HWND window, const wchar_t* text) {
+    if (!IsWindow(window)) return "{\"error\":\"no such window\"}";
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, 5000, &result) ||
+        !result)
+        return "{\"error\":\"WM_SETTEXT failed\"}";
+    return "{\"text\":" + jsonString(windowText(window)) + "}";
+}
+
+std::string postCommand(HWND window, const wchar_t* idText) {
+    if (!IsWindow(window)) return "{\"error\":\"no such window\"}";
+    WPARAM id = static_cast<WPARAM>(std::wcstoul(idText, nullptr, 10));
+    if (!PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0))
+        return "{\"error\":\"PostMessage failed\"}";
+    return "{\"posted\":" + jsonNumber(static_cast<long long>(id)) + "}";
+}
+
+// The hook DLL lies beside the probe.
+std::wstring hookLibraryPath() {
+    wchar_t path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) return {};
+    std::wstring full(path, length);
+    return full.substr(0, full.find_last_of(L"\\/") + 1) + L"probe_hook.dll";
+}
+
+bool fileHasContent(const wchar_t* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return GetFileAttributesExW(path, GetFileExInfoStandard, &data) &&
+           (data.nFileSizeLow | data.nFileSizeHigh) != 0;
+}
+
+// Sets a message hook on the window's thread, which Wine carries out by loading
+// the hook DLL into the window's process; the hook writes OUTFILE itself.
+std::string dumpMenu(const wchar_t* outFile, HWND window) {
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (!thread) return "{\"error\":\"no such window\"}";
+    HMODULE library = LoadLibraryW(hookLibraryPath().c_str());
+    if (!library) return "{\"error\":\"probe_hook.dll not found\"}";
+    auto hook = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(library, "probeGetMessageHook")));
+    HHOOK installed = hook ? SetWindowsHookExW(WH_GETMESSAGE, hook, library, thread) : nullptr;
+    ATOM pathAtom = GlobalAddAtomW(outFile);
+    UINT message = RegisterWindowMessageW(L"HuyouxingProbeDumpMenu");
+    bool answered = false;
+    DeleteFileW(outFile);
+    if (installed && pathAtom && message && PostMessageW(window, message, pathAtom, 0)) {
+        for (int tries = 0; tries < 250 && !answered; ++tries) {
+            answered = fileHasContent(outFile);
+            if (!answered) Sleep(20);
+        }
+    }
+    if (installed) UnhookWindowsHookEx(installed);
+    if (pathAtom) GlobalDeleteAtom(pathAtom);
+    FreeLibrary(library);
+    return answered ? std::string() : "{\"error\":\"the hook did not answer\"}";
+}
+
+bool writeOut(const wchar_t* path, const std::string& text) {
+    win32::unique_file file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    DWORD written = 0;
+    return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fputs("usage: probe windows|settext|command OUTFILE ...\n", stderr);
+        return 2;
+    }
+    std::wstring command = argv[1];
+    std::string result;
+    bool ok = true;
+    if (command == L"windows") {
+        result = listWindows();
+    } else if (command == L"settext" && argc == 5) {
+        result = setText(parseWindow(argv[3]), argv[4]);
+    } else if (command == L"command" && argc == 5) {
+        result = postCommand(parseWindow(argv[3]), argv[4]);
+    } else if (command == L"menu" && argc == 4) {
+        result = dumpMenu(argv[2], parseWindow(argv[3]));
+        if (result.empty()) return 0;  // the hook wrote OUTFILE
+    } else {
+        result = "{\"error\":\"bad command line\"}";
+    }
+    ok = result.rfind("{\"error\"", 0) != 0;
+    if (!writeOut(argv[2], result)) return 3;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""The test rig: one Xvfb display, one private Wine prefix and one persistent
+wineserver, shared by every Windows test of a build.
+
+    rig.py start  --state DIR [--size WxH] [--dpi N]
+    rig.py stop   --state DIR
+    rig.py resize --state DIR --size WxH
+    rig.py dpi    --state DIR --dpi 96|144|192
+
+Wine runs in virtual-desktop mode, so the program's windows live inside one X
+window of a size the rig chooses, over a wallpaper of the test pattern
+(pattern.py) that covers the desktop exactly. DIR/env is a shell file exporting
+what a process needs to reach the rig.
+
+Every child is detached from our stdout/stderr: ctest waits for its pipe to
+close, and a wineserver or Xvfb holding it would hang the run.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pattern  # noqa: E402
+
+DEFAULT_SIZE = "1280x720"
+DEFAULT_DPI = 96
+XVFB_SCREEN = "7680x4320x24"
+CJK_FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+CJK_FONT_NAME = "WenQuanYi Micro Hei"
+# Families Wine's own UI and the program's controls ask for; all are pointed at
+# the CJK font so that menus, titles and labels can show Chinese.
+UI_FONT_FAMILIES = [
+    "MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "MS Sans Serif", "Segoe UI", "Arial",
+    "SimSun", "NSimSun", "Microsoft YaHei", "Microsoft YaHei UI", "宋体", "微软雅黑",
+]
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
+class RigError(Exception):
+    pass
+
+
+def wait_until(condition, timeout, what, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(interval)
+    raise RigError(f"timed out after {timeout:.0f} s waiting for {what}")
+
+
+def parse_size(text):
+    try:
+        width, height = (int(part) for part in text.lower().split("x"))
+    except ValueError:
+        raise RigError(f"size must be WxH, got {text!r}")
+    if not (64 <= width <= 4096 and 64 <= height <= 4096):
+        raise RigError(f"size {text} is outside 64x64..4096x4096")
+    return width, height
+
+
+class Rig:
+    def __init__(self, state_dir):
+        self.dir = os.path.abspath(state_dir)
+        self.prefix = os.path.join(self.dir, "prefix")
+        self.config_path = os.path.join(self.dir, "config.json")
+        self.log_path = os.path.join(self.dir, "rig.log")
+
+    # ---- recorded state -------------------------------------------------
+    def config(self):
+        try:
+            with open(self.config_path) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return {}
+
+    def save_config(self, **changes):
+        config = self.config()
+        config.update(changes)
+        os.makedirs(self.dir, exist_ok=True)
+        with open(self.config_path + ".tmp", "w") as f:
+            json.dump(config, f)
+        os.replace(self.config_path + ".tmp", self.config_path)
+
+    def env(self):
+        config = self.config()
+        env = dict(os.environ)
+        env.update(WINE_ENV)
+        env["WINEPREFIX"] = self.prefix
+        if "display" in config:
+            env["DISPLAY"] = config["display"]
+        return env
+
+    def log(self):
+        return open(self.log_path, "ab")
+
+    def run(self, argv, timeout=120):
+        with self.log() as log:
+            log.write(("$ " + " ".join(argv) + "\n").encode())
+            log.flush()
+            result = subprocess.run(argv, env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
+                                    stderr=log, timeout=timeout)
+        return result.returncode
+
+    # ---- Xvfb -----------------------------------------------------------
+    def xvfb_pid(self):
+        pid = self.config().get("xvfb_pid")
+        if not pid:
+            return None
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                argv = f.read().split(b"\0")
+        except OSError:
+            return None
+        if not argv or not argv[0].endswith(b"Xvfb"):
+            return None
+        return pid
+
+    @staticmethod
+    def display_is_free(number):
+        return not (os.path.exists(f"/tmp/.X{number}-lock")
+                    or os.path.exists(f"/tmp/.X11-unix/X{number}"))
+
+    def start_xvfb(self):
+        if self.xvfb_pid():
+            return
+        for number in range(101, 400):
+            if not self.display_is_free(number):
+                continue
+            with self.log() as log:
+                process = subprocess.Popen(
+                    ["Xvfb", f":{number}", "-screen", "0", XVFB_SCREEN, "-noreset",
+                     "-nolisten", "tcp"],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+            socket = f"/tmp/.X11-unix/X{number}"
+            try:
+                wait_until(lambda: os.path.exists(socket) or process.poll() is not None, 20,
+                           f"Xvfb :{number}")
+            except RigError:
+                process.kill()
+                raise
+            if process.poll() is None:
+                self.save_config(display=f":{number}", xvfb_pid=process.pid)
+                return
+        raise RigError("no free X display number found")
+
+    def stop_xvfb(self):
+        pid = self.xvfb_pid()
+        if pid:
+            os.kill(pid, signal.SIGTERM)
+            try:
+                wait_until(lambda: not os.path.exists(f"/proc/{pid}"), 10, "Xvfb to exit")
+            except RigError:
+                os.kill(pid, signal.SIGKILL)
+        self.save_config(xvfb_pid=None)
+
+    # ---- Wine -----------------------------------------------------------
+    def start_wineserver(self):
+        # A persistent server, so that each test's wine start does not pay for
+        # a fresh one; wineserver forks itself into the background.
+        self.run(["wineserver", "-p"])
+
+    def stop_wineserver(self):
+        if os.path.isdir(self.prefix):
+            self.run(["wineserver", "-k"])
+            self.run(["wineserver", "-w"])
+
+    def prefix_ready(self):
+        return os.path.exists(os.path.join(self.prefix, "system.reg")) and \
+            self.config().get("prefix_ready")
+
+    def create_prefix(self):
+        os.makedirs(self.prefix, exist_ok=True)
+        self.start_wineserver()
+        if self.run(["wineboot", "-i"], timeout=300) != 0:
+            raise RigError(f"wineboot -i failed, see {self.log_path}")
+        fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        shutil.copyfile(CJK_FONT_FILE, os.path.join(fonts, os.path.basename(CJK_FONT_FILE)))
+        self.save_config(prefix_ready=True)
+
+    def registry_text(self, width, height, dpi):
+        lines = [
+            "REGEDIT4", "",
+            r"[HKEY_CURRENT_USER\Software\Wine\Explorer]",
+            '"Desktop"="Default"', "",
+            r"[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]",
+            f'"Default"="{width}x{height}"', "",
+            r"[HKEY_CURRENT_USER\Control Panel\Desktop]",
+            r'"Wallpaper"="C:\\pattern.bmp"',
+            '"WallpaperStyle"="0"',
+            '"TileWallpaper"="0"',
+            f'"LogPixels"=dword:{dpi:08x}', "",
+            r"[HKEY_CURRENT_USER\Software\Wine\WineDbg]",
+            '"ShowCrashDialog"=dword:00000000', "",
+            r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]",
+        ]
+        lines += [f'"{family}"="{CJK_FONT_NAME}"' for family in UI_FONT_FAMILIES]
+        lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]"]
+        lines += [f'"{family}"="{CJK_FONT_NAME}"' for family in UI_FONT_FAMILIES]
+        return "\r\n".join(lines) + "\r\n"
+
+    def apply_settings(self, width, height, dpi):
+        """Writes the wallpaper and the registry, then restarts the wineserver
+        so that the next desktop starts with them."""
+        pattern.write_bmp(os.path.join(self.prefix, "drive_c", "pattern.bmp"), width, height)
+        reg_path = os.path.join(self.dir, "rig.reg")
+        # regedit reads a REGEDIT4 file in the ANSI code page; UTF-16 keeps the
+        # Chinese family names intact.
+        with open(reg_path, "wb") as f:
+            f.write(b"\xff\xfe" + self.registry_text(width, height, dpi)
+                    .replace("REGEDIT4", "Windows Registry Editor Version 5.00", 1)
+                    .encode("utf-16-le"))
+        if self.run(["wine", "regedit", "/S", reg_path]) != 0:
+            raise RigError(f"regedit failed, see {self.log_path}")
+        self.stop_wineserver()
+        self.start_wineserver()
+        self.save_config(size=f"{width}x{height}", dpi=dpi)
+
+    def write_env_file(self):
+        config = self.config()
+        lines = [f"export DISPLAY={config['display']}", f"export WINEPREFIX='{self.prefix}'"]
+        lines += [f'export {name}="{value}"' for name, value in WINE_ENV.items()]
+        with open(os.path.join(self.dir, "env"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+    # ---- commands -------------------------------------------------------
+    def start(self, size, dpi):
+        width, height = parse_size(size)
+        os.makedirs(self.dir, exist_ok=True)
+        self.start_xvfb()
+        fresh = not self.prefix_ready()
+        if fresh:
+            self.create_prefix()
+        config = self.config()
+        if fresh or config.get("size") != f"{width}x{height}" or config.get("dpi") != dpi:
+            self.apply_settings(width, height, dpi)
+        else:
+            self.start_wineserver()
+        self.write_env_file()
+
+    def stop(self):
+        if not os.path.isdir(self.dir):
+            return
+        self.stop_wineserver()
+        self.stop_xvfb()
+
+    def resize(self, size):
+        width, height = parse_size(size)
+        self.require_started()
+        self.apply_settings(width, height, self.config().get("dpi", DEFAULT_DPI))
+
+    def set_dpi(self, dpi):
+        if dpi not in (96, 120, 144, 192):
+            raise RigError(f"dpi must be 96, 120, 144 or 192, got {dpi}")
+        self.require_started()
+        width, height = parse_size(self.config().get("size", DEFAULT_SIZE))
+        self.apply_settings(width, height, dpi)
+
+    def require_started(self):
+        if not self.xvfb_pid() or not self.prefix_ready():
+            raise RigError(f"the rig in {self.dir} is not started")
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("command", choices=["start", "stop", "resize", "dpi"])
+    parser.add_argument("--state", required=True, help="directory of the rig's state")
+    parser.add_argument("--size", default=None, help="virtual desktop size WxH")
+    parser.add_argument("--dpi", type=int, default=None, help="Wine's LogPixels")
+    args = parser.parse_args(argv)
+    rig = Rig(args.state)
+    started = time.monotonic()
+    try:
+        if args.command == "start":
+            rig.start(args.size or DEFAULT_SIZE, args.dpi or DEFAULT_DPI)
+        elif args.command == "stop":
+            rig.stop()
+        elif args.command == "resize":
+            rig.resize(args.size or DEFAULT_SIZE)
+        else:
+            rig.set_dpi(args.dpi or DEFAULT_DPI)
+    except (RigError, subprocess.TimeoutExpired, OSError) as error:
+        print(f"rig {args.command}: {error}", file=sys.stderr)
+        return 1
+    config = rig.config()
+    print(f"rig {args.command}: {time.monotonic() - started:.1f} s; display {config.get('display')}"
+          f", desktop {config.get('size')}, dpi {config.get('dpi')}, state {rig.dir}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
