@@ -6,10 +6,13 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(HUYOUXING_RIG_DIR ${CMAKE_BINARY_DIR}/wine-rig CACHE PATH "Xvfb display and Wine prefix of the tests")
 
 file(GLOB HUYOUXING_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+# The process entry goes into each executable itself, so the C runtime finds it.
+set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/win_main.cpp)
+list(REMOVE_ITEM HUYOUXING_PLATFORM_SOURCES ${HUYOUXING_WIN_MAIN})
 add_library(huyouxing_platform STATIC ${HUYOUXING_PLATFORM_SOURCES})
 target_link_libraries(huyouxing_platform PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
                       shcore uxtheme)
-target_compile_options(huyouxing_platform PRIVATE -Wall -Wextra)
+target_compile_options(huyouxing_platform PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 
 add_library(huyouxing_program STATIC
     src/app/start_up.cpp
@@ -17,12 +20,14 @@ add_library(huyouxing_program STATIC
     src/main_window/save_command.cpp
     src/overlay/overlay_window.cpp
     src/overlay/overlay_drawing.cpp
+    src/overlay/region_capture.cpp
 )
+target_include_directories(huyouxing_program PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(huyouxing_program PUBLIC huyouxing_platform)
-target_compile_options(huyouxing_program PRIVATE -Wall -Wextra)
+target_compile_options(huyouxing_program PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 
 include(resources/resources.cmake)
-add_executable(huyouxing-screenshot WIN32 ${HUYOUXING_RESOURCES})
+add_executable(huyouxing-screenshot WIN32 ${HUYOUXING_WIN_MAIN} ${HUYOUXING_RESOURCES})
 target_link_libraries(huyouxing-screenshot PRIVATE huyouxing_program)
 target_link_options(huyouxing-screenshot PRIVATE -municode)
 set_target_properties(huyouxing-screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -49,4 +54,6 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 add_subdirectory(tests/win32)
-add_subdirectory(tests/e2e)
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
+    add_subdirectory(tests/e2e)
+endif()

@@ -1,0 +1,94 @@
+#include "main_window/main_window.h"
+
+#include <array>
+
+#include "app/global_state.h"
+#include "overlay/overlay_window.h"
+#include "platform/runtime.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+// "官方网址:" followed at once by the address, as one constant text.
+constexpr std::wstring_view kLabelPrefix = L"官方网址:";
+constexpr auto kLabelText = [] {
+    std::array<wchar_t, kLabelPrefix.size() + kWebAddress.size()> text{};
+    auto out = text.begin();
+    for (wchar_t c : kLabelPrefix) *out++ = c;
+    for (wchar_t c : kWebAddress) *out++ = c;
+    return text;
+}();
+
+void onMainWindowSizeChanged() {
+    Size outer = windowOuterSize(MainWindow);
+    setBounds(图片框1, 0, 0, outer.width, outer.height);
+}
+
+void onMainWindowActivated() {
+    setPicture(图片框1, capturedImage);
+}
+
+void onTakeScreenshotSelected() {
+    loadWindow(OverlayWindow, false);
+}
+
+void onExitSelected() {
+    endProgram(0);
+}
+
+constexpr MenuItemForm kMenuItems[] = {
+    {.text = L"进行截图", .onSelected = onTakeScreenshotSelected},
+    {.separator = true},
+    {.text = L"保存图片", .onSelected = onSaveImageSelected},
+    {.separator = true},
+    {.text = L"退出", .onSelected = onExitSelected},
+};
+constexpr MenuForm 菜单{.text = L"菜单", .items = kMenuItems};
+constexpr const MenuForm* kMenus[] = {&菜单};
+
+constexpr const ControlForm* kControls[] = {&标签1, &通用对话框1, &图片框1};
+
+}  // namespace
+
+constexpr ControlForm 标签1{
+    .kind = ControlKind::label,
+    .name = L"标签1",
+    .bounds = {209, 183, 208, 24},
+    .label = {.text = {kLabelText.data(), kLabelText.size()},
+              .textColor = kBlack,
+              .background = kButtonFace},
+};
+
+constexpr ControlForm 通用对话框1{
+    .kind = ControlKind::fileDialog,
+    .name = L"通用对话框1",
+    .bounds = {296, 104, 26, 26},
+    .fileDialog = {.filter = L"位图文件|*.BMP",
+                   .defaultExtension = L"BMP",
+                   .overwritePrompt = true,
+                   .pathMustExist = true,
+                   .fileMustExist = true,
+                   .hideReadOnly = true},
+};
+
+constexpr ControlForm 图片框1{
+    .kind = ControlKind::pictureBox,
+    .name = L"图片框1",
+    .bounds = {16, 16, 232, 144},
+    .pictureBox = {.sunkenEdge = true, .background = kButtonFace},
+};
+
+constexpr WindowForm MainWindow{
+    .title = L"琥柚星截图软件工具V1.0",
+    .designedBounds = {50, 50, 380, 250},
+    .frame = FrameStyle::resizable,
+    .minimizeBox = true,
+    .maximizeBox = true,
+    .escCloses = true,
+    .iconResource = IDI_APP_ICON,
+    .background = kButtonFace,
+    .controls = kControls,
+    .menus = kMenus,
+    .onSizeChanged = onMainWindowSizeChanged,
+    .onActivated = onMainWindowActivated,
+};

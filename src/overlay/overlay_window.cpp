@@ -1,0 +1,78 @@
+#include "overlay/overlay_window.h"
+
+#include "main_window/main_window.h"
+#include "overlay/region_capture.h"
+#include "overlay/selection_tracker.h"
+#include "platform/runtime.h"
+
+namespace {
+
+void onOverlayCreated() {
+    destroyWindow(MainWindow);
+    setWindowOpacity(windowHandle(OverlayWindow), 50);
+    setBounds(OverlayWindow, 0, 0, screenWidth(), screenHeight());
+    setBounds(画板1, 0, 0, screenWidth(), screenHeight());
+}
+
+void onOverlayWillBeDestroyed() {
+    resetSelection();
+    loadWindow(MainWindow, false);
+}
+
+void onCanvasLeftPress(int x, int y, int /*keys*/) {
+    beginSelection(x, y);
+}
+
+void onCanvasLeftRelease(int /*x*/, int /*y*/, int /*keys*/) {
+    if (auto chosen = chooseSelection()) captureIntoImage(*chosen);
+    destroyWindow(OverlayWindow);
+}
+
+// Canvas coordinates are screen coordinates, so the menu opens at the pointer.
+void onCanvasRightPress(int x, int y, int /*keys*/) {
+    if (!isSelecting()) return;
+    popupMenu(OverlayWindow, 弹出菜单, x, y);
+}
+
+void onAbandonSelected() {
+    destroyWindow(OverlayWindow);
+}
+
+constexpr MenuItemForm kPopupItems[] = {{.text = L"放弃截图", .onSelected = onAbandonSelected}};
+constexpr const MenuForm* kMenus[] = {&弹出菜单};
+constexpr const ControlForm* kControls[] = {&画板1};
+
+}  // namespace
+
+constexpr MenuForm 弹出菜单{
+    .text = L"弹出菜单", .items = kPopupItems, .hidden = true, .disabled = true};
+
+constexpr ControlForm 画板1{
+    .kind = ControlKind::canvas,
+    .name = L"画板1",
+    .bounds = {40, 56, 120, 100},
+    .canvas = {.background = kBlack,
+               .penColor = kBlack,
+               .brushColor = kBlack,
+               .brushStyle = BrushStyle::solid,
+               .drawMode = DrawMode::notXorPen,
+               .autoRedraw = false},
+    .onPointerMove = onCanvasMouseMove,
+    .onLeftPress = onCanvasLeftPress,
+    .onLeftRelease = onCanvasLeftRelease,
+    .onRightPress = onCanvasRightPress,
+};
+
+constexpr WindowForm OverlayWindow{
+    .title = L"",
+    .designedBounds = {50, 50, 188, 198},
+    .frame = FrameStyle::none,
+    .minimizeBox = false,
+    .maximizeBox = false,
+    .escCloses = true,
+    .background = kButtonFace,
+    .controls = kControls,
+    .menus = kMenus,
+    .onCreated = onOverlayCreated,
+    .onWillBeDestroyed = onOverlayWillBeDestroyed,
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "overlay/rect.h"
+
+// Replaces capturedImage with the screen area `chosen`; an area that yields
+// nothing empties it.
+void captureIntoImage(const Rect& chosen);

@@ -1,0 +1,48 @@
+#pragma once
+
+// The drawing operations of a canvas as data, and which pixels a change from
+// one frame of them to the next can touch. No platform header: built natively.
+
+#include <vector>
+
+#include "platform/forms.h"
+
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;  // exclusive
+    int bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+enum class CanvasOpKind { clear, ellipse, line, rectangle };
+
+struct CanvasOp {
+    CanvasOpKind kind = CanvasOpKind::clear;
+    // clear: left, top, width, height; ellipse/rectangle: left, top, right,
+    // bottom as given; line: x1, y1, x2, y2.
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+    BrushStyle brush = BrushStyle::hollow;
+
+    friend bool operator==(const CanvasOp&, const CanvasOp&) = default;
+};
+
+// The box of an ellipse or rectangle with left <= right and top <= bottom.
+PixelRect normalizedBox(const CanvasOp& op);
+
+// Rectangles, inside `canvas`, that together hold every pixel `op` can touch.
+std::vector<PixelRect> footprint(const CanvasOp& op, const PixelRect& canvas);
+
+// Rectangles holding every pixel whose colour can differ between a canvas
+// cleared and drawn with `before` and one cleared and drawn with `after`.
+std::vector<PixelRect> changedArea(const std::vector<CanvasOp>& before,
+                                   const std::vector<CanvasOp>& after, const PixelRect& canvas);
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b);
+// a minus b, as up to four rectangles appended to `out`.
+void subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out);

@@ -1,0 +1,43 @@
+#include "platform/win32/control.h"
+
+#include "platform/win32/canvas_control.h"
+#include "platform/win32/fatal_error.h"
+#include "platform/win32/file_dialog_control.h"
+#include "platform/win32/label_control.h"
+#include "platform/win32/picture_box.h"
+
+namespace win32 {
+
+std::unique_ptr<Control> makeControl(const ControlForm& form) {
+    switch (form.kind) {
+        case ControlKind::label:
+            return std::make_unique<LabelControl>(form);
+        case ControlKind::pictureBox:
+            return std::make_unique<PictureBox>(form);
+        case ControlKind::fileDialog:
+            return std::make_unique<FileDialogControl>(form);
+        case ControlKind::canvas:
+            return std::make_unique<CanvasControl>(form);
+    }
+    fatalError(L"未知的控件类型");
+}
+
+void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {
+    WNDCLASSEXW existing{sizeof(existing)};
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    if (::GetClassInfoExW(instance, name, &existing)) return;
+    WNDCLASSEXW windowClass{sizeof(windowClass)};
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    if (!::RegisterClassExW(&windowClass)) fatalLastError(L"RegisterClassExW");
+}
+
+COLORREF colorRef(const Color& color) {
+    if (color.buttonFace) return ::GetSysColor(COLOR_BTNFACE);
+    return RGB(color.red, color.green, color.blue);
+}
+
+}  // namespace win32

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/forms.h"
+
+namespace win32 {
+
+// One control instance of a window, built from its form.
+class Control {
+  public:
+    explicit Control(const ControlForm& form) : form_(form) {}
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const ControlForm& form() const { return form_; }
+
+    // Creates the control's own window, if it has one, inside `parent`.
+    virtual void create(HWND parent) = 0;
+    // The control's window, or null for one with no visible part.
+    virtual HWND hwnd() const = 0;
+
+    // Answers WM_CTLCOLORSTATIC for a control drawn by a system class.
+    virtual HBRUSH colorStatic(HDC) { return nullptr; }
+
+  protected:
+    const ControlForm& form_;
+};
+
+std::unique_ptr<Control> makeControl(const ControlForm& form);
+
+// Registers a window class of this module once; fatal when that fails.
+void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style = 0);
+
+COLORREF colorRef(const Color& color);
+
+}  // namespace win32

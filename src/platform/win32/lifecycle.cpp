@@ -1,0 +1,76 @@
+// Window lifecycle and the message loop.
+
+#include <memory>
+
+#include "platform/runtime.h"
+#include "platform/win32/fatal_error.h"
+#include "platform/win32/runtime_state.h"
+#include "platform/win32/top_level_window.h"
+
+using namespace win32;
+
+namespace {
+
+bool isPlainEscape(const MSG& message) {
+    return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+           ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0 &&
+           ::GetKeyState(VK_MENU) >= 0;
+}
+
+// Esc acts like the close button on a window whose form asks for it.
+bool closedByEscape(const MSG& message) {
+    if (!isPlainEscape(message)) return false;
+    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    if (!window || !window->form().escCloses) return false;
+    ::SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+    return true;
+}
+
+}  // namespace
+
+void setExitHandler(Handler routine) {
+    runtime().exitHandler = routine;
+}
+
+void loadWindow(const WindowForm& form, bool /*modal: every window here is modeless*/) {
+    if (TopLevelWindow* existing = findWindow(form)) {
+        if (!existing->destroyPending()) {
+            existing->activate();
+            return;
+        }
+        existing->destroyNow(true);
+    }
+    auto owned = std::make_unique<TopLevelWindow>(form);
+    TopLevelWindow* window = owned.get();
+    // Open from the moment it is created, before its created handler runs.
+    runtime().openWindows.push_back(std::move(owned));
+    window->create();
+    window->runCreationHandlers();
+    if (!window->destroying() && window->hwnd()) window->showAndActivate();
+}
+
+void destroyWindow(const WindowForm& form) {
+    if (TopLevelWindow* window = findWindow(form)) window->requestDestroy();
+}
+
+void runMessageLoop() {
+    RuntimeState& state = runtime();
+    if (state.openWindows.empty()) return;
+    state.loopStarted = true;
+    MSG message{};
+    for (;;) {
+        BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) break;
+        if (got == -1) fatalLastError(L"GetMessageW");
+        if (!closedByEscape(message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        releaseFinishedWindows();
+    }
+    releaseFinishedWindows();
+}
+
+void endProgram(int code) {
+    shutDown(code);
+}

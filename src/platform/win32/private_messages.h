@@ -1,0 +1,11 @@
+#pragma once
+
+#include <windows.h>
+
+namespace win32 {
+
+// Messages the runtime posts to its own windows.
+inline constexpr UINT kMsgDestroyRequested = WM_APP + 1;
+inline constexpr UINT kMsgPresentCanvas = WM_APP + 2;
+
+}  // namespace win32

@@ -1,0 +1,164 @@
+// A copy of a region of the primary display that leaves this program's layered
+// windows (the overlay) and the pointer out.
+//
+// On a composed desktop the overlay is cloaked, so the compositor drops it, and
+// DwmFlush waits until a composed frame without it is on screen. On a desktop
+// without composition the screen holds the overlay's own pixels, so it is hidden
+// and everything beneath is made to repaint before the copy: the windows are
+// invalidated and sent WM_PAINT synchronously, so their pixels are on the screen
+// when the copy is taken, however loaded the machine is.
+
+#include <dwmapi.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "overlay/bmp_encoder.h"
+#include "platform/runtime.h"
+#include "platform/win32/unique_handles.h"
+
+using namespace win32;
+
+namespace {
+
+constexpr UINT kRepaintTimeoutMs = 500;
+
+std::vector<HWND> visibleLayeredWindowsOfThisThread() {
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM found) -> BOOL {
+            if (::IsWindowVisible(hwnd) && (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+bool compositionEnabled() {
+    BOOL enabled = FALSE;
+    return SUCCEEDED(::DwmIsCompositionEnabled(&enabled)) && enabled;
+}
+
+bool cloakAll(const std::vector<HWND>& windows) {
+    for (HWND hwnd : windows) {
+        BOOL cloak = TRUE;
+        if (FAILED(::DwmSetWindowAttribute(hwnd, DWMWA_CLOAK, &cloak, sizeof(cloak)))) return false;
+    }
+    return SUCCEEDED(::DwmFlush());
+}
+
+void hideAll(const std::vector<HWND>& windows) {
+    for (HWND hwnd : windows)
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool intersects(HWND hwnd, const RECT& area) {
+    RECT bounds{}, overlap{};
+    return ::IsWindowVisible(hwnd) && ::GetWindowRect(hwnd, &bounds) &&
+           ::IntersectRect(&overlap, &bounds, &area);
+}
+
+void paintNow(HWND hwnd) {
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(hwnd, WM_PAINT, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL, kRepaintTimeoutMs,
+                          &ignored);
+}
+
+struct RepaintScope {
+    RECT area;
+    DWORD ownThread;
+};
+
+BOOL CALLBACK repaintChild(HWND hwnd, LPARAM scope) {
+    if (intersects(hwnd, reinterpret_cast<RepaintScope*>(scope)->area)) paintNow(hwnd);
+    return TRUE;
+}
+
+BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
+    auto* scope = reinterpret_cast<RepaintScope*>(scopeParam);
+    if (::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread) return TRUE;
+    if (!intersects(hwnd, scope->area)) return TRUE;
+    ::RedrawWindow(hwnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    paintNow(hwnd);
+    ::EnumChildWindows(hwnd, repaintChild, scopeParam);
+    return TRUE;
+}
+
+// Makes the desktop and the other programs' windows under `area` paint now.
+void repaintBeneath(const RECT& area) {
+    HWND desktop = ::GetDesktopWindow();
+    ::RedrawWindow(desktop, &area, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    paintNow(desktop);
+    RepaintScope scope{area, ::GetCurrentThreadId()};
+    ::EnumWindows(repaintTopLevel, reinterpret_cast<LPARAM>(&scope));
+}
+
+void keepOwnLayeredWindowsOut(const RECT& area) {
+    std::vector<HWND> layered = visibleLayeredWindowsOfThisThread();
+    if (layered.empty()) return;
+    if (compositionEnabled() && cloakAll(layered)) return;
+    hideAll(layered);
+    repaintBeneath(area);
+}
+
+// GetDIBits leaves the padding at the end of each row as it found it.
+void zeroRowPadding(int width, int height, std::uint8_t* pixels) {
+    std::size_t stride = bmpRowStride(width);
+    std::size_t used = 3 * static_cast<std::size_t>(width);
+    if (stride == used) return;
+    for (int row = 0; row < height; ++row)
+        std::fill(pixels + row * stride + used, pixels + (row + 1) * stride, std::uint8_t{0});
+}
+
+// Copies the screen area into `pixels` as bottom-up 24-bit rows.
+bool copyScreen(const RECT& area, std::uint8_t* pixels) {
+    int width = area.right - area.left;
+    int height = area.bottom - area.top;
+    unique_hdc_window screen(nullptr);
+    if (!screen) return false;
+    unique_hdc_mem memory(::CreateCompatibleDC(screen.get()));
+    unique_hbitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
+    if (!memory || !bitmap) return false;
+    {
+        unique_select_object selected(memory.get(), bitmap.get());
+        if (!selected) return false;
+        // No CAPTUREBLT: layered windows stay out where the system composes them.
+        if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top,
+                      SRCCOPY))
+            return false;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    if (::GetDIBits(memory.get(), bitmap.get(), 0, height, pixels, &info, DIB_RGB_COLORS) != height)
+        return false;
+    zeroRowPadding(width, height, pixels);
+    return true;
+}
+
+}  // namespace
+
+ImageBytes captureScreenRegion(const Rect& requested) {
+    if (requested.right <= requested.left || requested.bottom <= requested.top) return {};
+    RECT area{std::max(requested.left, 0), std::max(requested.top, 0),
+              std::min(requested.right, screenWidth()), std::min(requested.bottom, screenHeight())};
+    if (area.right <= area.left || area.bottom <= area.top) return {};
+    int width = area.right - area.left;
+    int height = area.bottom - area.top;
+
+    std::optional<ImageBytes> image = ImageBytes::tryAllocate(bmpFileSize(width, height));
+    if (!image) return {};
+    writeBmp24Header(width, height, image->bytes());
+
+    keepOwnLayeredWindowsOut(area);
+    if (!copyScreen(area, image->data() + kBmpHeaderSize)) return {};
+    return std::move(*image);
+}

@@ -1,0 +1,202 @@
+#include "platform/win32/top_level_window.h"
+
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/win32/fatal_error.h"
+#include "platform/win32/private_messages.h"
+#include "platform/win32/runtime_state.h"
+
+namespace win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"HuyouxingWindow";
+
+DWORD windowStyle(const WindowForm& form) {
+    if (form.frame == FrameStyle::none) return WS_POPUP | WS_CLIPCHILDREN;
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+    if (form.minimizeBox) style |= WS_MINIMIZEBOX;
+    if (form.maximizeBox) style |= WS_MAXIMIZEBOX;
+    return style;
+}
+
+// Every window opens centred on the primary display at its designed size.
+POINT centredPosition(const Bounds& designed) {
+    return {(screenWidth() - designed.width) / 2, (screenHeight() - designed.height) / 2};
+}
+}  // namespace
+
+TopLevelWindow::TopLevelWindow(const WindowForm& form) : form_(form) {}
+
+TopLevelWindow::~TopLevelWindow() = default;
+
+void TopLevelWindow::create() {
+    registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
+    if (!form_.background.buttonFace)
+        background_.reset(::CreateSolidBrush(colorRef(form_.background)));
+
+    unique_hmenu menuBar = buildMenuBar(form_, commands_);
+    std::wstring title(form_.title);
+    POINT position = centredPosition(form_.designedBounds);
+    HWND created = ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), windowStyle(form_),
+                                     position.x, position.y, form_.designedBounds.width,
+                                     form_.designedBounds.height, nullptr, menuBar.get(),
+                                     ::GetModuleHandleW(nullptr), static_cast<WindowBase*>(this));
+    if (!created) fatalLastError(L"CreateWindowExW");
+    menuBar.release();  // destroyed with the window
+
+    setIcon();
+    for (const ControlForm* controlForm : form_.controls) {
+        auto control = makeControl(*controlForm);
+        control->create(hwnd());
+        controls_.push_back(std::move(control));
+    }
+    stackControlsInFormOrder();
+}
+
+void TopLevelWindow::setIcon() {
+    if (!form_.iconResource) return;
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    auto load = [&](int cx, int cy) {
+        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(form_.iconResource),
+                                               IMAGE_ICON, cx, cy, LR_SHARED));
+    };
+    // Shared icons belong to the module and need no release.
+    if (HICON big = load(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)))
+        ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (HICON small = load(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)))
+        ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+// The first control of the form lies on top.
+void TopLevelWindow::stackControlsInFormOrder() {
+    for (const auto& control : controls_) {
+        if (!control->hwnd()) continue;
+        ::SetWindowPos(control->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void TopLevelWindow::runCreationHandlers() {
+    if (form_.onCreated && eventsDelivered()) form_.onCreated();
+    if (destroying_ || !hwnd()) return;
+    if (form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();
+}
+
+void TopLevelWindow::showAndActivate() {
+    eventsHeld_ = false;
+    ::ShowWindow(hwnd(), SW_SHOW);
+    activate();
+    ::UpdateWindow(hwnd());
+}
+
+void TopLevelWindow::activate() {
+    if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
+    ::SetForegroundWindow(hwnd());
+    ::SetActiveWindow(hwnd());
+}
+
+void TopLevelWindow::requestDestroy() {
+    if (destroyPending_ || destroying_ || !hwnd()) return;
+    if (::PostMessageW(hwnd(), kMsgDestroyRequested, 0, 0)) destroyPending_ = true;
+}
+
+void TopLevelWindow::destroyNow(bool runHandlers) {
+    if (destroying_) return;
+    destroying_ = true;
+    destroyPending_ = false;
+    if (!hwnd()) {
+        onNcDestroy();
+        return;
+    }
+    ::ShowWindow(hwnd(), SW_HIDE);
+    if (runHandlers && form_.onWillBeDestroyed && eventsDelivered()) form_.onWillBeDestroyed();
+    eventsHeld_ = true;
+    if (hwnd() && !::DestroyWindow(hwnd())) fatalLastError(L"DestroyWindow");
+}
+
+void TopLevelWindow::onNcDestroy() {
+    if (completed_) return;
+    completed_ = true;
+    destroying_ = true;
+    windowDestructionCompleted(*this);
+}
+
+Control* TopLevelWindow::findControl(const ControlForm& form) const {
+    for (const auto& control : controls_)
+        if (&control->form() == &form) return control.get();
+    return nullptr;
+}
+
+void TopLevelWindow::popupMenu(const MenuForm& menu, int x, int y) {
+    bool owned = false;
+    for (const MenuForm* candidate : form_.menus) owned = owned || candidate == &menu;
+    if (!owned || !hwnd()) return;
+    MenuCommands popupCommands;
+    unique_hmenu popup = buildPopup(menu, popupCommands);
+    // The owner must be in the foreground for the menu to close on a click elsewhere.
+    ::SetForegroundWindow(hwnd());
+    UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(
+        popup.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+        x, y, hwnd(), nullptr));
+    if (hwnd()) ::PostMessageW(hwnd(), WM_NULL, 0, 0);
+    if (Handler handler = popupCommands.find(chosen); handler && eventsDelivered()) handler();
+}
+
+LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE:
+            if (!eventsHeld_ && form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();
+            return 0;
+        case WM_ACTIVATE:
+            onActivate(wParam);
+            break;
+        case WM_COMMAND:
+            onCommand(wParam, lParam);
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            return onColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_ERASEBKGND:
+            onEraseBackground(reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_CLOSE:
+            // No may-close handler: a close goes ahead at once.
+            destroyNow(true);
+            return 0;
+        case kMsgDestroyRequested:
+            if (destroyPending_) destroyNow(true);
+            return 0;
+    }
+    return defaultProc(message, wParam, lParam);
+}
+
+void TopLevelWindow::onActivate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE || eventsHeld_ || !form_.onActivated) return;
+    RuntimeState& state = runtime();
+    // While the activation handler runs, further activations fire nothing.
+    if (state.inActivationHandler || !eventsDelivered()) return;
+    state.inActivationHandler = true;
+    form_.onActivated();
+    state.inActivationHandler = false;
+}
+
+void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0 || HIWORD(wParam) != 0 || eventsHeld_) return;
+    if (Handler handler = commands_.find(LOWORD(wParam)); handler && eventsDelivered()) handler();
+}
+
+LRESULT TopLevelWindow::onColorStatic(HDC dc, HWND controlWindow) {
+    for (const auto& control : controls_)
+        if (control->hwnd() == controlWindow)
+            if (HBRUSH brush = control->colorStatic(dc)) return reinterpret_cast<LRESULT>(brush);
+    return defaultProc(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                       reinterpret_cast<LPARAM>(controlWindow));
+}
+
+void TopLevelWindow::onEraseBackground(HDC dc) {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    ::FillRect(dc, &client, background_ ? background_.get() : ::GetSysColorBrush(COLOR_BTNFACE));
+}
+
+}  // namespace win32

@@ -1,0 +1,146 @@
+#pragma once
+
+// One move-only owner per kind of GDI/USER/kernel handle, holding all that its
+// release needs.
+
+#include <windows.h>
+
+#include <utility>
+
+namespace win32 {
+
+template <typename Handle, typename Traits>
+class UniqueHandle {
+  public:
+    UniqueHandle() = default;
+    explicit UniqueHandle(Handle handle) : handle_(handle) {}
+    ~UniqueHandle() { reset(); }
+
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+
+    Handle get() const { return handle_; }
+    explicit operator bool() const { return Traits::isValid(handle_); }
+
+    Handle release() { return std::exchange(handle_, Traits::invalid()); }
+    void reset(Handle handle = Traits::invalid()) {
+        Handle old = std::exchange(handle_, handle);
+        if (Traits::isValid(old)) Traits::close(old);
+    }
+
+  private:
+    Handle handle_ = Traits::invalid();
+};
+
+template <typename Handle, auto Close>
+struct NullInvalidTraits {
+    static Handle invalid() { return nullptr; }
+    static bool isValid(Handle h) { return h != nullptr; }
+    static void close(Handle h) { Close(h); }
+};
+
+inline void deleteGdiObject(HGDIOBJ object) {
+    ::DeleteObject(object);
+}
+
+using unique_hbitmap = UniqueHandle<HBITMAP, NullInvalidTraits<HBITMAP, deleteGdiObject>>;
+using unique_hbrush = UniqueHandle<HBRUSH, NullInvalidTraits<HBRUSH, deleteGdiObject>>;
+using unique_hpen = UniqueHandle<HPEN, NullInvalidTraits<HPEN, deleteGdiObject>>;
+using unique_hrgn = UniqueHandle<HRGN, NullInvalidTraits<HRGN, deleteGdiObject>>;
+using unique_hfont = UniqueHandle<HFONT, NullInvalidTraits<HFONT, deleteGdiObject>>;
+using unique_hdc_mem = UniqueHandle<HDC, NullInvalidTraits<HDC, ::DeleteDC>>;
+using unique_hmenu = UniqueHandle<HMENU, NullInvalidTraits<HMENU, ::DestroyMenu>>;
+
+struct FileHandleTraits {
+    static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
+    static bool isValid(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+    static void close(HANDLE h) { ::CloseHandle(h); }
+};
+using unique_file = UniqueHandle<HANDLE, FileHandleTraits>;
+
+// A DC obtained with GetDC: released with the window it came from.
+class unique_hdc_window {
+  public:
+    unique_hdc_window() = default;
+    explicit unique_hdc_window(HWND window) : window_(window), dc_(::GetDC(window)) {}
+    ~unique_hdc_window() { reset(); }
+    unique_hdc_window(unique_hdc_window&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr)) {}
+    unique_hdc_window& operator=(unique_hdc_window&& other) noexcept {
+        if (this != &other) {
+            reset();
+            window_ = std::exchange(other.window_, nullptr);
+            dc_ = std::exchange(other.dc_, nullptr);
+        }
+        return *this;
+    }
+    unique_hdc_window(const unique_hdc_window&) = delete;
+    unique_hdc_window& operator=(const unique_hdc_window&) = delete;
+
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+    void reset() {
+        if (dc_) ::ReleaseDC(window_, dc_);
+        dc_ = nullptr;
+        window_ = nullptr;
+    }
+
+  private:
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
+};
+
+// BeginPaint/EndPaint as one scope.
+class unique_paint {
+  public:
+    explicit unique_paint(HWND window) : window_(window) { ::BeginPaint(window_, &paint_); }
+    ~unique_paint() { ::EndPaint(window_, &paint_); }
+    unique_paint(const unique_paint&) = delete;
+    unique_paint& operator=(const unique_paint&) = delete;
+
+    HDC dc() const { return paint_.hdc; }
+    const RECT& area() const { return paint_.rcPaint; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+};
+
+// Selects an object into a DC and puts the previous one back.
+class unique_select_object {
+  public:
+    unique_select_object() = default;
+    unique_select_object(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    ~unique_select_object() { reset(); }
+    unique_select_object(unique_select_object&& other) noexcept
+        : dc_(std::exchange(other.dc_, nullptr)),
+          previous_(std::exchange(other.previous_, nullptr)) {}
+    unique_select_object& operator=(unique_select_object&& other) noexcept {
+        if (this != &other) {
+            reset();
+            dc_ = std::exchange(other.dc_, nullptr);
+            previous_ = std::exchange(other.previous_, nullptr);
+        }
+        return *this;
+    }
+    unique_select_object(const unique_select_object&) = delete;
+    unique_select_object& operator=(const unique_select_object&) = delete;
+
+    explicit operator bool() const { return previous_ != nullptr && previous_ != HGDI_ERROR; }
+    void reset() {
+        if (dc_ && previous_ && previous_ != HGDI_ERROR) ::SelectObject(dc_, previous_);
+        dc_ = nullptr;
+        previous_ = nullptr;
+    }
+
+  private:
+    HDC dc_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+}  // namespace win32
