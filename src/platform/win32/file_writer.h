@@ -1,0 +1,65 @@
+#pragma once
+
+// Saving bytes to a user-chosen path without ever leaving a half-written or
+// lost file: the bytes go to a temporary file in the target's folder, which
+// then replaces the target in one step.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+// The file-system calls the writer makes, replaceable so that tests can make
+// any single step fail. Each returns like the Win32 call it stands for and
+// leaves its error in GetLastError.
+struct FileSystemCalls {
+    DWORD (*attributes)(const wchar_t* path);
+    HANDLE (*createNew)(const wchar_t* path);
+    BOOL (*write)(HANDLE file, const void* data, DWORD size, DWORD* written);
+    BOOL (*flush)(HANDLE file);
+    BOOL (*close)(HANDLE file);  // the handle is gone afterwards, even on failure
+    BOOL (*replace)(const wchar_t* target, const wchar_t* replacement);
+    BOOL (*move)(const wchar_t* from, const wchar_t* to);
+    BOOL (*remove)(const wchar_t* path);
+};
+
+const FileSystemCalls& systemFileCalls();
+
+enum class WriteOutcome { saved, nothingToDo, failed };
+
+enum class WriteStep {
+    none,
+    checkName,
+    checkTarget,
+    createTemporary,
+    write,
+    flush,
+    close,
+    replace,
+    move,
+};
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::failed;
+    WriteStep failedStep = WriteStep::none;
+    DWORD error = ERROR_SUCCESS;
+
+    bool saved() const { return outcome == WriteOutcome::saved; }
+};
+
+// An empty path is nothing to do (the user cancelled). Reserved device names,
+// names ending in a dot or space and names with characters Windows forbids are
+// refused with ERROR_INVALID_NAME rather than written to a device or renamed.
+// A read-only target is refused with ERROR_ACCESS_DENIED. On failure an
+// existing target keeps its bytes and no temporary file is left behind.
+WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t> bytes,
+                            const FileSystemCalls& calls = systemFileCalls());
+
+// "无法保存图片到\n<path>\n\n<the system's reason>"
+std::wstring describeWriteFailure(std::wstring_view path, DWORD error);
+
+}  // namespace win32
