@@ -1,0 +1,25 @@
+#include "app/global_state.h"
+
+#include <string>
+
+namespace {
+
+void zeroSelectionRects() {
+    rectFromTopLeft = Rect{};
+    rectFromBottomRight = Rect{};
+    rectFromTopRight = Rect{};
+    rectFromBottomLeft = Rect{};
+}
+
+}  // namespace
+
+void initGlobalState() {
+    zeroSelectionRects();
+}
+
+void releaseGlobalState() {
+    capturedImage.release();
+    // clear() keeps the capacity; swapping with an empty string frees it.
+    std::wstring().swap(selectionState);
+    zeroSelectionRects();
+}

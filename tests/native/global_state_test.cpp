@@ -1,0 +1,54 @@
+#include "app/global_state.h"
+
+#include <gtest/gtest.h>
+
+#include "overlay/bmp_encoder.h"
+
+namespace {
+
+void scribbleOverRects() {
+    rectFromTopLeft = Rect{1, 2, 3, 4};
+    rectFromBottomRight = Rect{5, 6, 7, 8};
+    rectFromTopRight = Rect{9, 10, 11, 12};
+    rectFromBottomLeft = Rect{13, 14, 15, 16};
+}
+
+void expectRectsZero() {
+    EXPECT_EQ(rectFromTopLeft, Rect{});
+    EXPECT_EQ(rectFromBottomRight, Rect{});
+    EXPECT_EQ(rectFromTopRight, Rect{});
+    EXPECT_EQ(rectFromBottomLeft, Rect{});
+}
+
+class GlobalState : public testing::Test {
+  protected:
+    void TearDown() override { releaseGlobalState(); }
+};
+
+TEST_F(GlobalState, InitZeroesTheRectanglesOnly) {
+    scribbleOverRects();
+    selectionState = L"左键按下";
+    capturedImage = ImageBytes::allocate(58);
+
+    initGlobalState();
+
+    expectRectsZero();
+    EXPECT_EQ(selectionState, L"左键按下");
+    EXPECT_EQ(capturedImage.size(), 58u);
+}
+
+TEST_F(GlobalState, ReleaseEmptiesImageStateAndRectangles) {
+    scribbleOverRects();
+    selectionState = std::wstring(200, L'x');  // beyond any small-string buffer
+    capturedImage = ImageBytes::allocate(bmpFileSize(16, 16));
+
+    releaseGlobalState();
+
+    EXPECT_TRUE(capturedImage.empty());
+    EXPECT_EQ(capturedImage.data(), nullptr);
+    EXPECT_TRUE(selectionState.empty());
+    EXPECT_LT(selectionState.capacity(), 200u) << "the state's storage must be freed";
+    expectRectsZero();
+}
+
+}  // namespace
