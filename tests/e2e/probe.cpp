@@ -4,6 +4,7 @@
 //   probe.exe windows OUTFILE            visible top-level windows as JSON (UTF-8)
 //   probe.exe settext OUTFILE HWND TEXT  WM_SETTEXT on a window, for text xdotool cannot type
 //   probe.exe command OUTFILE HWND ID    posts WM_COMMAND(ID) to a window (a dialog button)
+//   probe.exe kill OUTFILE PID           ends a process left behind by a failed scenario
 //   probe.exe menu OUTFILE HWND          the window's menu bar, or a "#32768" popup's menu,
 //                                        read inside its process by probe_hook.dll
 //
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/unique_handles.h"
@@ -167,7 +169,19 @@ std::string listWindows() {
     GetCursorPos(&cursor);
     std::string out = "{\"screen\":[" + jsonNumber(GetSystemMetrics(SM_CXSCREEN)) + "," +
                       jsonNumber(GetSystemMetrics(SM_CYSCREEN)) + "],\"cursor\":[" +
-                      jsonNumber(cursor.x) + "," + jsonNumber(cursor.y) + "],\"windows\":[";
+                      jsonNumber(cursor.x) + "," + jsonNumber(cursor.y) + "],\"metrics\":{";
+    const std::pair<const char*, int> metrics[] = {
+        {"frame_x", SM_CXSIZEFRAME}, {"frame_y", SM_CYSIZEFRAME}, {"button_x", SM_CXSIZE},
+        {"button_y", SM_CYSIZE},     {"caption", SM_CYCAPTION},   {"menu", SM_CYMENU}};
+    for (const auto& [name, index] : metrics) {
+        if (out.back() != '{') out += ",";
+        out += '"';
+        out += name;
+        out += "\":" + jsonNumber(GetSystemMetrics(index));
+    }
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    out += "},\"button_face\":[" + jsonNumber(GetRValue(face)) + "," + jsonNumber(GetGValue(face)) +
+           "," + jsonNumber(GetBValue(face)) + "],\"windows\":[";
     for (size_t i = 0; i < windows.size(); ++i) {
         if (i) out += ",";
         out += topLevelJson(windows[i]);
@@ -195,6 +209,22 @@ std::string postCommand(HWND window, const wchar_t* idText) {
     if (!PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0))
         return "{\"error\":\"PostMessage failed\"}";
     return "{\"posted\":" + jsonNumber(static_cast<long long>(id)) + "}";
+}
+
+struct ProcessHandleTraits {
+    static HANDLE invalid() { return nullptr; }
+    static bool isValid(HANDLE h) { return h != nullptr; }
+    static void close(HANDLE h) { CloseHandle(h); }
+};
+using unique_process = win32::UniqueHandle<HANDLE, ProcessHandleTraits>;
+
+std::string killProcess(const wchar_t* pidText) {
+    DWORD pid = static_cast<DWORD>(std::wcstoul(pidText, nullptr, 10));
+    unique_process process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    if (!process) return "{\"error\":\"no such process\"}";
+    if (!TerminateProcess(process.get(), 99)) return "{\"error\":\"TerminateProcess failed\"}";
+    WaitForSingleObject(process.get(), 5000);
+    return "{\"killed\":" + jsonNumber(pid) + "}";
 }
 
 // The hook DLL lies beside the probe.
@@ -263,6 +293,8 @@ int wmain(int argc, wchar_t** argv) {
         result = setText(parseWindow(argv[3]), argv[4]);
     } else if (command == L"command" && argc == 5) {
         result = postCommand(parseWindow(argv[3]), argv[4]);
+    } else if (command == L"kill" && argc == 4) {
+        result = killProcess(argv[3]);
     } else if (command == L"menu" && argc == 4) {
         result = dumpMenu(argv[2], parseWindow(argv[3]));
         if (result.empty()) return 0;  // the hook wrote OUTFILE

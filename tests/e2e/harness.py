@@ -1,0 +1,349 @@
+"""Drives the real program under the rig as a user would: xdotool for the
+pointer and the keys, ImageMagick's import for the screen, and the probe
+(a small Windows program) for what only Wine knows about its windows.
+
+Every wait polls for an observable condition against a deadline.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import pattern  # noqa: E402,F401  (scenarios reach it through here)
+
+MAIN_TITLE = "琥柚星截图软件工具V1.0"
+MAIN_SIZE = (380, 250)
+POPUP_MENU_CLASS = "#32768"
+DIALOG_CLASS = "#32770"
+
+
+class ScenarioFailure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise ScenarioFailure(message)
+
+
+def wait_for(condition, what, timeout=10.0, interval=0.05):
+    """Polls condition until it returns a true value, which it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Image:
+    """An RGB screen grab; pixel(x, y) in the grab's own coordinates."""
+
+    def __init__(self, left, top, width, height, data):
+        self.left, self.top, self.width, self.height, self.data = left, top, width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def at(self, screen_x, screen_y):
+        return self.pixel(screen_x - self.left, screen_y - self.top)
+
+    def save_ppm(self, path):
+        with open(path, "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (self.width, self.height) + self.data)
+
+
+class Rect:
+    def __init__(self, left, top, right, bottom):
+        self.left, self.top, self.right, self.bottom = left, top, right, bottom
+
+    @classmethod
+    def of(cls, values):
+        return cls(*values)
+
+    @property
+    def width(self):
+        return self.right - self.left
+
+    @property
+    def height(self):
+        return self.bottom - self.top
+
+    def center(self):
+        return ((self.left + self.right) // 2, (self.top + self.bottom) // 2)
+
+    def contains(self, x, y):
+        return self.left <= x < self.right and self.top <= y < self.bottom
+
+    def intersect(self, other):
+        return Rect(max(self.left, other.left), max(self.top, other.top),
+                    min(self.right, other.right), min(self.bottom, other.bottom))
+
+    def __repr__(self):
+        return f"({self.left},{self.top},{self.right},{self.bottom})"
+
+
+class Window(dict):
+    """One window as the probe reports it."""
+
+    @property
+    def hwnd(self):
+        return self["hwnd"]
+
+    @property
+    def rect(self):
+        return Rect.of(self["rect"])
+
+    @property
+    def client(self):
+        return Rect.of(self["client"])
+
+    def children_of_class(self, name):
+        return [Window(c) for c in self["children"] if c["class"] == name]
+
+    def child_with_id(self, control_id):
+        return next((Window(c) for c in self["children"] if c["id"] == control_id), None)
+
+
+class Harness:
+    def __init__(self, exe, probe, rig_dir, work_dir):
+        self.exe = os.path.abspath(exe)
+        self.probe_exe = os.path.abspath(probe)
+        self.rig_dir = os.path.abspath(rig_dir)
+        self.work = os.path.abspath(work_dir)
+        os.makedirs(self.work, exist_ok=True)
+        self.env = self._read_env()
+        self.process = None
+        self.pid = None  # the program's Windows process id
+        self._desktop = None
+        self._sequence = 0
+        self.metrics = {}
+
+    # ---- rig -----------------------------------------------------------
+    def _read_env(self):
+        env = dict(os.environ)
+        with open(os.path.join(self.rig_dir, "env")) as f:
+            for line in f:
+                name, _, value = line.strip().removeprefix("export ").partition("=")
+                env[name] = value.strip("'\"")
+        return env
+
+    def _scratch(self, suffix):
+        self._sequence += 1
+        return os.path.join(self.work, f".scratch-{self._sequence}{suffix}")
+
+    # ---- probe ---------------------------------------------------------
+    def probe(self, command, *args):
+        out = self._scratch(".json")
+        log = self._scratch(".log")
+        with open(log, "wb") as f:
+            code = subprocess.run(["wine", self.probe_exe, command, windows_path(out), *map(str, args)],
+                                  env=self.env, stdin=subprocess.DEVNULL, stdout=f, stderr=f,
+                                  timeout=60).returncode
+        try:
+            with open(out, encoding="utf-8") as f:
+                result = json.load(f)
+        except (OSError, ValueError) as error:
+            raise ScenarioFailure(f"probe {command} gave no answer ({error}, exit {code})")
+        finally:
+            for path in (out, log):
+                if os.path.exists(path):
+                    os.remove(path)
+        if "error" in result:
+            raise ScenarioFailure(f"probe {command}: {result['error']}")
+        return result
+
+    def windows(self):
+        answer = self.probe("windows")
+        self.metrics = answer["metrics"]
+        self.screen = tuple(answer["screen"])
+        self.button_face = tuple(answer["button_face"])
+        return [Window(w) for w in answer["windows"]]
+
+    def program_windows(self):
+        return [w for w in self.windows() if w["pid"] == self.pid]
+
+    def menu_of(self, window):
+        return self.probe("menu", window.hwnd)["items"]
+
+    # ---- the program ---------------------------------------------------
+    def start(self):
+        check(self.process is None, "program already started")
+        self.stdout_path = os.path.join(self.work, "program.out")
+        with open(self.stdout_path, "wb") as out:
+            self.process = subprocess.Popen(["wine", self.exe], env=self.env, cwd=self.work,
+                                            stdin=subprocess.DEVNULL, stdout=out, stderr=out)
+
+        def main_window():
+            found = [w for w in self.windows() if w["title"] == MAIN_TITLE]
+            return found[0] if found else None
+
+        window = wait_for(main_window, "the main window to appear", timeout=30)
+        self.pid = window["pid"]
+        return self.wait_main_window()
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_exit(self, timeout=15):
+        try:
+            code = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailure(f"the program did not end within {timeout} s")
+        self.process = None
+        return code
+
+    def stop(self):
+        """Ends the program whatever state a scenario left it in."""
+        if self.process is None:
+            return
+        if self.process.poll() is None and self.pid is not None:
+            try:
+                self.probe("kill", self.pid)
+            except ScenarioFailure:
+                pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.process = None
+
+    def wait_only_window(self, accept, what, timeout=10):
+        """Waits until the program has exactly one visible top-level window and
+        accept() holds for it."""
+
+        def only():
+            check(self.running(), f"the program ended while waiting for {what}")
+            found = self.program_windows()
+            return found[0] if len(found) == 1 and accept(found[0]) else None
+
+        return wait_for(only, what, timeout)
+
+    def wait_main_window(self, timeout=10):
+        return self.wait_only_window(lambda w: w["title"] == MAIN_TITLE, "the main window alone",
+                                     timeout)
+
+    def wait_overlay(self, timeout=10):
+        def covers_screen(window):
+            return window["title"] != MAIN_TITLE and window["rect"] == [0, 0, *self.screen]
+
+        return self.wait_only_window(covers_screen, "the overlay alone over the screen", timeout)
+
+    def wait_popup(self, timeout=5):
+        def popup():
+            found = [w for w in self.windows() if w["class"] == POPUP_MENU_CLASS and w["pid"] == self.pid]
+            return found[0] if found else None
+
+        return wait_for(popup, "a popup menu", timeout)
+
+    def popups(self):
+        return [w for w in self.windows() if w["class"] == POPUP_MENU_CLASS and w["pid"] == self.pid]
+
+    # ---- input ---------------------------------------------------------
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                       stdin=subprocess.DEVNULL, timeout=30)
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--sync", x, y)
+
+    def move_through(self, points):
+        for x, y in points:
+            self.xdotool("mousemove", x, y)
+
+    def press(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.xdotool("click", button)
+
+    def key(self, *names):
+        self.xdotool("key", "--clearmodifiers", *names)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", 30, text)
+
+    def drag(self, start, end, steps=6, button=1):
+        """Press at start, move towards end in steps so that move events arrive,
+        release at end."""
+        self.move(*start)
+        self.press(button)
+        (x0, y0), (x1, y1) = start, end
+        self.move_through([(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+                           for i in range(1, steps + 1)])
+        self.release(button)
+
+    # ---- menus ---------------------------------------------------------
+    def choose_menu_item(self, window, text):
+        """Opens "菜单" in the window's menu bar with a click and clicks the item."""
+        bar = self.menu_of(window)
+        check(bar and "rect" in bar[0], f"no menu bar item rectangles: {bar}")
+        self.click(*Rect.of(bar[0]["rect"]).center())
+        popup = self.wait_popup()
+        items = wait_for(lambda: [i for i in self.menu_of(popup) if "rect" in i], "menu items")
+        chosen = [i for i in items if i["text"] == text]
+        check(chosen, f"no item {text!r} in the open menu: {[i['text'] for i in items]}")
+        self.click(*Rect.of(chosen[0]["rect"]).center())
+
+    def open_overlay(self, window):
+        self.choose_menu_item(window, "进行截图")
+        return self.wait_overlay()
+
+    # ---- frame buttons -------------------------------------------------
+    def caption_button(self, window, index_from_right):
+        """Centre of a caption button (0 close, 1 maximise, 2 minimise)."""
+        rect = window.rect
+        m = self.metrics
+        x = rect.right - m["frame_x"] - m["button_x"] * index_from_right - m["button_x"] // 2 - 2
+        y = rect.top + m["frame_y"] + m["caption"] // 2
+        return x, y
+
+    # ---- screen --------------------------------------------------------
+    def desktop_window(self):
+        if self._desktop is None:
+            found = subprocess.run(["xdotool", "search", "--name", "Wine desktop"], env=self.env,
+                                   stdin=subprocess.DEVNULL, capture_output=True, text=True)
+            ids = found.stdout.split()
+            self._desktop = ids[0] if ids else "root"
+        return self._desktop
+
+    def grab(self, left, top, width, height):
+        path = self._scratch(".rgb")
+        for _attempt in range(2):
+            result = subprocess.run(
+                ["import", "-window", self.desktop_window(), "-crop",
+                 f"{width}x{height}+{left}+{top}", "-depth", "8", f"rgb:{path}"],
+                env=self.env, stdin=subprocess.DEVNULL, capture_output=True)
+            if result.returncode == 0 and os.path.exists(path):
+                break
+            self._desktop = None  # the desktop window may have been recreated
+        check(os.path.exists(path), f"import failed: {result.stderr.decode(errors='replace')}")
+        with open(path, "rb") as f:
+            data = f.read()
+        os.remove(path)
+        check(len(data) == width * height * 3, f"import gave {len(data)} bytes for {width}x{height}")
+        return Image(left, top, width, height, data)
+
+    def grab_rect(self, rect):
+        return self.grab(rect.left, rect.top, rect.width, rect.height)
+
+    def keep(self, image, name):
+        """Saves a grab beside the scenario's output for a look afterwards."""
+        path = os.path.join(self.work, name + ".ppm")
+        image.save_ppm(path)
+        return path

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Runs one group of end-to-end scenarios against the program on the shared rig
+and prints one line per scenario and a closing count.
+
+    run_scenarios.py --group main_window|capture|save --exe EXE --probe PROBE
+                     --rig RIG_DIR --work DIR [--only NAME ...]
+"""
+
+import argparse
+import importlib
+import os
+import shutil
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Harness, ScenarioFailure  # noqa: E402
+
+GROUPS = {
+    "main_window": "scenarios_main_window",
+    "capture": "scenarios_capture",
+    "save": "scenarios_save",
+}
+
+
+def main(argv):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--group", required=True, choices=sorted(GROUPS))
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--rig", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--only", nargs="*", default=None)
+    args = parser.parse_args(argv)
+
+    scenarios = importlib.import_module(GROUPS[args.group]).SCENARIOS
+    if args.only:
+        scenarios = [s for s in scenarios if s.__name__ in args.only]
+    shutil.rmtree(args.work, ignore_errors=True)
+    passed = failed = 0
+    for scenario in scenarios:
+        name = scenario.__name__
+        harness = Harness(args.exe, args.probe, args.rig, os.path.join(args.work, name))
+        started = time.monotonic()
+        try:
+            scenario(harness)
+            outcome, detail = "PASS", ""
+        except ScenarioFailure as failure:
+            outcome, detail = "FAIL", f": {failure}"
+        except Exception:  # a broken scenario counts as a failure, with its trace
+            outcome, detail = "FAIL", ":\n" + traceback.format_exc()
+        finally:
+            harness.stop()
+        if outcome == "PASS":
+            passed += 1
+        else:
+            failed += 1
+        print(f"{outcome} {args.group}.{name} ({time.monotonic() - started:.1f} s){detail}",
+              flush=True)
+    print(f"e2e: {passed} passed, {failed} failed", flush=True)
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
