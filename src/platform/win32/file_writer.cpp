@@ -292,7 +292,7 @@ WriteResult failure(WriteStep step, DWORD error) {
     return {WriteOutcome::failed, step, error};
 }
 
-// The target exists (false), does not (true), or cannot be written (error).
+// Sets whether the target exists; gives the error when it must not be written.
 std::optional<DWORD> checkTarget(const std::wstring& target, const FileSystemCalls& calls,
                                  bool& exists) {
     DWORD attributes = calls.attributes(target.c_str());
