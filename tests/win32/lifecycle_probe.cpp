@@ -30,7 +30,9 @@ extern const WindowForm windowB;
 HWND handleA = nullptr;
 HWND handleB = nullptr;
 
-HWND hwndOf(const WindowForm& form) { return static_cast<HWND>(windowHandle(form).value); }
+HWND hwndOf(const WindowForm& form) {
+    return static_cast<HWND>(windowHandle(form).value);
+}
 
 void onACreated() {
     handleA = hwndOf(windowA);
@@ -46,7 +48,9 @@ void onBCreated() {
     log("B created");
     destroyWindow(windowA);
 }
-void onBWillBeDestroyed() { log("B will be destroyed"); }
+void onBWillBeDestroyed() {
+    log("B will be destroyed");
+}
 
 void onMenuSwap() {
     log("swap selected");
