@@ -163,11 +163,13 @@ ImageBytes encodeBmp24(std::int32_t width, std::int32_t height, std::span<const 
     const std::size_t stride = bmpRowStride(width);
     const std::size_t padding = stride - 3 * static_cast<std::size_t>(width);
     static const PixelRowWriter writePixels = choosePixelRowWriter();
-    std::uint8_t* out = image.data() + kBmpHeaderSize;
-    for (std::int32_t row = height - 1; row >= 0; --row) {
+    // Reading the grid front to back keeps its stream sequential; the stored
+    // rows then fill from the end of the file.
+    std::uint8_t* out = image.data() + kBmpHeaderSize + stride * static_cast<std::size_t>(height);
+    for (std::int32_t row = 0; row < height; ++row) {
+        out -= stride;
         writeRow(writePixels, grid.data() + static_cast<std::size_t>(row) * width, width, padding,
                  out);
-        out += stride;
     }
     return image;
 }
