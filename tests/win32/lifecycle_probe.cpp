@@ -83,6 +83,12 @@ constexpr WindowForm windowB{.title = L"B",
                              .onCreated = onBCreated,
                              .onWillBeDestroyed = onBWillBeDestroyed};
 
+// A form the runtime cannot build: its only control is of no known kind.
+constexpr ControlForm kUnbuildableControl{.kind = static_cast<ControlKind>(99)};
+constexpr const ControlForm* kUnbuildableControls[] = {&kUnbuildableControl};
+constexpr WindowForm unbuildableWindow{
+    .title = L"broken", .designedBounds = {0, 0, 200, 150}, .controls = kUnbuildableControls};
+
 void openLog() {
     int count = 0;
     wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
@@ -100,6 +106,11 @@ int programMain() {
     if (scenario == L"no-window") {
         runMessageLoop();
         log("loop returned");
+        return 0;
+    }
+    if (scenario == L"fatal") {
+        loadWindow(unbuildableWindow, false);
+        log("returned from a fatal error");
         return 0;
     }
     loadWindow(windowA, false);

@@ -20,6 +20,37 @@ struct ProbeRun {
     std::vector<std::string> lines;
 };
 
+// Waits for the probe's error message box and answers it as a user would.
+void dismissErrorReport(DWORD processId) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        struct Search {
+            DWORD processId;
+            HWND box;
+        } search{processId, nullptr};
+        ::EnumWindows(
+            [](HWND hwnd, LPARAM param) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(param);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(hwnd, &owner);
+                wchar_t className[32] = {};
+                ::GetClassNameW(hwnd, className, 32);
+                if (owner == s->processId && ::IsWindowVisible(hwnd) &&
+                    std::wstring(className) == L"#32770") {
+                    s->box = hwnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.box) {
+            ::PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        ::Sleep(50);
+    }
+    ADD_FAILURE() << "no error message box appeared";
+}
+
 ProbeRun runProbe(const std::wstring& scenario) {
     wchar_t tempDir[MAX_PATH];
     ::GetTempPathW(MAX_PATH, tempDir);
@@ -35,6 +66,7 @@ ProbeRun runProbe(const std::wstring& scenario) {
         ADD_FAILURE() << "cannot start the probe, error " << ::GetLastError();
         return run;
     }
+    if (scenario == L"fatal") dismissErrorReport(process.dwProcessId);
     DWORD waited = ::WaitForSingleObject(process.hProcess, 20000);
     if (waited != WAIT_OBJECT_0) {
         ::TerminateProcess(process.hProcess, 99);
@@ -80,6 +112,9 @@ const Scenario kScenarios[] = {
      0,
      {"A created", "A will be destroyed", "A closed before the loop", "B created",
       "B will be destroyed", "loop returned", "exit handler: no window left"}},
+    // A window that cannot be built is reported and ends the process with -1,
+    // without the exit handler.
+    {L"fatal", static_cast<DWORD>(-1), {}},
     // endProgram skips every handler but the exit handler, and never returns.
     {L"end-program", 7, {"A created", "end selected", "exit handler: no window left"}},
 };
