@@ -90,16 +90,21 @@ INSTANTIATE_TEST_SUITE_P(WidthsOneToFive, BmpRowStride,
                          });
 
 TEST(BmpEncoder, FullHdSizes) {
-    EXPECT_EQ(bmpRowStride(1920), 5760u);
-    EXPECT_EQ(bmpFileSize(1920, 1080), 6220854u);
+    constexpr std::int32_t width = 1920;
+    constexpr std::int32_t height = 1080;
+    EXPECT_EQ(bmpRowStride(width), 5760u);
+    EXPECT_EQ(bmpFileSize(width, height), 6220854u);
 
-    std::array<std::uint8_t, kBmpHeaderSize> header{};
-    writeBmp24Header(1920, 1080, header);
-    const std::span<const std::uint8_t> bytes{header};
+    const std::vector<Rgb> grid(static_cast<std::size_t>(width) * height, Rgb{1, 2, 3});
+    const ImageBytes image = encodeBmp24(width, height, grid);
+    ASSERT_EQ(image.size(), 6220854u);
+    const std::span<const std::uint8_t> bytes = image.bytes();
     EXPECT_EQ(littleU32(bytes, 2), 6220854u);
+    EXPECT_EQ(littleU32(bytes, 10), 54u);
     EXPECT_EQ(littleU32(bytes, 18), 1920u);
     EXPECT_EQ(littleU32(bytes, 22), 1080u);
     EXPECT_EQ(littleU32(bytes, 34), 6220800u);
+    EXPECT_EQ(bytes.back(), 1) << "the last stored byte is the top-right pixel's red";
 }
 
 TEST(BmpEncoder, RowsAreStoredBottomUpAsBlueGreenRed) {
