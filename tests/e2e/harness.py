@@ -125,7 +125,6 @@ class Harness:
         self.env = self._read_env()
         self.process = None
         self.pid = None  # the program's Windows process id
-        self._desktop = None
         self._sequence = 0
         self.metrics = {}
 
@@ -315,24 +314,26 @@ class Harness:
 
     # ---- screen --------------------------------------------------------
     def desktop_window(self):
-        if self._desktop is None:
-            found = subprocess.run(["xdotool", "search", "--name", "Wine desktop"], env=self.env,
-                                   stdin=subprocess.DEVNULL, capture_output=True, text=True)
-            ids = found.stdout.split()
-            self._desktop = ids[0] if ids else "root"
-        return self._desktop
+        """The X window of Wine's virtual desktop, looked up afresh: it goes
+        away when the last Windows program ends, and import waits forever on a
+        window that no longer exists."""
+        found = subprocess.run(["xdotool", "search", "--name", "Wine desktop"], env=self.env,
+                               stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=10)
+        ids = found.stdout.split()
+        check(ids, "Wine's desktop window is gone")
+        return ids[0]
 
     def grab(self, left, top, width, height):
         path = self._scratch(".rgb")
-        for _attempt in range(2):
+        try:
             result = subprocess.run(
                 ["import", "-window", self.desktop_window(), "-crop",
                  f"{width}x{height}+{left}+{top}", "-depth", "8", f"rgb:{path}"],
-                env=self.env, stdin=subprocess.DEVNULL, capture_output=True)
-            if result.returncode == 0 and os.path.exists(path):
-                break
-            self._desktop = None  # the desktop window may have been recreated
-        check(os.path.exists(path), f"import failed: {result.stderr.decode(errors='replace')}")
+                env=self.env, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailure("import did not finish reading the screen")
+        check(result.returncode == 0 and os.path.exists(path),
+              f"import failed: {result.stderr.decode(errors='replace')}")
         with open(path, "rb") as f:
             data = f.read()
         os.remove(path)
