@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Every benchmark in one command: the overlay's pointer moves and the capture
+# under Wine at 1280x720, 1920x1080 and 3840x2160, then the native BMP encode
+# against memcpy. Prints it all and writes it, with the machine's facts, to
+# build/benchmarks/results.md.
+#
+#   bash benchmarks/run_all.sh
+#
+# BENCH_BUILD_ROOT  where the native and windows trees go (default: build)
+# BENCH_RIG         the Wine rig to use; by default one of its own, stopped
+#                   at the end, since resizing restarts a rig's wineserver
+# BENCH_MOVES, BENCH_ROUNDS, BENCH_CAPTURES  passed to benchmarks/wine/run.py
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+build_root=${BENCH_BUILD_ROOT:-$root/build}
+out=$build_root/benchmarks
+rig=${BENCH_RIG:-$out/rig}
+mkdir -p "$out"
+
+bash scripts/install-deps.sh
+jobs=$(nproc)
+cmake -S . -B "$build_root/native" -G Ninja >/dev/null
+cmake --build "$build_root/native" -j "$jobs" --target bench_bmp_encode >/dev/null
+cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    >/dev/null
+cmake --build "$build_root/windows" -j "$jobs" --target overlay_timing >/dev/null
+
+if [[ -z ${BENCH_RIG:-} ]]; then
+    trap 'python3 tests/support/rig.py stop --state "$rig" >/dev/null || true' EXIT
+fi
+
+machine_facts() {
+    echo "| fact | value |"
+    echo "|---|---|"
+    echo "| date | $(date -u '+%Y-%m-%d %H:%M:%S UTC') |"
+    echo "| commit | $(git rev-parse --short HEAD 2>/dev/null || echo unknown) |"
+    echo "| cpu | $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//') |"
+    echo "| nproc | $(nproc) |"
+    echo "| memory | $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) |"
+    echo "| load average at start | $(cut -d' ' -f1-3 /proc/loadavg) |"
+    echo "| wine | $(wine --version 2>/dev/null) |"
+    echo "| compiler | $(x86_64-w64-mingw32-g++ -dumpfullversion 2>/dev/null) (windows), $(g++ -dumpfullversion) (native) |"
+}
+
+report=$out/results.md
+{
+    echo "# Benchmark results"
+    echo
+    machine_facts
+    echo
+    echo "## Overlay and capture under Wine"
+    echo
+    python3 benchmarks/wine/run.py --exe "$build_root/windows/benchmarks/wine/overlay_timing.exe" \
+        --rig "$rig" --out "$out/wine" --moves "${BENCH_MOVES:-2000}" \
+        --rounds "${BENCH_ROUNDS:-5}" --captures "${BENCH_CAPTURES:-3}"
+    echo
+    echo "## Native BMP encode against memcpy"
+    echo
+    echo '```'
+    bash benchmarks/run_native.sh "$build_root/native"
+    echo '```'
+} 2>&1 | tee "$report.tmp"
+mv "$report.tmp" "$report"
+echo "written to $report"

@@ -1,0 +1,339 @@
+// Times the real overlay under the real runtime: one pointer move (the whole
+// WM_MOUSEMOVE dispatch, then the message pump that lets Wine flush the window
+// surface to X), idle and while dragging, for the incremental and the direct
+// canvas; and the full-screen capture at release against a plain memcpy.
+//
+//   overlay_timing.exe OUTPUT [--moves N] [--rounds R] [--captures C]
+//                             [--wait-for-x] [--require-incremental-faster]
+//
+// Variants are interleaved round by round, in alternating order, so the
+// machine's noise falls on all of them alike.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "capture_phases.h"
+#include "overlay/bmp_encoder.h"
+#include "overlay/overlay_window.h"
+#include "overlay/selection_tracker.h"
+#include "platform/runtime.h"
+#include "platform/win32/canvas_control.h"
+#include "pointer_paths.h"
+#include "timing.h"
+#include "timing_report.h"
+
+namespace {
+
+using win32::CanvasControl;
+using win32::CanvasPresentMode;
+
+struct Options {
+    std::string output;
+    int moves = 2000;
+    int rounds = 5;
+    int capturesPerRound = 2;
+    bool requireIncrementalFaster = false;
+    bool waitForX = false;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--moves" && hasValue)
+            options.moves = std::atoi(argv[++i]);
+        else if (arg == "--rounds" && hasValue)
+            options.rounds = std::atoi(argv[++i]);
+        else if (arg == "--captures" && hasValue)
+            options.capturesPerRound = std::atoi(argv[++i]);
+        else if (arg == "--wait-for-x")
+            options.waitForX = true;
+        else if (arg == "--require-incremental-faster")
+            options.requireIncrementalFaster = true;
+        else if (options.output.empty() && arg.rfind("--", 0) != 0)
+            options.output = arg;
+        else
+            return false;
+    }
+    return !options.output.empty() && options.rounds > 0 && options.moves >= options.rounds &&
+           options.capturesPerRound > 0;
+}
+
+// Dispatches everything queued, then asks once more: the PeekMessageW that
+// finds the queue empty is where Wine flushes window surfaces to X.
+void pumpAndFlush() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    ::GdiFlush();
+}
+
+void sendPointer(HWND canvas, UINT message, PointerPosition at, bool buttonDown) {
+    ::SendMessageW(canvas, message, buttonDown ? MK_LBUTTON : 0, MAKELPARAM(at.x, at.y));
+}
+
+// Reads one pixel of the screen. Wine asks the X server for it on the same
+// connection that window surfaces are flushed on, so once it returns the X
+// server has put every earlier flush on screen.
+class XRoundTrip {
+  public:
+    bool open() {
+        screen_ = win32::unique_hdc_window(nullptr);
+        pixel_.dc.reset(::CreateCompatibleDC(screen_.get()));
+        pixel_.bitmap.reset(::CreateCompatibleBitmap(screen_.get(), 1, 1));
+        if (!screen_ || !pixel_.dc || !pixel_.bitmap) return false;
+        pixel_.selection = win32::unique_select_object(pixel_.dc.get(), pixel_.bitmap.get());
+        return static_cast<bool>(pixel_.selection);
+    }
+    void wait() { ::BitBlt(pixel_.dc.get(), 0, 0, 1, 1, screen_.get(), 0, 0, SRCCOPY); }
+
+  private:
+    win32::unique_hdc_window screen_;
+    struct {
+        win32::unique_hdc_mem dc;
+        win32::unique_hbitmap bitmap;
+        win32::unique_select_object selection;
+    } pixel_;
+};
+
+class OverlayBench {
+  public:
+    explicit OverlayBench(bool waitForX) : waitForX_(waitForX) {}
+
+    bool open() {
+        if (!roundTrip_.open()) return fail("cannot read the screen");
+        loadWindow(OverlayWindow, false);
+        canvas_ = win32::findCanvas(画板1);
+        overlay_ = static_cast<HWND>(windowHandle(OverlayWindow).value);
+        if (!canvas_ || !overlay_) return fail("the overlay or its canvas did not open");
+        SIZE size = canvas_->bufferSize();
+        width_ = screenWidth();
+        height_ = screenHeight();
+        if (size.cx != width_ || size.cy != height_)
+            return fail("the canvas does not cover the screen");
+        pumpAndFlush();
+        return true;
+    }
+
+    void close() {
+        if (overlay_ && ::IsWindow(overlay_)) ::SendMessageW(overlay_, WM_CLOSE, 0, 0);
+        pumpAndFlush();
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Microseconds per move over `path`, pressing at `anchor` first when given.
+    void timeMoves(CanvasPresentMode mode, std::span<const PointerPosition> path,
+                   const PointerPosition* anchor, MoveSamples& out) {
+        HWND canvas = canvas_->hwnd();
+        bool dragging = anchor != nullptr;
+        // The buffer may be stale after direct frames; one full frame, untimed,
+        // brings both variants to the same start.
+        canvas_->setPresentMode(
+            mode == CanvasPresentMode::incremental ? CanvasPresentMode::fullRedraw : mode);
+        if (dragging) sendPointer(canvas, WM_LBUTTONDOWN, *anchor, false);
+        sendPointer(canvas, WM_MOUSEMOVE, path.front(), dragging);
+        finishFrame();
+        canvas_->setPresentMode(mode);
+
+        std::vector<double> totals, dispatches;
+        totals.reserve(path.size());
+        dispatches.reserve(path.size());
+        for (PointerPosition at : path.subspan(1)) {
+            Stopwatch watch;
+            sendPointer(canvas, WM_MOUSEMOVE, at, dragging);
+            dispatches.push_back(watch.elapsedMicroseconds());
+            finishFrame();
+            totals.push_back(watch.elapsedMicroseconds());
+        }
+        checkFrame(dragging);
+        if (dragging) resetSelection();
+        out.addRound(totals, dispatches);
+    }
+
+    // Microseconds to end a frame when nothing was drawn.
+    std::vector<double> timeEmptyFrames(int count) {
+        std::vector<double> times;
+        for (int i = 0; i < count; ++i) {
+            Stopwatch watch;
+            finishFrame();
+            times.push_back(watch.elapsedMicroseconds());
+        }
+        return times;
+    }
+
+    // Milliseconds for one full-screen capture; with `overlayShown` the overlay
+    // is shown and painted first, so the capture pays for hiding it.
+    double timeCapture(bool overlayShown) {
+        if (overlayShown) showOverlay();
+        Stopwatch watch;
+        ImageBytes image = captureScreenRegion({0, 0, width_, height_});
+        double elapsed = watch.elapsedMicroseconds() / 1000;
+        if (image.size() != bmpFileSize(width_, height_)) fail("a capture came back empty");
+        return elapsed;
+    }
+
+    // Milliseconds to copy a capture's byte count into a fresh buffer.
+    double timePlainCopy() {
+        std::size_t size = bmpFileSize(width_, height_);
+        if (copySource_.size() != size) copySource_.assign(size, 0x5a);
+        Stopwatch watch;
+        std::optional<ImageBytes> copy = ImageBytes::tryAllocate(size);
+        if (copy) std::memcpy(copy->data(), copySource_.data(), size);
+        double elapsed = watch.elapsedMicroseconds() / 1000;
+        if (!copy) fail("no memory for the copy");
+        return elapsed;
+    }
+
+    // A capture hides the overlay, as the program does at release.
+    void showOverlay() {
+        ::ShowWindow(overlay_, SW_SHOWNA);
+        ::RedrawWindow(overlay_, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pumpAndFlush();
+    }
+
+    bool failed() const { return failed_; }
+    bool fail(const char* why) {
+        if (!failed_) std::fprintf(stderr, "overlay_timing: %s\n", why);
+        failed_ = true;
+        return false;
+    }
+
+  private:
+    void finishFrame() {
+        pumpAndFlush();
+        if (waitForX_) roundTrip_.wait();
+    }
+
+    // A frame of the clear, the circle and four lines, and the selection while
+    // dragging: otherwise the moves never reached the overlay's handler.
+    void checkFrame(bool dragging) {
+        const auto& frame = canvas_->currentFrame();
+        std::size_t expected = dragging ? 6 : 5;
+        if (frame.size() != expected || (dragging && frame.back().kind != CanvasOpKind::rectangle))
+            fail("the moves did not draw the overlay's frame");
+    }
+
+    CanvasControl* canvas_ = nullptr;
+    HWND overlay_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> copySource_;
+    bool waitForX_;
+    XRoundTrip roundTrip_;
+    bool failed_ = false;
+};
+
+std::span<const PointerPosition> roundSegment(const std::vector<PointerPosition>& path, int round,
+                                              int rounds) {
+    std::size_t begin = path.size() * round / rounds;
+    std::size_t end = path.size() * (round + 1) / rounds;
+    return std::span(path).subspan(begin, end - begin);
+}
+
+void runMoveRound(OverlayBench& bench, OverlayTimings& timings, const Options& options, int round) {
+    static const std::vector<PointerPosition> idle =
+        idlePath(bench.width(), bench.height(), options.moves + options.rounds);
+    static const std::vector<PointerPosition> drag =
+        dragPath(bench.width(), bench.height(), options.moves + options.rounds);
+    PointerPosition anchor = dragAnchor(bench.width(), bench.height());
+    auto idleSegment = roundSegment(idle, round, options.rounds);
+    auto dragSegment = roundSegment(drag, round, options.rounds);
+
+    auto idleIncremental = [&] {
+        bench.timeMoves(CanvasPresentMode::incremental, idleSegment, nullptr,
+                        timings.idleIncremental);
+    };
+    auto idleDirect = [&] {
+        bench.timeMoves(CanvasPresentMode::direct, idleSegment, nullptr, timings.idleDirect);
+    };
+    auto dragIncremental = [&] {
+        bench.timeMoves(CanvasPresentMode::incremental, dragSegment, &anchor,
+                        timings.dragIncremental);
+    };
+    auto dragDirect = [&] {
+        bench.timeMoves(CanvasPresentMode::direct, dragSegment, &anchor, timings.dragDirect);
+    };
+    timings.emptyFrame.addRound(bench.timeEmptyFrames(static_cast<int>(idleSegment.size())));
+    if (round % 2 == 0) {
+        idleIncremental(), idleDirect(), dragIncremental(), dragDirect();
+    } else {
+        dragDirect(), dragIncremental(), idleDirect(), idleIncremental();
+    }
+}
+
+void runCaptureRound(OverlayBench& bench, OverlayTimings& timings, const Options& options) {
+    std::vector<double> shown, hidden, copied, blits, conversions;
+    for (int i = 0; i < options.capturesPerRound; ++i) {
+        shown.push_back(bench.timeCapture(true));
+        // The capture above hid the overlay: these have no layered window.
+        hidden.push_back(bench.timeCapture(false));
+        CapturePhaseTimes phases;
+        if (!timeCapturePhases(bench.width(), bench.height(), phases))
+            bench.fail("a capture step failed");
+        blits.push_back(phases.screenBlitMs);
+        conversions.push_back(phases.conversionMs);
+        copied.push_back(bench.timePlainCopy());
+    }
+    timings.capture.addRound(shown);
+    timings.captureWithoutOverlay.addRound(hidden);
+    timings.screenBlit.addRound(blits);
+    timings.conversion.addRound(conversions);
+    timings.plainCopy.addRound(copied);
+    // Later move rounds draw on a visible overlay.
+    bench.showOverlay();
+}
+
+bool writeResults(const std::string& path, const std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: overlay_timing OUTPUT [--moves N] [--rounds R] [--captures C] "
+                     "[--wait-for-x] [--require-incremental-faster]\n");
+        return 2;
+    }
+    OverlayBench bench(options.waitForX);
+    if (!bench.open()) return 1;
+
+    OverlayTimings timings{.width = bench.width(),
+                           .height = bench.height(),
+                           .moves = options.moves,
+                           .rounds = options.rounds,
+                           .waitForX = options.waitForX};
+    for (int round = 0; round < options.rounds && !bench.failed(); ++round) {
+        runMoveRound(bench, timings, options, round);
+        runCaptureRound(bench, timings, options);
+    }
+    bench.close();
+    if (bench.failed()) return 1;
+
+    std::string text = humanTable(timings) + jsonLine(timings);
+    std::fputs(text.c_str(), stdout);
+    if (!writeResults(options.output, text)) {
+        std::fprintf(stderr, "overlay_timing: cannot write %s\n", options.output.c_str());
+        return 1;
+    }
+    if (options.requireIncrementalFaster &&
+        !(timings.idleIncremental.median() < timings.idleDirect.median())) {
+        std::fprintf(stderr, "overlay_timing: the incremental idle move is not faster\n");
+        return 1;
+    }
+    return 0;
+}

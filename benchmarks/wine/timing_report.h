@@ -1,0 +1,50 @@
+#pragma once
+
+// What one run of overlay_timing measured, as one JSON line and a table.
+
+#include <string>
+#include <vector>
+
+#include "timing.h"
+
+// Every sample of one variant, and the median of each round, whose spread
+// shows how much the machine's noise moved the result.
+struct VariantSamples {
+    std::vector<double> all;
+    std::vector<double> roundMedians;
+
+    void addRound(const std::vector<double>& round);
+    double median() const { return ::median(all); }
+};
+
+// A pointer move in two parts: the WM_MOUSEMOVE dispatch (handler and
+// present), then the pump whose empty PeekMessageW flushes the surface to X.
+struct MoveSamples {
+    VariantSamples total;
+    VariantSamples dispatch;
+
+    void addRound(const std::vector<double>& totals, const std::vector<double>& dispatches) {
+        total.addRound(totals);
+        dispatch.addRound(dispatches);
+    }
+    double median() const { return total.median(); }
+};
+
+struct OverlayTimings {
+    int width = 0;
+    int height = 0;
+    int moves = 0;
+    int rounds = 0;
+    bool waitForX = false;
+    // Microseconds per pointer move.
+    MoveSamples idleIncremental, idleDirect, dragIncremental, dragDirect;
+    // The pump (and X round trip) alone, with nothing drawn.
+    VariantSamples emptyFrame;
+    // Milliseconds per full-screen capture or copy.
+    VariantSamples capture, captureWithoutOverlay, plainCopy;
+    // The capture's own steps, without a layered window.
+    VariantSamples screenBlit, conversion;
+};
+
+std::string jsonLine(const OverlayTimings& timings);
+std::string humanTable(const OverlayTimings& timings);
