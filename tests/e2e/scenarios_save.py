@@ -1,0 +1,302 @@
+"""Saving through the real save dialog, typed into with xdotool: the bytes of
+the file against the pattern, names outside the ANSI code page, the replace
+question, failing writes, the name kept by one window, and saving with no
+image."""
+
+import os
+import stat
+import struct
+import subprocess
+
+from harness import (DIALOG_CLASS, MAIN_TITLE, Rect, ScenarioFailure, check, pattern, wait_for,
+                     windows_path)
+from scenarios_capture import DRAGS, capture, selected_region
+
+FILE_NAME_EDIT = 1148  # the file name box of the save dialog
+YES, NO = 6, 7
+
+
+def dialogs_owned_by(h, owner):
+    return [w for w in h.program_windows() if w["class"] == DIALOG_CLASS and w["owner"] == owner.hwnd]
+
+
+def open_save_dialog(h, window):
+    h.choose_menu_item(window, "保存图片")
+    dialog = wait_for(lambda: dialogs_owned_by(h, window), "the save dialog, owned by the main window")[0]
+    return dialog
+
+
+def file_name_box(h, dialog):
+    def edit():
+        fresh = [w for w in h.program_windows() if w.hwnd == dialog.hwnd]
+        check(fresh, "the save dialog went away")
+        return next((c for c in fresh[0]["children"]
+                     if c["id"] == FILE_NAME_EDIT and c["class"] == "Edit"), None)
+
+    return wait_for(edit, "the save dialog's file name box")
+
+
+def enter_name(h, dialog, name):
+    """Types the name into the dialog's file name box and presses Enter. If the
+    typed text did not arrive whole, the box is given the text directly and
+    that is said in the returned note."""
+    h.type_text(name)
+    note = ""
+    if file_name_box(h, dialog)["title"] != name:
+        h.probe("settext", file_name_box(h, dialog)["hwnd"], name)
+        note = f"typing {name!r} did not arrive whole; set with WM_SETTEXT"
+    wait_for(lambda: file_name_box(h, dialog)["title"] == name, f"the name box to hold {name!r}")
+    h.key("Return")
+    return note
+
+
+def save_as(h, window, path):
+    """Saves through the dialog under a typed full path; waits until the main
+    window is alone again."""
+    dialog = open_save_dialog(h, window)
+    note = enter_name(h, dialog, windows_path(path))
+    return h.wait_main_window(), note
+
+
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def with_added_extension(path):
+    """The file the dialog made of a name typed without an extension: its
+    default extension, which Wine's dialog writes in lower case."""
+    folder, base = os.path.split(path)
+    found = [n for n in os.listdir(folder) if n.lower() == (base + ".bmp").lower()]
+    check(len(found) == 1, f"no {base}.BMP in {sorted(os.listdir(folder))}")
+    return os.path.join(folder, found[0])
+
+
+def check_bmp_of_region(path, region, what):
+    data = file_bytes(path)
+    check(len(data) >= 54, f"{what}: {len(data)} bytes")
+    check(struct.unpack_from("<I", data, 2)[0] == len(data),
+          f"{what}: bfSize {struct.unpack_from('<I', data, 2)[0]} but the file has {len(data)} bytes")
+    width, height = struct.unpack_from("<ii", data, 18)
+    expected = pattern.bmp24(region.left, region.top, region.width, region.height)
+    check((width, height) == (region.width, region.height),
+          f"{what}: image {width}x{height}, expected {region.width}x{region.height}")
+    check(data == expected, f"{what}: the bytes differ from the pattern's BMP of {region}")
+
+
+def saved_captures_equal_the_pattern(h):
+    window = h.start()
+    notes = []
+    for index, (name, start, end) in enumerate(DRAGS):
+        window = capture(h, window, start, end)
+        target = os.path.join(h.work, f"drag{index}")
+        window, note = save_as(h, window, target)
+        notes.append(note)
+        check_bmp_of_region(with_added_extension(target), selected_region(start, end, h.screen),
+                            f"the drag {name}")
+    width, height = h.screen
+    start = (width - 60, height - 50)
+    window = capture(h, window, start, (width + 200, height + 200))
+    target = os.path.join(h.work, "edge")
+    window, _ = save_as(h, window, target)
+    saved = with_added_extension(target)
+    size = struct.unpack_from("<ii", file_bytes(saved), 18)
+    check(size in ((59, 49), (60, 50)), f"a region past the edges saved as {size}")
+    check_bmp_of_region(saved, Rect(start[0], start[1], start[0] + size[0], start[1] + size[1]),
+                        "a region past the edges")
+
+
+# Names outside the ANSI code page: Chinese, Korean (outside GBK) and an emoji.
+NAMES = ["截图测试", "한국어 화면", "截图📷"]
+
+
+def names_outside_the_code_page(h):
+    window = h.start()
+    start, end = (20, 30), (77, 71)
+    window = capture(h, window, start, end)
+    for name in NAMES:
+        target = os.path.join(h.work, name)
+        window, note = save_as(h, window, target)
+        if note:
+            print(f"    note: {note}")
+        check_bmp_of_region(with_added_extension(target), selected_region(start, end, h.screen),
+                            f"the name {name!r}")
+
+
+def wait_question(h, dialog):
+    return wait_for(lambda: next((w for w in h.program_windows() if w["owner"] == dialog.hwnd), None),
+                    "the replace question")
+
+
+def answer(h, question, button):
+    found = question.child_with_id(button)
+    check(found is not None, f"no button {button} in {[c['title'] for c in question['children']]}")
+    h.click(*Rect.of(found["rect"]).center())
+
+
+def replace_question(h):
+    window = h.start()
+    start, end = (300, 40), (341, 88)
+    window = capture(h, window, start, end)
+    earlier = b"earlier contents"
+    for choice in (YES, NO):
+        target = os.path.join(h.work, f"existing-{choice}.BMP")
+        with open(target, "wb") as f:
+            f.write(earlier)
+        dialog = open_save_dialog(h, window)
+        enter_name(h, dialog, windows_path(target))
+        answer(h, wait_question(h, dialog), choice)
+        if choice == NO:
+            # The dialog stays for another name; cancelling it writes nothing.
+            wait_for(lambda: not [w for w in h.program_windows() if w["owner"] == dialog.hwnd],
+                     "the question to close")
+            h.key("Escape")
+        window = h.wait_main_window()
+        if choice == YES:
+            check_bmp_of_region(target, selected_region(start, end, h.screen), "after yes")
+        else:
+            check(file_bytes(target) == earlier, "the file changed after no")
+
+
+def lock(path):
+    """Makes a file or folder unwritable, even for root (whose writes the
+    permission bits do not stop) where the file system allows it."""
+    mode = os.stat(path).st_mode
+    os.chmod(path, mode & ~(stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH))
+    if os.geteuid() == 0:
+        locked = subprocess.run(["chattr", "+i", path], capture_output=True).returncode == 0
+        check(locked, f"cannot make {path} immutable for root here")
+
+
+def unlock(path):
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "-i", path], capture_output=True)
+    os.chmod(path, os.stat(path).st_mode | stat.S_IWUSR)
+
+
+def check_failure_message(h, window, path):
+    box = wait_for(lambda: next((w for w in dialogs_owned_by(h, window)), None),
+                   "a message box owned by the main window")
+    text = " ".join(c["title"] for c in box["children"]) + " " + box["title"]
+    check(windows_path(path).lower() in text.lower(), f"the message does not name the path: {text!r}")
+    check(any("\u4e00" <= ch <= "\u9fff" for ch in text), f"the message is not in Chinese: {text!r}")
+    button = next((c for c in box["children"] if c["class"] == "Button"), None)
+    check(button is not None, "the message box has no button")
+    h.click(*Rect.of(button["rect"]).center())
+    return h.wait_main_window()
+
+
+def failed_writes_are_reported(h):
+    window = h.start()
+    window = capture(h, window, (500, 500), (533, 540))
+    earlier = b"keep these bytes"
+    read_only = os.path.join(h.work, "read-only.BMP")
+    folder = os.path.join(h.work, "locked")
+    os.makedirs(folder)
+    in_locked_folder = os.path.join(folder, "inside.BMP")
+    for path in (read_only, in_locked_folder):
+        with open(path, "wb") as f:
+            f.write(earlier)
+    locked = [read_only, folder]
+    try:
+        for path in locked:
+            lock(path)
+        for path in (read_only, in_locked_folder):
+            dialog = open_save_dialog(h, window)
+            enter_name(h, dialog, windows_path(path))
+            answer(h, wait_question(h, dialog), YES)
+            window = check_failure_message(h, window, path)
+            check(file_bytes(path) == earlier, f"{path} changed after a failed save")
+            leftovers = sorted(set(os.listdir(os.path.dirname(path))) -
+                               {"program.out", "read-only.BMP", "locked", "inside.BMP"})
+            check(not leftovers, f"files left behind: {leftovers}")
+    finally:
+        for path in locked:
+            unlock(path)
+
+
+def offers_path(h, dialog, path):
+    """Whether the dialog opened on path: Wine's dialog shows the folder in its
+    folder box and the name alone in the name box, or the whole path there."""
+    offered = file_name_box(h, dialog)["title"].lower()
+    return offered in (windows_path(path).lower(), os.path.basename(path).lower())
+
+
+def vanished_folder(h):
+    """A folder used by the first save is removed; saving there again is
+    refused by the dialog (the folder must exist) and nothing is written."""
+    window = h.start()
+    window = capture(h, window, (40, 40), (90, 90))
+    folder = os.path.join(h.work, "gone")
+    os.makedirs(folder)
+    target = os.path.join(folder, "shot.BMP")
+    window, _ = save_as(h, window, target)
+    check(os.path.exists(target), "the first save wrote nothing")
+    os.remove(target)
+    os.rmdir(folder)
+    dialog = open_save_dialog(h, window)
+    check(offers_path(h, dialog, target), "the second dialog does not offer the first path")
+    h.key("ctrl+a")
+    enter_name(h, dialog, windows_path(target))
+    refusal = wait_for(lambda: next((w for w in h.program_windows() if w.hwnd != dialog.hwnd and
+                                     w["owner"] in (dialog.hwnd, window.hwnd)), None),
+                       "the dialog's message about the missing folder")
+    button = next((c for c in refusal["children"] if c["class"] == "Button"), None)
+    check(button is not None, "the message has no button")
+    h.click(*Rect.of(button["rect"]).center())
+    wait_for(lambda: [w for w in h.program_windows() if w.hwnd == dialog.hwnd],
+             "the save dialog to stay open")
+    h.key("Escape")
+    h.wait_main_window()
+    check(not os.path.exists(folder), "the vanished folder was written to")
+
+
+def name_kept_by_one_window(h):
+    window = h.start()
+    start, end = (150, 150), (190, 170)
+    window = capture(h, window, start, end)
+    region = selected_region(start, end, h.screen)
+    target = os.path.join(h.work, "first")
+    window, _ = save_as(h, window, target)
+    saved = with_added_extension(target)
+    with open(saved, "wb") as f:
+        f.write(b"marker")
+    # Enter alone in the second dialog saves to the first path again.
+    dialog = open_save_dialog(h, window)
+    check(offers_path(h, dialog, saved),
+          f"the second dialog offers {file_name_box(h, dialog)['title']!r}, not {saved}")
+    h.key("Return")
+    answer(h, wait_question(h, dialog), YES)
+    window = h.wait_main_window()
+    check_bmp_of_region(saved, region, "the second save to the offered path")
+    # A cancel after an earlier save writes nothing.
+    with open(saved, "wb") as f:
+        f.write(b"marker")
+    dialog = open_save_dialog(h, window)
+    h.key("Escape")
+    window = h.wait_main_window()
+    check(file_bytes(saved) == b"marker", "cancelling after an earlier save wrote the file again")
+    window = capture(h, window, (160, 160), (200, 180))
+    dialog = open_save_dialog(h, window)
+    check(file_name_box(h, dialog)["title"] == "", "after a new capture the dialog is not empty")
+    h.key("Escape")
+    h.wait_main_window()
+
+
+def save_before_any_capture(h):
+    window = h.start()
+    target = os.path.join(h.work, "nothing")
+    save_as(h, window, target)
+    saved = with_added_extension(target)
+    check(os.path.getsize(saved) == 0, f"saving with no capture wrote {os.path.getsize(saved)} bytes")
+
+
+SCENARIOS = [
+    saved_captures_equal_the_pattern,
+    names_outside_the_code_page,
+    replace_question,
+    failed_writes_are_reported,
+    vanished_folder,
+    name_kept_by_one_window,
+    save_before_any_capture,
+]
