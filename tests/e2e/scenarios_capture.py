@@ -164,8 +164,12 @@ def closing_the_popup_keeps_the_selection(h):
     wait_for(lambda: not h.popups(), "the popup menu to close")
     h.wait_overlay()
     h.move_through([(320, 260), end])
+    check_overlay_drawing(h, end, start, "the selection followed after the popup closed")
     h.release()
-    window = h.wait_main_window()
+    try:
+        window = h.wait_main_window()
+    except ScenarioFailure as failure:
+        raise ScenarioFailure(f"the left release after the popup closed: {failure}")
     check_box_shows(h, window, selected_region(start, end, h.screen),
                     "the selection finished after the popup closed")
 

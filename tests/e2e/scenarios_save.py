@@ -81,7 +81,23 @@ def check_bmp_of_region(path, region, what):
     expected = pattern.bmp24(region.left, region.top, region.width, region.height)
     check((width, height) == (region.width, region.height),
           f"{what}: image {width}x{height}, expected {region.width}x{region.height}")
-    check(data == expected, f"{what}: the bytes differ from the pattern's BMP of {region}")
+    if data != expected:
+        raise ScenarioFailure(f"{what}: the bytes differ from the pattern's BMP of {region}; "
+                              f"{first_pixel_difference(data, expected, region)}")
+
+
+def first_pixel_difference(data, expected, region):
+    """Where two BMPs of region first differ, in screen coordinates."""
+    stride = ((24 * region.width + 31) // 32) * 4
+    offset = next(i for i, (a, b) in enumerate(zip(data, expected)) if a != b)
+    if offset < 54:
+        return f"header byte {offset}: {data[offset]} instead of {expected[offset]}"
+    row, column = divmod(offset - 54, stride)
+    x, y = region.left + column // 3, region.bottom - 1 - row
+    start = 54 + row * stride + (column // 3) * 3
+    seen = tuple(reversed(data[start:start + 3]))
+    differing = sum(a != b for a, b in zip(data, expected))
+    return f"{differing} bytes differ, first at screen ({x},{y}): RGB {seen} instead of {pattern.pixel(x, y)}"
 
 
 def saved_captures_equal_the_pattern(h):
