@@ -272,7 +272,8 @@ class Harness:
         self.xdotool("click", button)
 
     def key(self, *names):
-        self.xdotool("key", "--clearmodifiers", *names)
+        # Not --clearmodifiers: it also lets go of held mouse buttons.
+        self.xdotool("key", *names)
 
     def type_text(self, text):
         self.xdotool("type", "--delay", 30, text)

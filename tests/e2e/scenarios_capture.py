@@ -101,6 +101,7 @@ def leave_by(h, window, how):
     h.move_through([(450, 330), (500, 360), (560, 390)])
     if how == "escape":
         h.key("Escape")
+        h.release()  # a user lets go of the button some time after
     else:
         h.press(3)
         h.release(3)

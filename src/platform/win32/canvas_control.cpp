@@ -39,16 +39,6 @@ unique_hrgn makeRegion(const std::vector<PixelRect>& area) {
     return region;
 }
 
-std::vector<RECT> regionRects(HRGN region) {
-    DWORD size = ::GetRegionData(region, 0, nullptr);
-    if (size == 0) return {};
-    std::vector<std::byte> storage(size);
-    auto* data = reinterpret_cast<RGNDATA*>(storage.data());
-    if (::GetRegionData(region, size, data) == 0) return {};
-    const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
-    return {rects, rects + data->rdh.nCount};
-}
-
 // A 32-bit top-down DIB section selected into a fresh memory DC.
 struct DibSurface {
     unique_hdc_mem dc;
@@ -124,7 +114,7 @@ void CanvasControl::drawRectangle(int left, int top, int right, int bottom) {
 
 // Operations made outside a pointer event are shown once the loop comes back.
 void CanvasControl::requestPresent() {
-    if (presentPosted_ || !hwnd()) return;
+    if (presentPosted_ || inPointerEvent_ || !hwnd()) return;
     presentPosted_ = ::PostMessageW(hwnd(), kMsgPresentCanvas, 0, 0) != 0;
 }
 
@@ -198,9 +188,16 @@ void CanvasControl::redrawAreaAndShow(const std::vector<PixelRect>& area) {
 
     unique_hdc_window window(hwnd());
     if (!window) return;
-    for (const RECT& r : regionRects(region.get()))
-        ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top,
-                 SRCCOPY);
+    // One copy and flush per changed piece: a window system that pushes a
+    // window's pixels to the screen by their bounding box would otherwise move
+    // the whole screen for a crosshair.
+    for (const PixelRect& r : area) {
+        ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left,
+                 r.top, SRCCOPY);
+        ::GdiFlush();
+        MSG none;
+        ::PeekMessageW(&none, nullptr, kMsgNeverPosted, kMsgNeverPosted, PM_NOREMOVE);
+    }
 }
 
 void CanvasControl::drawDirect(const std::vector<CanvasOp>& ops) {
@@ -275,7 +272,9 @@ void CanvasControl::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wPar
     // Positions are unsigned 16-bit client coordinates.
     int x = LOWORD(lParam);
     int y = HIWORD(lParam);
+    inPointerEvent_ = true;
     if (handler && eventsDelivered()) handler(x, y, pointerKeys(wParam));
+    inPointerEvent_ = false;
     if (hwnd()) present();
 }
 

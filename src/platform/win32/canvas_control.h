@@ -76,6 +76,7 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     bool pendingStartsCleared_ = false;
     std::vector<PixelRect> damaged_;  // shown as background by a repaint
     bool presentPosted_ = false;
+    bool inPointerEvent_ = false;
 };
 
 CanvasControl* findCanvas(const ControlForm& form);

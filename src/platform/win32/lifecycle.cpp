@@ -5,6 +5,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/runtime_state.h"
+#include "platform/win32/screen_metrics.h"
 #include "platform/win32/top_level_window.h"
 
 using namespace win32;
@@ -33,6 +34,7 @@ void setExitHandler(Handler routine) {
 }
 
 void loadWindow(const WindowForm& form, bool /*modal: every window here is modeless*/) {
+    forgetScreenSize();  // a new window is laid out on the display as it is now
     if (TopLevelWindow* existing = findWindow(form)) {
         if (!existing->destroyPending()) {
             existing->activate();

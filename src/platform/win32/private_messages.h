@@ -7,5 +7,6 @@ namespace win32 {
 // Messages the runtime posts to its own windows.
 inline constexpr UINT kMsgDestroyRequested = WM_APP + 1;
 inline constexpr UINT kMsgPresentCanvas = WM_APP + 2;
+inline constexpr UINT kMsgNeverPosted = WM_APP + 3;
 
 }  // namespace win32

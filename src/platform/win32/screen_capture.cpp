@@ -4,9 +4,8 @@
 // On a composed desktop the overlay is cloaked, so the compositor drops it, and
 // DwmFlush waits until a composed frame without it is on screen. On a desktop
 // without composition the screen holds the overlay's own pixels, so it is hidden
-// and everything beneath is made to repaint before the copy: the windows are
-// invalidated and sent WM_PAINT synchronously, so their pixels are on the screen
-// when the copy is taken, however loaded the machine is.
+// and everything beneath is made to repaint before the copy (see
+// repaint_beneath.h), however loaded the machine is.
 
 #include <dwmapi.h>
 
@@ -15,13 +14,12 @@
 
 #include "overlay/bmp_encoder.h"
 #include "platform/runtime.h"
+#include "platform/win32/repaint_beneath.h"
 #include "platform/win32/unique_handles.h"
 
 using namespace win32;
 
 namespace {
-
-constexpr UINT kRepaintTimeoutMs = 500;
 
 std::vector<HWND> visibleLayeredWindowsOfThisThread() {
     std::vector<HWND> windows;
@@ -34,11 +32,6 @@ std::vector<HWND> visibleLayeredWindowsOfThisThread() {
         },
         reinterpret_cast<LPARAM>(&windows));
     return windows;
-}
-
-bool compositionEnabled() {
-    BOOL enabled = FALSE;
-    return SUCCEEDED(::DwmIsCompositionEnabled(&enabled)) && enabled;
 }
 
 bool cloakAll(const std::vector<HWND>& windows) {
@@ -55,54 +48,14 @@ void hideAll(const std::vector<HWND>& windows) {
                        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool intersects(HWND hwnd, const RECT& area) {
-    RECT bounds{}, overlap{};
-    return ::IsWindowVisible(hwnd) && ::GetWindowRect(hwnd, &bounds) &&
-           ::IntersectRect(&overlap, &bounds, &area);
-}
-
-void paintNow(HWND hwnd) {
-    DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(hwnd, WM_PAINT, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL, kRepaintTimeoutMs,
-                          &ignored);
-}
-
-struct RepaintScope {
-    RECT area;
-    DWORD ownThread;
-};
-
-BOOL CALLBACK repaintChild(HWND hwnd, LPARAM scope) {
-    if (intersects(hwnd, reinterpret_cast<RepaintScope*>(scope)->area)) paintNow(hwnd);
-    return TRUE;
-}
-
-BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
-    auto* scope = reinterpret_cast<RepaintScope*>(scopeParam);
-    if (::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread) return TRUE;
-    if (!intersects(hwnd, scope->area)) return TRUE;
-    ::RedrawWindow(hwnd, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    paintNow(hwnd);
-    ::EnumChildWindows(hwnd, repaintChild, scopeParam);
-    return TRUE;
-}
-
-// Makes the desktop and the other programs' windows under `area` paint now.
-void repaintBeneath(const RECT& area) {
-    HWND desktop = ::GetDesktopWindow();
-    ::RedrawWindow(desktop, &area, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    paintNow(desktop);
-    RepaintScope scope{area, ::GetCurrentThreadId()};
-    ::EnumWindows(repaintTopLevel, reinterpret_cast<LPARAM>(&scope));
-}
-
 void keepOwnLayeredWindowsOut(const RECT& area) {
     std::vector<HWND> layered = visibleLayeredWindowsOfThisThread();
     if (layered.empty()) return;
-    if (compositionEnabled() && cloakAll(layered)) return;
+    if (desktopIsComposed() && cloakAll(layered)) return;
     hideAll(layered);
+    waitUntilScreenIsCurrent();
     repaintBeneath(area);
+    waitUntilScreenIsCurrent();
 }
 
 // GetDIBits leaves the padding at the end of each row as it found it.

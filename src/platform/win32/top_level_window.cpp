@@ -5,7 +5,9 @@
 #include "platform/runtime.h"
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/private_messages.h"
+#include "platform/win32/repaint_beneath.h"
 #include "platform/win32/runtime_state.h"
+#include "platform/win32/screen_metrics.h"
 
 namespace win32 {
 
@@ -109,7 +111,9 @@ void TopLevelWindow::destroyNow(bool runHandlers) {
         onNcDestroy();
         return;
     }
-    ::ShowWindow(hwnd(), SW_HIDE);
+    // What comes next, often a window in its place, must not race the repaint
+    // of what this one covered.
+    hideAndRepaintBeneath(hwnd());
     if (runHandlers && form_.onWillBeDestroyed && eventsDelivered()) form_.onWillBeDestroyed();
     eventsHeld_ = true;
     if (hwnd() && !::DestroyWindow(hwnd())) fatalLastError(L"DestroyWindow");
@@ -159,6 +163,10 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_ERASEBKGND:
             onEraseBackground(reinterpret_cast<HDC>(wParam));
             return 1;
+        case WM_DISPLAYCHANGE:
+        case WM_DPICHANGED:
+            forgetScreenSize();
+            break;
         case WM_CLOSE:
             // No may-close handler: a close goes ahead at once.
             destroyNow(true);

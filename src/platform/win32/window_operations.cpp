@@ -59,13 +59,6 @@ bool setWindowOpacity(NativeWindow window, int level) {
     return ::SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(level), LWA_ALPHA) != 0;
 }
 
-int screenWidth() {
-    return ::GetSystemMetrics(SM_CXSCREEN);
-}
-int screenHeight() {
-    return ::GetSystemMetrics(SM_CYSCREEN);
-}
-
 void popupMenu(const WindowForm& form, const MenuForm& menu, int x, int y) {
     if (TopLevelWindow* window = findWindow(form)) window->popupMenu(menu, x, y);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+namespace win32 {
+
+// Without desktop composition the screen holds each window's own pixels, and
+// what a hidden window uncovers is repainted later by its owners, in other
+// processes, at their own pace. These make that happen now: the windows beneath
+// are invalidated and sent WM_PAINT synchronously, and the window system is
+// waited for before and after, so that what comes next (a copy of the screen,
+// a window shown in its place) sees the screen as it now is.
+
+// Returns once the window system has carried out everything asked of it so far.
+void waitUntilScreenIsCurrent();
+
+// Makes the desktop and the other programs' windows under `area` paint now.
+void repaintBeneath(const RECT& area);
+
+bool desktopIsComposed();
+
+// Hides a top-level window; on a desktop without composition, what it covered
+// is repainted before this returns.
+void hideAndRepaintBeneath(HWND hwnd);
+
+}  // namespace win32
