@@ -7,6 +7,10 @@
 //   probe.exe kill OUTFILE PID           ends a process left behind by a failed scenario
 //   probe.exe menu OUTFILE HWND          the window's menu bar, or a "#32768" popup's menu,
 //                                        read inside its process by probe_hook.dll
+//   probe.exe resources OUTFILE HWND     counts of GDI objects, windows and menus of the
+//                                        window's process, counted inside it by probe_hook.dll
+//   probe.exe resourcecheck OUTFILE      the same counting in the probe itself while it makes
+//                                        and frees known numbers of objects
 //
 // OUTFILE receives the JSON, or {"error": ...}; the exit code is 0 on success.
 
@@ -243,8 +247,9 @@ bool fileHasContent(const wchar_t* path) {
 }
 
 // Sets a message hook on the window's thread, which Wine carries out by loading
-// the hook DLL into the window's process; the hook writes OUTFILE itself.
-std::string dumpMenu(const wchar_t* outFile, HWND window) {
+// the hook DLL into the window's process; the hook writes OUTFILE itself when
+// it sees the registered message.
+std::string askInside(const wchar_t* outFile, HWND window, const wchar_t* messageName) {
     DWORD thread = GetWindowThreadProcessId(window, nullptr);
     if (!thread) return "{\"error\":\"no such window\"}";
     HMODULE library = LoadLibraryW(hookLibraryPath().c_str());
@@ -253,7 +258,7 @@ std::string dumpMenu(const wchar_t* outFile, HWND window) {
         reinterpret_cast<void*>(GetProcAddress(library, "probeGetMessageHook")));
     HHOOK installed = hook ? SetWindowsHookExW(WH_GETMESSAGE, hook, library, thread) : nullptr;
     ATOM pathAtom = GlobalAddAtomW(outFile);
-    UINT message = RegisterWindowMessageW(L"HuyouxingProbeDumpMenu");
+    UINT message = RegisterWindowMessageW(messageName);
     bool answered = false;
     DeleteFileW(outFile);
     if (installed && pathAtom && message && PostMessageW(window, message, pathAtom, 0)) {
@@ -266,6 +271,64 @@ std::string dumpMenu(const wchar_t* outFile, HWND window) {
     if (pathAtom) GlobalDeleteAtom(pathAtom);
     FreeLibrary(library);
     return answered ? std::string() : "{\"error\":\"the hook did not answer\"}";
+}
+
+struct LibraryTraits {
+    static HMODULE invalid() { return nullptr; }
+    static bool isValid(HMODULE h) { return h != nullptr; }
+    static void close(HMODULE h) { FreeLibrary(h); }
+};
+using unique_library = win32::UniqueHandle<HMODULE, LibraryTraits>;
+using unique_window = win32::UniqueHandle<HWND, win32::NullInvalidTraits<HWND, DestroyWindow>>;
+
+constexpr int kCheckBrushes = 100;
+constexpr int kCheckMenus = 10;
+constexpr int kCheckWindows = 4;
+
+unique_window makeHiddenWindow() {
+    return unique_window(CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                         nullptr, GetModuleHandleW(nullptr), nullptr));
+}
+
+// Counts the probe's own objects with the hook DLL's counting before, while and
+// after it holds known numbers of brushes, menus and windows, so that a scenario
+// can see that the counting finds exactly those.
+std::string checkResourceCounting() {
+    unique_library library(LoadLibraryW(hookLibraryPath().c_str()));
+    if (!library) return "{\"error\":\"probe_hook.dll not found\"}";
+    using Count = int (*)(char*, int);
+    auto count = reinterpret_cast<Count>(
+        reinterpret_cast<void*>(GetProcAddress(library.get(), "probeCountResources")));
+    if (!count) return "{\"error\":\"probeCountResources not exported\"}";
+    auto counted = [count] {
+        char text[256] = {};
+        return count(text, sizeof text) < static_cast<int>(sizeof text) ? std::string(text)
+                                                                        : std::string("null");
+    };
+    // The thread's first window brings Wine's per-thread IME window with it,
+    // which lives as long as the thread has a window: one is kept throughout.
+    unique_window first = makeHiddenWindow();
+    std::string before = counted();
+    std::vector<win32::unique_hbrush> brushes;
+    std::vector<win32::unique_hmenu> menus;
+    std::vector<unique_window> windows;
+    for (int i = 0; i < kCheckBrushes; ++i) brushes.emplace_back(CreateSolidBrush(RGB(i, 0, 0)));
+    for (int i = 0; i < kCheckMenus; ++i) menus.emplace_back(CreateMenu());
+    for (int i = 0; i < kCheckWindows; ++i) windows.push_back(makeHiddenWindow());
+    for (const auto& brush : brushes)
+        if (!brush) return "{\"error\":\"CreateSolidBrush failed\"}";
+    for (const auto& menu : menus)
+        if (!menu) return "{\"error\":\"CreateMenu failed\"}";
+    for (const auto& window : windows)
+        if (!window) return "{\"error\":\"CreateWindowExW failed\"}";
+    std::string holding = counted();
+    brushes.clear();
+    menus.clear();
+    windows.clear();
+    std::string after = counted();
+    return "{\"made\":{\"gdi\":" + jsonNumber(kCheckBrushes) +
+           ",\"menus\":" + jsonNumber(kCheckMenus) + ",\"windows\":" + jsonNumber(kCheckWindows) +
+           "},\"before\":" + before + ",\"holding\":" + holding + ",\"after\":" + after + "}";
 }
 
 bool writeOut(const wchar_t* path, const std::string& text) {
@@ -296,8 +359,13 @@ int wmain(int argc, wchar_t** argv) {
     } else if (command == L"kill" && argc == 4) {
         result = killProcess(argv[3]);
     } else if (command == L"menu" && argc == 4) {
-        result = dumpMenu(argv[2], parseWindow(argv[3]));
+        result = askInside(argv[2], parseWindow(argv[3]), L"HuyouxingProbeDumpMenu");
         if (result.empty()) return 0;  // the hook wrote OUTFILE
+    } else if (command == L"resources" && argc == 4) {
+        result = askInside(argv[2], parseWindow(argv[3]), L"HuyouxingProbeCountResources");
+        if (result.empty()) return 0;
+    } else if (command == L"resourcecheck" && argc == 3) {
+        result = checkResourceCounting();
     } else {
         result = "{\"error\":\"bad command line\"}";
     }

@@ -2,13 +2,15 @@
 // probe sets: menus are local to their process under Wine, so only code inside
 // that process can read a menu's texts and item rectangles.
 //
-// The probe posts the registered message below to a window of the program with
-// a global atom naming the output file; the hook writes the window's menu (its
-// menu bar, or the menu a "#32768" popup window shows) there as JSON.
+// The probe posts one of the registered messages below to a window of the
+// program with a global atom naming the output file; the hook writes there, as
+// JSON, the window's menu (its menu bar, or the menu a "#32768" popup window
+// shows) or the counts of the process's GDI objects, windows and menus.
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/win32/unique_handles.h"
@@ -93,16 +95,82 @@ void writeAtomically(const std::wstring& path, const std::string& text) {
     MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
+// Wine keeps a handle's table index in its low word and accepts a handle whose
+// high word is zero for any generation, so trying every low word finds each
+// live object of this process once. GetGuiResources returns 0 under Wine; on
+// Windows, where it works, its answer is taken instead.
+constexpr UINT_PTR kHandleSpace = 0x10000;
+
+int countGdiObjects() {
+    DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (reported) return static_cast<int>(reported);
+    int count = 0;
+    for (UINT_PTR index = 0; index < kHandleSpace; ++index)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index))) ++count;
+    return count;
+}
+
+// USER handles step by two (Wine drops the low bit when it finds the table
+// entry), so only even low words are tried, lest every menu be found twice.
+int countMenus() {
+    int count = 0;
+    for (UINT_PTR index = 0; index < kHandleSpace; index += 2)
+        if (IsMenu(reinterpret_cast<HMENU>(index))) ++count;
+    return count;
+}
+
+BOOL CALLBACK countChild(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+BOOL CALLBACK countOwnTopLevel(HWND window, LPARAM count) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == GetCurrentProcessId()) {
+        ++*reinterpret_cast<int*>(count);
+        EnumChildWindows(window, countChild, count);
+    }
+    return TRUE;
+}
+
+// Hidden windows too: a window left behind after a close is a leak even unseen.
+int countWindows() {
+    int count = 0;
+    EnumWindows(countOwnTopLevel, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+std::string resourcesJson() {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "{\"gdi\":%d,\"windows\":%d,\"menus\":%d,\"user_reported\":%lu}",
+                  countGdiObjects(), countWindows(), countMenus(),
+                  GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+    return text;
+}
+
 }  // namespace
+
+// The same counts for the calling process, so that the probe can check the way
+// of counting against objects it makes itself. Returns the JSON's length.
+extern "C" __declspec(dllexport) int probeCountResources(char* out, int capacity) {
+    std::string json = resourcesJson();
+    int length = static_cast<int>(json.size());
+    if (length < capacity) std::memcpy(out, json.c_str(), json.size() + 1);
+    return length;
+}
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     probeGetMessageHook(int code, WPARAM removal, LPARAM message) {
     static const UINT dumpMenu = RegisterWindowMessageW(L"HuyouxingProbeDumpMenu");
+    static const UINT countResources = RegisterWindowMessageW(L"HuyouxingProbeCountResources");
     auto* msg = reinterpret_cast<MSG*>(message);
-    if (code == HC_ACTION && removal == PM_REMOVE && dumpMenu && msg->message == dumpMenu) {
+    bool asked = msg->message && (msg->message == dumpMenu || msg->message == countResources);
+    if (code == HC_ACTION && removal == PM_REMOVE && asked) {
         wchar_t path[MAX_PATH] = {};
         if (GlobalGetAtomNameW(static_cast<ATOM>(msg->wParam), path, MAX_PATH))
-            writeAtomically(path, menuJson(msg->hwnd));
+            writeAtomically(path, msg->message == dumpMenu ? menuJson(msg->hwnd) : resourcesJson());
         msg->message = WM_NULL;
     }
     return CallNextHookEx(nullptr, code, removal, message);

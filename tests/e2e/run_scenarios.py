@@ -2,8 +2,8 @@
 """Runs one group of end-to-end scenarios against the program on the shared rig
 and prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save --exe EXE --probe PROBE
-                     --rig RIG_DIR --work DIR [--only NAME ...]
+    run_scenarios.py --group main_window|capture|save|soak|reliability
+                     --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--only NAME ...]
 """
 
 import argparse
@@ -21,6 +21,8 @@ GROUPS = {
     "main_window": "scenarios_main_window",
     "capture": "scenarios_capture",
     "save": "scenarios_save",
+    "soak": "scenarios_soak",
+    "reliability": "scenarios_reliability",
 }
 
 
