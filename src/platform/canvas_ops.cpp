@@ -48,6 +48,34 @@ void addFilledRectangleChange(std::vector<PixelRect>& out, const CanvasOp& befor
 
 }  // namespace
 
+namespace {
+long long areaOf(const PixelRect& r) {
+    return r.empty() ? 0 : static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+PixelRect boundingBox(const PixelRect& a, const PixelRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+}  // namespace
+
+std::vector<PixelRect> coalesce(std::vector<PixelRect> area, long long slack) {
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (std::size_t i = 0; i < area.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < area.size(); ++j) {
+                PixelRect box = boundingBox(area[i], area[j]);
+                if (areaOf(box) > areaOf(area[i]) + areaOf(area[j]) + slack) continue;
+                area[i] = box;
+                area.erase(area.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+        }
+    }
+    return area;
+}
+
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};

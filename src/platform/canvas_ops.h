@@ -43,6 +43,10 @@ std::vector<PixelRect> footprint(const CanvasOp& op, const PixelRect& canvas);
 std::vector<PixelRect> changedArea(const std::vector<CanvasOp>& before,
                                    const std::vector<CanvasOp>& after, const PixelRect& canvas);
 
+// Fewer, larger rectangles covering at least `area`: two are joined when their
+// bounding box adds at most `slack` pixels to what they cover apart.
+std::vector<PixelRect> coalesce(std::vector<PixelRect> area, long long slack);
+
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
 // a minus b, as up to four rectangles appended to `out`.
 void subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out);

@@ -12,6 +12,10 @@ namespace win32 {
 namespace {
 constexpr wchar_t kClassName[] = L"HuyouxingCanvas";
 
+// Each piece shown costs a fixed amount besides its pixels; pieces close
+// together go as one.
+constexpr long long kJoinSlackPixels = 64 * 64;
+
 int drawModeRop(DrawMode mode) {
     return mode == DrawMode::notXorPen ? R2_NOTXORPEN : R2_COPYPEN;
 }
@@ -191,7 +195,7 @@ void CanvasControl::redrawAreaAndShow(const std::vector<PixelRect>& area) {
     // One copy and flush per changed piece: a window system that pushes a
     // window's pixels to the screen by their bounding box would otherwise move
     // the whole screen for a crosshair.
-    for (const PixelRect& r : area) {
+    for (const PixelRect& r : coalesce(area, kJoinSlackPixels)) {
         ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left,
                  r.top, SRCCOPY);
         ::GdiFlush();

@@ -12,12 +12,19 @@ constexpr UINT kRepaintTimeoutMs = 500;
 
 }  // namespace
 
-// Reading a pixel of the screen waits for the window system to have carried out
-// everything asked of it so far, so the hidden windows are really gone from the
-// screen before anything beneath is asked to paint.
+// Waiting on another thread sends this thread's pending window requests on;
+// reading a pixel of the screen waits for the window system to have carried out
+// what it had been asked. The window system may serve another client's waiting
+// requests after ours, so the pixel is read twice: the second read is asked for
+// only once every earlier request has been read in.
 void waitUntilScreenIsCurrent() {
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(::GetDesktopWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL,
+                          kRepaintTimeoutMs, &ignored);
     unique_hdc_window screen(nullptr);
-    if (screen) ::GetPixel(screen.get(), 0, 0);
+    if (!screen) return;
+    ::GetPixel(screen.get(), 0, 0);
+    ::GetPixel(screen.get(), 0, 0);
 }
 
 namespace {
