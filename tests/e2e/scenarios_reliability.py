@@ -11,6 +11,7 @@ import os
 import time
 
 from harness import MAIN_SIZE, Rect, check, pattern, wait_for
+from scenarios_bad_targets import SCENARIOS as BAD_TARGET_SCENARIOS
 from reliability_support import apply_rig_settings, memory_kib, rig_settings
 from scenarios_capture import (check_box_shows, check_overlay_drawing, expected_overlay,
                                selected_region)
@@ -150,4 +151,5 @@ SCENARIOS = [
     burst_of_moves_while_dragging,
     scaled_displays_capture_physical_pixels,
     big_screen_full_capture_and_save,
+    *BAD_TARGET_SCENARIOS,
 ]
