@@ -16,6 +16,35 @@ constexpr wchar_t kClassName[] = L"HuyouxingCanvas";
 // together go as one.
 constexpr long long kJoinSlackPixels = 64 * 64;
 
+// A window system may push a window's drawing to the screen as one bounding
+// box, when its thread next looks for messages. For a crosshair across a large
+// screen that box is the whole screen, so then each piece is pushed on its own.
+constexpr long long kLargeBoundingBoxPixels = 1 << 20;
+
+long long pixelCount(const PixelRect& r) {
+    return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+bool pushesFarMoreThanChanged(const std::vector<PixelRect>& pieces) {
+    if (pieces.size() < 2) return false;
+    PixelRect box = pieces.front();
+    long long changed = 0;
+    for (const PixelRect& r : pieces) {
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+        changed += pixelCount(r);
+    }
+    return pixelCount(box) > kLargeBoundingBoxPixels && pixelCount(box) > 8 * changed;
+}
+
+// Looking at the queue (for a message that is never posted) is where such a
+// window system pushes what was drawn.
+void flushToScreen() {
+    ::GdiFlush();
+    MSG none;
+    ::PeekMessageW(&none, nullptr, kMsgNeverPosted, kMsgNeverPosted, PM_NOREMOVE);
+}
+
 int drawModeRop(DrawMode mode) {
     return mode == DrawMode::notXorPen ? R2_NOTXORPEN : R2_COPYPEN;
 }
@@ -192,15 +221,12 @@ void CanvasControl::redrawAreaAndShow(const std::vector<PixelRect>& area) {
 
     unique_hdc_window window(hwnd());
     if (!window) return;
-    // One copy and flush per changed piece: a window system that pushes a
-    // window's pixels to the screen by their bounding box would otherwise move
-    // the whole screen for a crosshair.
-    for (const PixelRect& r : coalesce(area, kJoinSlackPixels)) {
-        ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left,
-                 r.top, SRCCOPY);
-        ::GdiFlush();
-        MSG none;
-        ::PeekMessageW(&none, nullptr, kMsgNeverPosted, kMsgNeverPosted, PM_NOREMOVE);
+    std::vector<PixelRect> pieces = coalesce(area, kJoinSlackPixels);
+    bool flushEachPiece = pushesFarMoreThanChanged(pieces);
+    for (const PixelRect& r : pieces) {
+        ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top,
+                 SRCCOPY);
+        if (flushEachPiece) flushToScreen();
     }
 }
 
