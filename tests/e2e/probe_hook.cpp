@@ -15,31 +15,9 @@
 
 #include "platform/win32/unique_handles.h"
 
+#include "json_text.h"
+
 namespace {
-
-std::string toUtf8(const wchar_t* text) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<size_t>(size - 1));
-    return out;
-}
-
-std::string jsonString(const wchar_t* text) {
-    std::string out = "\"";
-    for (unsigned char c : toUtf8(text)) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c >= 0x20 || c == '"' || c == '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        }
-    }
-    return out + "\"";
-}
 
 std::string itemsJson(HWND window, HMENU menu, bool withRects, int depth) {
     std::string out = "[";
