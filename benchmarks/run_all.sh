@@ -41,7 +41,7 @@ machine_facts() {
     echo "| memory | $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) |"
     echo "| load average at start | $(cut -d' ' -f1-3 /proc/loadavg) |"
     echo "| wine | $(wine --version 2>/dev/null) |"
-    echo "| compiler | $(x86_64-w64-mingw32-g++ -dumpfullversion 2>/dev/null) (windows), $(g++ -dumpfullversion) (native) |"
+    echo "| compiler | MinGW-w64 g++ $(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null) posix threads (windows), $(g++ -dumpfullversion) (native) |"
 }
 
 report=$out/results.md
