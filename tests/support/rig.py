@@ -32,6 +32,8 @@ DEFAULT_SIZE = "1280x720"
 DEFAULT_DPI = 96
 XVFB_SCREEN = "7680x4320x24"
 CJK_FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+# Wine draws the caption buttons with Marlett; Debian's wine does not find it by itself.
+SYMBOL_FONT_FILE = "/usr/share/wine/fonts/marlett.ttf"
 CJK_FONT_NAME = "WenQuanYi Micro Hei"
 # Families Wine's own UI and the program's controls ask for; all are pointed at
 # the CJK font so that menus, titles and labels can show Chinese.
@@ -183,6 +185,8 @@ class Rig:
         fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
         os.makedirs(fonts, exist_ok=True)
         shutil.copyfile(CJK_FONT_FILE, os.path.join(fonts, os.path.basename(CJK_FONT_FILE)))
+        if os.path.exists(SYMBOL_FONT_FILE):
+            shutil.copyfile(SYMBOL_FONT_FILE, os.path.join(fonts, os.path.basename(SYMBOL_FONT_FILE)))
         self.save_config(prefix_ready=True)
 
     def registry_text(self, width, height, dpi):
