@@ -24,7 +24,7 @@
 
 #include "platform/win32/unique_handles.h"
 
-#include "json_text.h"
+#include "menu_json.h"
 
 namespace {
 
@@ -67,27 +67,6 @@ RECT clientRectOnScreen(HWND window) {
     return client;
 }
 
-std::string menuJson(HMENU menu, int depth) {
-    std::string out = "[";
-    int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_ID;
-        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
-        wchar_t text[256] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        if (out.size() > 1) out += ",";
-        out += "{\"text\":" + jsonString(text);
-        out += ",\"separator\":" + std::string((info.fType & MFT_SEPARATOR) ? "true" : "false");
-        out += ",\"id\":" + jsonNumber(info.wID);
-        out += ",\"state\":" + jsonNumber(info.fState);
-        if (info.hSubMenu && depth < 4) out += ",\"items\":" + menuJson(info.hSubMenu, depth + 1);
-        out += "}";
-    }
-    return out + "]";
-}
-
 std::string windowJson(HWND window) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
@@ -126,7 +105,8 @@ std::string topLevelJson(HWND window) {
     HMENU menu = className(window) == L"#32768"
                      ? reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0))
                      : GetMenu(window);
-    out += ",\"menu\":" + (menu && IsMenu(menu) ? menuJson(menu, 0) : std::string("[]"));
+    out += ",\"menu\":" +
+           (menu && IsMenu(menu) ? menuItemsJson(nullptr, menu, false, 0) : std::string("[]"));
     std::vector<HWND> children;
     EnumChildWindows(window, collectChild, reinterpret_cast<LPARAM>(&children));
     out += ",\"children\":[";

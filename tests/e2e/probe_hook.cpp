@@ -15,37 +15,9 @@
 
 #include "platform/win32/unique_handles.h"
 
-#include "json_text.h"
+#include "menu_json.h"
 
 namespace {
-
-std::string itemsJson(HWND window, HMENU menu, bool withRects, int depth) {
-    std::string out = "[";
-    int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_ID;
-        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
-        wchar_t text[256] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        char numbers[160];
-        std::snprintf(numbers, sizeof numbers, ",\"separator\":%s,\"id\":%u,\"state\":%u",
-                      (info.fType & MFT_SEPARATOR) ? "true" : "false", info.wID, info.fState);
-        if (i) out += ",";
-        out += "{\"text\":" + jsonString(text) + numbers;
-        RECT rect{};
-        if (withRects && GetMenuItemRect(window, menu, static_cast<UINT>(i), &rect)) {
-            std::snprintf(numbers, sizeof numbers, ",\"rect\":[%ld,%ld,%ld,%ld]", rect.left,
-                          rect.top, rect.right, rect.bottom);
-            out += numbers;
-        }
-        if (info.hSubMenu && depth < 4)
-            out += ",\"items\":" + itemsJson(window, info.hSubMenu, false, depth + 1);
-        out += "}";
-    }
-    return out + "]";
-}
 
 bool isPopupMenuWindow(HWND window) {
     wchar_t name[16] = {};
@@ -57,7 +29,7 @@ std::string menuJson(HWND window) {
     HMENU menu =
         popup ? reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)) : GetMenu(window);
     if (!menu || !IsMenu(menu)) return "{\"items\":[]}";
-    return "{\"items\":" + itemsJson(popup ? nullptr : window, menu, true, 0) + "}";
+    return "{\"items\":" + menuItemsJson(popup ? nullptr : window, menu, true, 0) + "}";
 }
 
 void writeAtomically(const std::wstring& path, const std::string& text) {
