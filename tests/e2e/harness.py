@@ -143,24 +143,42 @@ class Harness:
 
     # ---- probe ---------------------------------------------------------
     def probe(self, command, *args):
+        # A Wine process can, rarely, end before its program runs (exit 1, no
+        # output file); that is the launcher, not the answer, so ask again,
+        # unless the command acts on a window and may already have done so.
+        tries = 1 if command == "command" else 3
+        for _ in range(tries):
+            code, result, said = self._probe_once(command, args)
+            if result is not None:
+                break
+            print(f"    note: probe {command} ended with no answer (exit {code}): {said!r}",
+                  flush=True)
+        else:
+            raise ScenarioFailure(f"probe {command} gave no answer (exit {code}): {said!r}")
+        if "error" in result:
+            raise ScenarioFailure(f"probe {command}: {result['error']}")
+        return result
+
+    def _probe_once(self, command, args):
         out = self._scratch(".json")
         log = self._scratch(".log")
-        with open(log, "wb") as f:
-            code = subprocess.run(["wine", self.probe_exe, command, windows_path(out), *map(str, args)],
-                                  env=self.env, stdin=subprocess.DEVNULL, stdout=f, stderr=f,
-                                  timeout=60).returncode
         try:
-            with open(out, encoding="utf-8") as f:
-                result = json.load(f)
-        except (OSError, ValueError) as error:
-            raise ScenarioFailure(f"probe {command} gave no answer ({error}, exit {code})")
+            with open(log, "wb") as f:
+                code = subprocess.run(["wine", self.probe_exe, command, windows_path(out),
+                                       *map(str, args)],
+                                      env=self.env, stdin=subprocess.DEVNULL, stdout=f, stderr=f,
+                                      timeout=60).returncode
+            try:
+                with open(out, encoding="utf-8") as f:
+                    return code, json.load(f), ""
+            except (OSError, ValueError) as error:
+                with open(log, "rb") as f:
+                    said = f.read().decode("utf-8", "replace").strip()[-2000:]
+                return code, None, f"{error}; {said}"
         finally:
             for path in (out, log):
                 if os.path.exists(path):
                     os.remove(path)
-        if "error" in result:
-            raise ScenarioFailure(f"probe {command}: {result['error']}")
-        return result
 
     def windows(self):
         answer = self.probe("windows")
