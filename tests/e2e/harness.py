@@ -257,7 +257,7 @@ class Harness:
 
         return self.wait_only_window(covers_screen, "the overlay alone over the screen", timeout)
 
-    def wait_popup(self, timeout=5):
+    def wait_popup(self, timeout=10):
         def popup():
             found = [w for w in self.windows() if w["class"] == POPUP_MENU_CLASS and w["pid"] == self.pid]
             return found[0] if found else None

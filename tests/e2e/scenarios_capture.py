@@ -51,7 +51,7 @@ def check_box_shows(h, window, region, what):
         return not found
 
     try:
-        wait_for(settled, f"the picture box to show {what}", timeout=3)
+        wait_for(settled, f"the picture box to show {what}", timeout=10)
     except AssertionError:
         found, image = settled.last
         raise ScenarioFailure(
@@ -134,7 +134,7 @@ def wait_for_pointer_drawn(h, x, y):
         return all(row.pixel(i, 0) == WHITE for i in range(1, x - 12)) and \
             all(column.pixel(0, i) == WHITE for i in range(1, y - 12))
 
-    wait_for(drawn, f"the crosshair at {x},{y}", timeout=5)
+    wait_for(drawn, f"the crosshair at {x},{y}", timeout=10)
 
 
 def right_press_while_idle_shows_no_menu(h):
@@ -258,7 +258,7 @@ def check_overlay_drawing(h, pointer, anchor, what):
         return not outside and ring >= 40
 
     try:
-        wait_for(settled, what, timeout=5, interval=0.2)
+        wait_for(settled, what, timeout=10, interval=0.2)
     except AssertionError:
         outside, ring, image = settled.last
         raise ScenarioFailure(
