@@ -10,3 +10,11 @@ if(HUYOUXING_FUZZ)
     endif()
     add_subdirectory(fuzz)
 endif()
+
+# The sources keep one style; checked once, in the plain native build.
+find_program(CLANG_FORMAT clang-format)
+if(CLANG_FORMAT AND NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
+    add_test(NAME source_format
+             COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${CLANG_FORMAT}
+                     -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_format.cmake)
+endif()

@@ -12,7 +12,7 @@
 // Storage is left uninitialised on allocation so that a capture can write every
 // byte exactly once.
 class ImageBytes {
-public:
+  public:
     ImageBytes() = default;
 
     // Throws std::bad_alloc when the memory cannot be had.
@@ -65,7 +65,7 @@ public:
         size_ = 0;
     }
 
-private:
+  private:
     struct Free {
         void operator()(std::uint8_t* p) const { std::free(p); }
     };

@@ -17,9 +17,15 @@ SIZE primaryScreenSize() {
     return cachedSize;
 }
 
-void forgetScreenSize() { cached = false; }
+void forgetScreenSize() {
+    cached = false;
+}
 
 }  // namespace win32
 
-int screenWidth() { return win32::primaryScreenSize().cx; }
-int screenHeight() { return win32::primaryScreenSize().cy; }
+int screenWidth() {
+    return win32::primaryScreenSize().cx;
+}
+int screenHeight() {
+    return win32::primaryScreenSize().cy;
+}
