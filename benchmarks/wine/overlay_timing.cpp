@@ -310,7 +310,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     OverlayBench bench(options.waitForX);
-    if (!bench.open()) return 1;
+    if (!bench.open()) {
+        std::fputs("overlay_timing: the overlay could not be opened\n", stderr);
+        return 1;
+    }
 
     OverlayTimings timings{.width = bench.width(),
                            .height = bench.height(),

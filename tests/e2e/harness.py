@@ -147,13 +147,14 @@ class Harness:
         # output file); that is the launcher, not the answer, so ask again,
         # unless the command acts on a window and may already have done so.
         tries = 1 if command == "command" else 3
-        for _ in range(tries):
-            code, result, said = self._probe_once(command, args)
+        code, result, said = self._probe_once(command, args)
+        for _ in range(tries - 1):
             if result is not None:
                 break
-            print(f"    note: probe {command} ended with no answer (exit {code}): {said!r}",
-                  flush=True)
-        else:
+            print(f"    note: probe {command} ended with no answer (exit {code}): {said!r}; "
+                  "asking again", flush=True)
+            code, result, said = self._probe_once(command, args)
+        if result is None:
             raise ScenarioFailure(f"probe {command} gave no answer (exit {code}): {said!r}")
         if "error" in result:
             raise ScenarioFailure(f"probe {command}: {result['error']}")
@@ -197,17 +198,43 @@ class Harness:
     def start(self):
         check(self.process is None, "program already started")
         self.stdout_path = os.path.join(self.work, "program.out")
+        # The program never ends silently with 1 before its window; Wine
+        # rarely does (see probe), so that one case is launched again.
+        window = self._launch()
+        if window is None:
+            print("    note: Wine ended the program with 1 and no output before its window; "
+                  "launching it again", flush=True)
+            window = self._launch()
+        if window is None:
+            raise ScenarioFailure("the program ended twice with 1 and no output before its window")
+        self.pid = window["pid"]
+        return self.wait_main_window()
+
+    def _launch(self):
+        """Starts the program and waits for its main window; None when Wine
+        ended it silently first. Any other early end fails the scenario."""
         with open(self.stdout_path, "wb") as out:
             self.process = subprocess.Popen(["wine", self.exe], env=self.env, cwd=self.work,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=out)
 
         def main_window():
             found = [w for w in self.windows() if w["title"] == MAIN_TITLE]
-            return found[0] if found else None
+            if found:
+                return found[0]
+            code = self.process.poll()
+            if code is None:
+                return None
+            with open(self.stdout_path, "rb") as f:
+                said = f.read().decode("utf-8", "replace").strip()
+            if code == 1 and not said:
+                return "ended"
+            raise ScenarioFailure(f"the program ended with {code} before its window: {said!r}")
 
         window = wait_for(main_window, "the main window to appear", timeout=30)
-        self.pid = window["pid"]
-        return self.wait_main_window()
+        if window == "ended":
+            self.process = None
+            return None
+        return window
 
     def running(self):
         return self.process is not None and self.process.poll() is None

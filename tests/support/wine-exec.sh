@@ -19,7 +19,17 @@ fi
 . "$rig_dir/env"
 output=$(mktemp "${TMPDIR:-/tmp}/wine-exec.XXXXXX")
 trap 'rm -f "$output"' EXIT
-wine "$exe" "$@" >"$output" 2>&1 </dev/null
+run() {
+    wine "$exe" "$@" >"$output" 2>&1 </dev/null
+}
+run "$@"
 code=$?
+# Every program run here prints something; Wine, rarely, ends a process with 1
+# before it starts and prints nothing. That one case is run again.
+if [ "$code" -eq 1 ] && [ ! -s "$output" ]; then
+    echo "wine-exec.sh: $(basename "$exe") ended with 1 and no output; running it again"
+    run "$@"
+    code=$?
+fi
 cat "$output"
 exit "$code"
