@@ -45,6 +45,21 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def printed_text(path):
+    with open(path, "rb") as f:
+        return f.read().decode("utf-8", "replace").strip()
+
+
+def ended_silently(code, printed):
+    """Wine, rarely, ends a process with 1 before its program runs and
+    prints nothing; no program run here ends that way on its own."""
+    return code == 1 and not printed
+
+
+class _EndedSilently(Exception):
+    pass
+
+
 class Image:
     """An RGB screen grab; pixel(x, y) in the grab's own coordinates."""
 
@@ -143,24 +158,24 @@ class Harness:
 
     # ---- probe ---------------------------------------------------------
     def probe(self, command, *args):
-        # A Wine process can, rarely, end before its program runs (exit 1, no
-        # output file); that is the launcher, not the answer, so ask again,
-        # unless the command acts on a window and may already have done so.
+        # Asked again when Wine ended the probe before it ran, unless the
+        # command acts on a window and may already have done so.
         tries = 1 if command == "command" else 3
         code, result, said = self._probe_once(command, args)
         for _ in range(tries - 1):
-            if result is not None:
+            if result is not None or not ended_silently(code, said):
                 break
-            print(f"    note: probe {command} ended with no answer (exit {code}): {said!r}; "
-                  "asking again", flush=True)
+            print(f"    note: Wine ended probe {command} with 1 and no output; asking again",
+                  flush=True)
             code, result, said = self._probe_once(command, args)
         if result is None:
-            raise ScenarioFailure(f"probe {command} gave no answer (exit {code}): {said!r}")
+            raise ScenarioFailure(f"probe {command} gave no answer (exit {code}): {said[-2000:]!r}")
         if "error" in result:
             raise ScenarioFailure(f"probe {command}: {result['error']}")
         return result
 
     def _probe_once(self, command, args):
+        """Runs the probe once: its exit code, its answer or None, what it printed."""
         out = self._scratch(".json")
         log = self._scratch(".log")
         try:
@@ -172,10 +187,8 @@ class Harness:
             try:
                 with open(out, encoding="utf-8") as f:
                     return code, json.load(f), ""
-            except (OSError, ValueError) as error:
-                with open(log, "rb") as f:
-                    said = f.read().decode("utf-8", "replace").strip()[-2000:]
-                return code, None, f"{error}; {said}"
+            except (OSError, ValueError):
+                return code, None, printed_text(log)
         finally:
             for path in (out, log):
                 if os.path.exists(path):
@@ -198,21 +211,21 @@ class Harness:
     def start(self):
         check(self.process is None, "program already started")
         self.stdout_path = os.path.join(self.work, "program.out")
-        # The program never ends silently with 1 before its window; Wine
-        # rarely does (see probe), so that one case is launched again.
-        window = self._launch()
-        if window is None:
+        try:
+            window = self._launch()
+        except _EndedSilently:
             print("    note: Wine ended the program with 1 and no output before its window; "
                   "launching it again", flush=True)
-            window = self._launch()
-        if window is None:
-            raise ScenarioFailure("the program ended twice with 1 and no output before its window")
+            try:
+                window = self._launch()
+            except _EndedSilently:
+                raise ScenarioFailure("the program ended twice with 1 and no output before its window")
         self.pid = window["pid"]
         return self.wait_main_window()
 
     def _launch(self):
-        """Starts the program and waits for its main window; None when Wine
-        ended it silently first. Any other early end fails the scenario."""
+        """Starts the program and waits for its main window. Any early end
+        fails the scenario, except Wine's silent one, which is raised apart."""
         with open(self.stdout_path, "wb") as out:
             self.process = subprocess.Popen(["wine", self.exe], env=self.env, cwd=self.work,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=out)
@@ -224,17 +237,13 @@ class Harness:
             code = self.process.poll()
             if code is None:
                 return None
-            with open(self.stdout_path, "rb") as f:
-                said = f.read().decode("utf-8", "replace").strip()
-            if code == 1 and not said:
-                return "ended"
+            said = printed_text(self.stdout_path)
+            if ended_silently(code, said):
+                self.process = None
+                raise _EndedSilently()
             raise ScenarioFailure(f"the program ended with {code} before its window: {said!r}")
 
-        window = wait_for(main_window, "the main window to appear", timeout=30)
-        if window == "ended":
-            self.process = None
-            return None
-        return window
+        return wait_for(main_window, "the main window to appear", timeout=30)
 
     def running(self):
         return self.process is not None and self.process.poll() is None
