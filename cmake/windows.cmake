@@ -10,8 +10,9 @@ file(GLOB HUYOUXING_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/win_main.cpp)
 list(REMOVE_ITEM HUYOUXING_PLATFORM_SOURCES ${HUYOUXING_WIN_MAIN})
 add_library(huyouxing_platform STATIC ${HUYOUXING_PLATFORM_SOURCES})
+# shcore.dll is not on Windows 7: its functions are looked up at run time.
 target_link_libraries(huyouxing_platform PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
-                      shcore uxtheme)
+                      uxtheme)
 target_compile_options(huyouxing_platform PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 
 add_library(huyouxing_program STATIC
@@ -54,6 +55,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 add_subdirectory(tests/win32)
+add_subdirectory(tests/imports)
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
     add_subdirectory(tests/e2e)
 endif()

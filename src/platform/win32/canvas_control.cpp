@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/private_messages.h"
 #include "platform/win32/runtime_state.h"
@@ -106,14 +107,14 @@ bool makeDibSurface(SIZE size, DibSurface& out) {
 CanvasControl::CanvasControl(const ControlForm& form)
     : Control(form), brushStyle_(form.canvas.brushStyle) {}
 
-void CanvasControl::create(HWND parent) {
+void CanvasControl::create(HWND parent, int dpi) {
     registerClassOnce(kClassName, windowProc);
     const CanvasSettings& settings = form_.canvas;
     pen_.reset(::CreatePen(PS_SOLID, 0, colorRef(settings.penColor)));
     fill_.reset(::CreateSolidBrush(colorRef(settings.brushColor)));
     background_.reset(::CreateSolidBrush(colorRef(settings.background)));
     if (!pen_ || !fill_ || !background_) fatalLastError(L"CreatePen/CreateSolidBrush");
-    const Bounds& b = form_.bounds;
+    Bounds b = scaleToDpi(form_.bounds, dpi);
     if (!::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, b.left,
                            b.top, b.width, b.height, parent, nullptr, ::GetModuleHandleW(nullptr),
                            static_cast<WindowBase*>(this)))

@@ -23,7 +23,7 @@ enum class CanvasPresentMode {
 class CanvasControl final : public Control, public WindowBase<CanvasControl> {
   public:
     explicit CanvasControl(const ControlForm& form);
-    void create(HWND parent) override;
+    void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
     void setBrushStyle(BrushStyle style) { brushStyle_ = style; }

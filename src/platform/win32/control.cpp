@@ -1,6 +1,7 @@
 #include "platform/win32/control.h"
 
 #include "platform/win32/canvas_control.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/file_dialog_control.h"
 #include "platform/win32/label_control.h"
@@ -20,6 +21,13 @@ std::unique_ptr<Control> makeControl(const ControlForm& form) {
             return std::make_unique<CanvasControl>(form);
     }
     fatalError(L"未知的控件类型");
+}
+
+void Control::applyDpi(int dpi) {
+    if (!hwnd()) return;
+    Bounds b = scaleToDpi(form_.bounds, dpi);
+    ::SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {

@@ -18,8 +18,11 @@ class Control {
 
     const ControlForm& form() const { return form_; }
 
-    // Creates the control's own window, if it has one, inside `parent`.
-    virtual void create(HWND parent) = 0;
+    // Creates the control's own window, if it has one, inside `parent`, with the
+    // form's bounds at `dpi`.
+    virtual void create(HWND parent, int dpi) = 0;
+    // Lays the control out again from its form at a new DPI.
+    virtual void applyDpi(int dpi);
     // The control's window, or null for one with no visible part.
     virtual HWND hwnd() const = 0;
 

@@ -11,7 +11,7 @@ namespace win32 {
 class FileDialogControl final : public Control {
   public:
     using Control::Control;
-    void create(HWND parent) override { owner_ = parent; }
+    void create(HWND parent, int) override { owner_ = parent; }
     HWND hwnd() const override { return nullptr; }
 
     // Shows the dialog modal to its window; true when closed with OK.

@@ -1,23 +1,39 @@
 #include "platform/win32/label_control.h"
 
 #include <string>
+#include <utility>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/fatal_error.h"
+#include "platform/win32/gui_font.h"
 
 namespace win32 {
 
-void LabelControl::create(HWND parent) {
-    const Bounds& b = form_.bounds;
+void LabelControl::create(HWND parent, int dpi) {
+    Bounds b = scaleToDpi(form_.bounds, dpi);
     std::wstring text(form_.label.text);
     window_ = ::CreateWindowExW(
         0, L"STATIC", text.c_str(),
         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX,
         b.left, b.top, b.width, b.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!window_) fatalLastError(L"CreateWindowExW(STATIC)");
-    ::SendMessageW(window_, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    setFont(dpi);
     if (!form_.label.background.buttonFace)
         background_.reset(::CreateSolidBrush(colorRef(form_.label.background)));
+}
+
+void LabelControl::applyDpi(int dpi) {
+    Control::applyDpi(dpi);
+    setFont(dpi);
+    ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+// The font goes before the old one is released: the control draws with what it was given.
+void LabelControl::setFont(int dpi) {
+    unique_hfont font = guiFontAt(dpi);
+    HGDIOBJ shown = font ? font.get() : ::GetStockObject(DEFAULT_GUI_FONT);
+    ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
+    font_ = std::move(font);
 }
 
 HBRUSH LabelControl::colorStatic(HDC dc) {

@@ -9,13 +9,17 @@ namespace win32 {
 class LabelControl final : public Control {
   public:
     using Control::Control;
-    void create(HWND parent) override;
+    void create(HWND parent, int dpi) override;
+    void applyDpi(int dpi) override;
     // The parent destroys the child window; the control only refers to it.
     HWND hwnd() const override { return window_; }
     HBRUSH colorStatic(HDC dc) override;
 
   private:
+    void setFont(int dpi);
+
     HWND window_ = nullptr;
+    unique_hfont font_;
     unique_hbrush background_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/bmp_reader.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/fatal_error.h"
 
 namespace win32 {
@@ -27,11 +28,11 @@ unique_hbitmap makeBitmap(const Bmp24View& view) {
 }
 }  // namespace
 
-void PictureBox::create(HWND parent) {
+void PictureBox::create(HWND parent, int dpi) {
     registerClassOnce(kClassName, windowProc);
     if (!form_.pictureBox.background.buttonFace)
         background_.reset(::CreateSolidBrush(colorRef(form_.pictureBox.background)));
-    const Bounds& b = form_.bounds;
+    Bounds b = scaleToDpi(form_.bounds, dpi);
     DWORD exStyle = form_.pictureBox.sunkenEdge ? WS_EX_CLIENTEDGE : 0;
     if (!::CreateWindowExW(exStyle, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                            b.left, b.top, b.width, b.height, parent, nullptr,

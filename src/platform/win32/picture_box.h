@@ -13,7 +13,7 @@ namespace win32 {
 class PictureBox final : public Control, public WindowBase<PictureBox> {
   public:
     using Control::Control;
-    void create(HWND parent) override;
+    void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
     // Decodes `file` afresh; anything that is not a valid 24-bit BMP removes the picture.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/private_messages.h"
 #include "platform/win32/repaint_beneath.h"
@@ -23,8 +24,25 @@ DWORD windowStyle(const WindowForm& form) {
 }
 
 // Every window opens centred on the primary display at its designed size.
-POINT centredPosition(const Bounds& designed) {
-    return {(screenWidth() - designed.width) / 2, (screenHeight() - designed.height) / 2};
+POINT centredPosition(int width, int height) {
+    return {(screenWidth() - width) / 2, (screenHeight() - height) / 2};
+}
+
+void placeCentred(HWND window, int width, int height) {
+    POINT position = centredPosition(width, height);
+    ::SetWindowPos(window, nullptr, position.x, position.y, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void moveTo(HWND window, const RECT& bounds) {
+    ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                   bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE outerSize(HWND window) {
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 }  // namespace
 
@@ -39,18 +57,23 @@ void TopLevelWindow::create() {
 
     unique_hmenu menuBar = buildMenuBar(form_, commands_);
     std::wstring title(form_.title);
-    POINT position = centredPosition(form_.designedBounds);
+    const Bounds& designed = form_.designedBounds;
+    POINT position = centredPosition(designed.width, designed.height);
     HWND created = ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), windowStyle(form_),
-                                     position.x, position.y, form_.designedBounds.width,
-                                     form_.designedBounds.height, nullptr, menuBar.get(),
-                                     ::GetModuleHandleW(nullptr), static_cast<WindowBase*>(this));
+                                     position.x, position.y, designed.width, designed.height,
+                                     nullptr, menuBar.get(), ::GetModuleHandleW(nullptr),
+                                     static_cast<WindowBase*>(this));
     if (!created) fatalLastError(L"CreateWindowExW");
     menuBar.release();  // destroyed with the window
 
+    // Only the window knows the DPI of the display it opened on.
+    int dpi = windowDpi(hwnd());
+    if (dpi != kDesignDpi)
+        placeCentred(hwnd(), scaleToDpi(designed.width, dpi), scaleToDpi(designed.height, dpi));
     setIcon();
     for (const ControlForm* controlForm : form_.controls) {
         auto control = makeControl(*controlForm);
-        control->create(hwnd());
+        control->create(hwnd(), dpi);
         controls_.push_back(std::move(control));
     }
     stackControlsInFormOrder();
@@ -164,9 +187,12 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             onEraseBackground(reinterpret_cast<HDC>(wParam));
             return 1;
         case WM_DISPLAYCHANGE:
-        case WM_DPICHANGED:
             forgetScreenSize();
             break;
+        case WM_DPICHANGED:
+            forgetScreenSize();
+            onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_CLOSE:
             // No may-close handler: a close goes ahead at once.
             destroyNow(true);
@@ -176,6 +202,20 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
     }
     return defaultProc(message, wParam, lParam);
+}
+
+// Laid out again from the form, as at creation. A window without a frame is laid
+// out by its handlers in screen pixels and keeps its bounds.
+void TopLevelWindow::onDpiChanged(int dpi, const RECT& suggested) {
+    if (form_.frame == FrameStyle::none) return;
+    for (const auto& control : controls_) control->applyDpi(dpi);
+    SIZE before = outerSize(hwnd());
+    moveTo(hwnd(), suggested);
+    SIZE after = outerSize(hwnd());
+    // A move alone sends no size change, yet the controls are back at their form bounds.
+    bool sizeChanged = before.cx != after.cx || before.cy != after.cy;
+    if (!sizeChanged && !eventsHeld_ && form_.onSizeChanged && eventsDelivered())
+        form_.onSizeChanged();
 }
 
 void TopLevelWindow::onActivate(WPARAM wParam) {

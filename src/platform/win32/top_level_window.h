@@ -42,6 +42,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onNcDestroy();
     void onActivate(WPARAM wParam);
+    void onDpiChanged(int dpi, const RECT& suggested);
     void onCommand(WPARAM wParam, LPARAM lParam);
     LRESULT onColorStatic(HDC dc, HWND control);
     void onEraseBackground(HDC dc);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/program_entry.h"
+#include "platform/win32/dpi_awareness.h"
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/runtime_state.h"
 
@@ -16,10 +17,8 @@ namespace {
 
 void startPlatform() {
     std::set_new_handler(outOfMemory);
-    // The manifest asks for this too; screen metrics must be physical pixels so
-    // that a capture is one to one on a scaled display.
-    if (!::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
-        ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+    // The manifest asks for this too, where the system reads it.
+    win32::becomeDpiAware();
 }
 
 }  // namespace

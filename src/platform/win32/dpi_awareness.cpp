@@ -1,0 +1,22 @@
+#include "platform/win32/dpi_awareness.h"
+
+#include "platform/win32/system_functions.h"
+
+namespace win32 {
+
+void becomeDpiAware() {
+    // Access denied: the manifest has set the awareness already.
+    if (auto setContext = setProcessDpiAwarenessContext.get()) {
+        if (setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ||
+            ::GetLastError() == ERROR_ACCESS_DENIED)
+            return;
+    }
+    if (auto setAwareness = setProcessDpiAwareness.get()) {
+        HRESULT result = setAwareness(PROCESS_PER_MONITOR_DPI_AWARE);
+        if (SUCCEEDED(result) || result == E_ACCESSDENIED) return;
+    }
+    // Windows 7 and 8 have one DPI for the whole desktop.
+    ::SetProcessDPIAware();
+}
+
+}  // namespace win32

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace win32 {
+
+// Opts the process into per-monitor DPI awareness where the manifest did not,
+// with the newest call the system offers, so that screen metrics and captures
+// are in physical pixels.
+void becomeDpiAware();
+
+}  // namespace win32
