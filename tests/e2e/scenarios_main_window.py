@@ -11,8 +11,14 @@ MENU_ITEMS = [("进行截图", False), ("", True), ("保存图片", False), ("",
 WS_EX_CLIENTEDGE = 0x200
 
 
-def centred_rect(screen):
-    width, height = MAIN_SIZE
+def main_size(dpi=96):
+    """The main window's outer size: the form's, in 96-dpi units, scaled to the
+    display and rounded to the nearest pixel."""
+    return tuple((length * dpi + 48) // 96 for length in MAIN_SIZE)
+
+
+def centred_rect(screen, dpi=96):
+    width, height = main_size(dpi)
     left, top = int((screen[0] - width) / 2), int((screen[1] - height) / 2)
     return [left, top, left + width, top + height]
 

@@ -10,45 +10,13 @@ ImageBytes::allocationFailureForTesting()."""
 import os
 import time
 
-from harness import MAIN_SIZE, Rect, check, pattern, wait_for
+from harness import Rect, check, wait_for
 from scenarios_bad_targets import SCENARIOS as BAD_TARGET_SCENARIOS
+from scenarios_scaled import SCENARIOS as SCALED_SCENARIOS
 from reliability_support import apply_rig_settings, memory_kib, rig_settings
 from scenarios_capture import (check_box_shows, check_overlay_drawing, expected_overlay,
                                selected_region)
-from scenarios_main_window import centred_rect
-from scenarios_save import (check_bmp_of_region, enter_name, open_save_dialog, save_as,
-                            with_added_extension)
-
-# ---- scaled displays ------------------------------------------------------------
-SCALED_DPIS = [144, 192]
-SCALED_DRAG = ((123, 77), (456, 301))
-
-
-def scaled_displays_capture_physical_pixels(h):
-    width, height, dpi = rig_settings(h)
-    try:
-        for scaled in SCALED_DPIS:
-            apply_rig_settings(h, width, height, scaled)
-            window = h.start()
-            what = f"at {scaled} dpi"
-            check(h.screen == (width, height), f"{what}: the screen is {h.screen}")
-            check(window["rect"] == centred_rect(h.screen),
-                  f"{what}: main window at {window['rect']}, not {MAIN_SIZE} centred")
-            h.open_overlay(window)  # waits for it to cover the whole screen
-            start, end = SCALED_DRAG
-            h.drag(start, end)
-            window = h.wait_main_window()
-            target = os.path.join(h.work, f"scaled-{scaled}")
-            window, _ = save_as(h, window, target)
-            check_bmp_of_region(with_added_extension(target), selected_region(start, end, h.screen),
-                                what)
-            print(f"    {what}: window {window['rect']}, caption {h.metrics['caption']}, "
-                  f"menu {h.metrics['menu']}; {Rect(*start, *end)} saved exactly")
-            h.stop()
-    finally:
-        h.stop()
-        apply_rig_settings(h, width, height, dpi)
-
+from scenarios_save import check_bmp_of_region, enter_name, open_save_dialog, with_added_extension
 
 # ---- a very large desktop ---------------------------------------------------------
 BIG_SCREEN = (7680, 4320)
@@ -149,7 +117,7 @@ def burst_of_moves_while_dragging(h):
 
 SCENARIOS = [
     burst_of_moves_while_dragging,
-    scaled_displays_capture_physical_pixels,
+    *SCALED_SCENARIOS,
     big_screen_full_capture_and_save,
     *BAD_TARGET_SCENARIOS,
 ]
