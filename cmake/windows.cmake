@@ -50,6 +50,14 @@ function(add_wine_test name target)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display)
 endfunction()
 
+# The same with Wine's LogPixels set to `dpi` for the run (the wineserver restarts).
+function(add_wine_test_at_dpi name dpi target)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-exec-at-dpi.sh ${HUYOUXING_RIG_DIR}
+                     ${dpi} $<TARGET_FILE:${target}> ${ARGN})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display)
+endfunction()
+
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

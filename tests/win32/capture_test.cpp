@@ -15,44 +15,13 @@
 #include "platform/runtime.h"
 #include "platform/win32/canvas_control.h"
 #include "platform/win32/unique_handles.h"
+#include "screen_pixels.h"
 
 namespace {
 
-// The screen's pixels in `area`, read with a plain copy, as the encoder's grid.
-std::vector<Rgb> screenGrid(const RECT& area) {
-    int width = area.right - area.left, height = area.bottom - area.top;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    win32::unique_hdc_window screen(nullptr);
-    win32::unique_hdc_mem memory(::CreateCompatibleDC(screen.get()));
-    win32::unique_hbitmap bitmap(
-        ::CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    win32::unique_select_object selected(memory.get(), bitmap.get());
-    ::BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY);
-    ::GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    std::vector<Rgb> grid(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < grid.size(); ++i)
-        grid[i] = {static_cast<std::uint8_t>(pixels[i] >> 16),
-                   static_cast<std::uint8_t>(pixels[i] >> 8), static_cast<std::uint8_t>(pixels[i])};
-    return grid;
-}
-
-std::vector<std::uint8_t> expectedBmp(const RECT& area) {
-    ImageBytes image =
-        encodeBmp24(area.right - area.left, area.bottom - area.top, screenGrid(area));
-    return {image.data(), image.data() + image.size()};
-}
-
-std::vector<std::uint8_t> bytesOf(const ImageBytes& image) {
-    return {image.data(), image.data() + image.size()};
-}
-
-void pumpMessages() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
-}
+using test_screen::bytesOf;
+using test_screen::expectedBmp;
+using test_screen::pumpMessages;
 
 struct ClampCase {
     const char* name;
@@ -112,17 +81,7 @@ class OverlayCapture : public testing::Test {
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
         releaseGlobalState();
     }
-    void pointer(UINT message, int x, int y) {
-        ::SendMessageW(canvas_->hwnd(), message, 0, MAKELPARAM(x, y));
-    }
-    void drag(POINT from, POINT to) {
-        pointer(WM_MOUSEMOVE, from.x, from.y);
-        pointer(WM_LBUTTONDOWN, from.x, from.y);
-        for (int k = 1; k <= 4; ++k)
-            pointer(WM_MOUSEMOVE, from.x + (to.x - from.x) * k / 4,
-                    from.y + (to.y - from.y) * k / 4);
-        pointer(WM_LBUTTONUP, to.x, to.y);
-    }
+    void drag(POINT from, POINT to) { test_screen::dragOnCanvas(canvas_->hwnd(), from, to); }
 
     std::vector<std::uint8_t> beneath_;
     win32::CanvasControl* canvas_ = nullptr;

@@ -1,0 +1,227 @@
+// The DPI the runtime builds windows at: every fallback of the lookup reads the
+// screen's DPI, the font fallback matches the DPI-aware call, and a window told
+// of another DPI takes the suggested rectangle and lays its controls and label
+// font out again from the form.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "app/global_state.h"
+#include "main_window/main_window.h"
+#include "overlay/overlay_window.h"
+#include "platform/runtime.h"
+#include "platform/win32/control.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/dpi_awareness.h"
+#include "platform/win32/gui_font.h"
+#include "platform/win32/runtime_state.h"
+#include "platform/win32/system_functions.h"
+#include "platform/win32/unique_handles.h"
+#include "screen_pixels.h"
+
+namespace {
+
+using win32::DpiSource;
+
+int screenDpi() {
+    win32::unique_hdc_window screen(nullptr);
+    return ::GetDeviceCaps(screen.get(), LOGPIXELSX);
+}
+
+HWND hwndOf(const WindowForm& form) {
+    return static_cast<HWND>(windowHandle(form).value);
+}
+
+HWND hwndOf(const ControlForm& form) {
+    win32::Control* control = win32::findControl(form);
+    return control ? control->hwnd() : nullptr;
+}
+
+RECT outerRect(HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+// A child's bounds in its parent's client pixels, as left, top, width, height.
+Bounds childBounds(HWND child) {
+    RECT rect = outerRect(child);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Bounds as a tuple, which the test macros compare and print.
+auto asTuple(const Bounds& b) {
+    return std::tuple{b.left, b.top, b.width, b.height};
+}
+
+LOGFONTW fontOf(HFONT font) {
+    LOGFONTW logFont{};
+    ::GetObjectW(font, sizeof(logFont), &logFont);
+    return logFont;
+}
+
+LOGFONTW labelFont() {
+    return fontOf(reinterpret_cast<HFONT>(::SendMessageW(hwndOf(标签1), WM_GETFONT, 0, 0)));
+}
+
+// What the system itself says its message font is at `dpi`.
+LOGFONTW systemMessageFont(int dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    EXPECT_TRUE(::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                             static_cast<UINT>(dpi)));
+    return metrics.lfMessageFont;
+}
+
+// The form's bounds at `dpi`, rounded to the nearest pixel.
+Bounds formBoundsAt(const Bounds& form, int dpi) {
+    return {::MulDiv(form.left, dpi, 96), ::MulDiv(form.top, dpi, 96),
+            ::MulDiv(form.width, dpi, 96), ::MulDiv(form.height, dpi, 96)};
+}
+
+class WindowDpi : public testing::Test {
+  protected:
+    void SetUp() override {
+        win32::becomeDpiAware();
+        initGlobalState();
+        loadWindow(MainWindow, false);
+        main_ = hwndOf(MainWindow);
+        ASSERT_NE(main_, nullptr);
+        test_screen::pumpMessages();
+    }
+    void TearDown() override {
+        win32::showSystemFunctions();
+        test_screen::pumpMessages();
+        if (HWND overlay = hwndOf(OverlayWindow)) ::SendMessageW(overlay, WM_CLOSE, 0, 0);
+        if (HWND main = hwndOf(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
+        test_screen::pumpMessages();
+        releaseGlobalState();
+    }
+
+    HWND main_ = nullptr;
+};
+
+struct FallbackCase {
+    const char* name;
+    std::vector<const char*> hidden;
+    DpiSource source;
+};
+
+TEST_F(WindowDpi, EveryFallbackReadsTheScreensDpi) {
+    const FallbackCase cases[] = {
+        {"all there", {}, DpiSource::window},
+        {"no GetDpiForWindow (8.1)", {"GetDpiForWindow"}, DpiSource::monitor},
+        {"neither (7, 8)", {"GetDpiForWindow", "GetDpiForMonitor"}, DpiSource::screen},
+        {"no GetDpiForMonitor only", {"GetDpiForMonitor"}, DpiSource::window},
+    };
+    for (const FallbackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        win32::showSystemFunctions();
+        for (const char* name : c.hidden) win32::hideSystemFunction(name);
+        win32::DpiReading reading = win32::readWindowDpi(main_);
+        EXPECT_EQ(reading.source, c.source);
+        EXPECT_EQ(reading.dpi, screenDpi());
+    }
+    win32::showSystemFunctions();
+    win32::hideSystemFunction("GetDpiForSystem");
+    EXPECT_EQ(win32::systemDpi(), screenDpi()) << "without GetDpiForSystem";
+}
+
+TEST_F(WindowDpi, FontFallbackScalesTheSystemFontAsTheDpiAwareCallDoes) {
+    for (int dpi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        win32::showSystemFunctions();
+        LOGFONTW system = systemMessageFont(dpi);
+        win32::unique_hfont forDpi = win32::guiFontAt(dpi);
+        win32::hideSystemFunction("SystemParametersInfoForDpi");
+        win32::unique_hfont fallback = win32::guiFontAt(dpi);
+        ASSERT_TRUE(forDpi && fallback);
+        for (const LOGFONTW& font : {fontOf(forDpi.get()), fontOf(fallback.get())}) {
+            EXPECT_STREQ(font.lfFaceName, system.lfFaceName);
+            EXPECT_NEAR(font.lfHeight, system.lfHeight, 1);
+        }
+        EXPECT_EQ(fontOf(forDpi.get()).lfHeight, system.lfHeight);
+    }
+}
+
+struct AwarenessCase {
+    const char* name;
+    std::vector<const char*> hidden;
+    win32::DpiAwarenessCall call;
+};
+
+// Once one call has set the awareness the others answer "access denied",
+// which counts as done. A system that has the newest call but not version 2 of
+// per-monitor awareness (Wine 8) takes the next one.
+TEST_F(WindowDpi, AwarenessTakesTheNewestCallTheSystemOffers) {
+    const bool version2 = ::IsValidDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    const AwarenessCase cases[] = {
+        {"all there",
+         {},
+         version2 ? win32::DpiAwarenessCall::perMonitorV2 : win32::DpiAwarenessCall::perMonitor},
+        {"before 10 1703", {"SetProcessDpiAwarenessContext"}, win32::DpiAwarenessCall::perMonitor},
+        {"before 8.1",
+         {"SetProcessDpiAwarenessContext", "SetProcessDpiAwareness"},
+         win32::DpiAwarenessCall::systemDpiAware},
+    };
+    for (const AwarenessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        win32::showSystemFunctions();
+        for (const char* name : c.hidden) win32::hideSystemFunction(name);
+        EXPECT_EQ(win32::becomeDpiAware(), c.call);
+        EXPECT_TRUE(::IsProcessDPIAware());
+    }
+}
+
+struct DpiChange {
+    int dpi;
+    RECT suggested;
+};
+
+TEST_F(WindowDpi, DpiChangeTakesTheSuggestedRectangleAndLaysOutFromTheForm) {
+    const int start = screenDpi();
+    const DpiChange changes[] = {
+        {start * 2, {40, 30, 40 + 760, 30 + 500}},
+        {start * 3 / 2, {60, 50, 60 + 760, 50 + 500}},  // moved, not resized
+        {start * 5 / 4, {10, 20, 10 + 475, 20 + 313}},
+        {start, {100, 90, 100 + 380, 90 + 250}},
+    };
+    for (const DpiChange& change : changes) {
+        SCOPED_TRACE(change.dpi);
+        ::SendMessageW(main_, WM_DPICHANGED, MAKEWPARAM(change.dpi, change.dpi),
+                       reinterpret_cast<LPARAM>(&change.suggested));
+        RECT outer = outerRect(main_);
+        EXPECT_TRUE(::EqualRect(&outer, &change.suggested));
+
+        EXPECT_EQ(asTuple(childBounds(hwndOf(标签1))),
+                  asTuple(formBoundsAt(标签1.bounds, change.dpi)));
+        LOGFONTW font = labelFont(), system = systemMessageFont(change.dpi);
+        EXPECT_EQ(font.lfHeight, system.lfHeight);
+        EXPECT_STREQ(font.lfFaceName, system.lfFaceName);
+
+        // The size-changed handler has laid the box over the client area again.
+        Bounds box{0, 0, outer.right - outer.left, outer.bottom - outer.top};
+        EXPECT_EQ(asTuple(childBounds(hwndOf(图片框1))), asTuple(box));
+    }
+}
+
+TEST_F(WindowDpi, OverlayKeepsCoveringTheScreenOnADpiChange) {
+    loadWindow(OverlayWindow, false);
+    test_screen::pumpMessages();
+    HWND overlay = hwndOf(OverlayWindow);
+    ASSERT_NE(overlay, nullptr);
+    const int w = screenWidth(), h = screenHeight();
+    RECT suggested{0, 0, w / 2, h / 2};
+    ::SendMessageW(overlay, WM_DPICHANGED, MAKEWPARAM(screenDpi() * 2, screenDpi() * 2),
+                   reinterpret_cast<LPARAM>(&suggested));
+    RECT outer = outerRect(overlay), screen{0, 0, w, h};
+    EXPECT_TRUE(::EqualRect(&outer, &screen));
+    EXPECT_EQ(asTuple(childBounds(hwndOf(画板1))), std::tuple(0, 0, w, h));
+}
+
+}  // namespace
