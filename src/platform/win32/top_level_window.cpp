@@ -23,7 +23,8 @@ DWORD windowStyle(const WindowForm& form) {
     return style;
 }
 
-// Every window opens centred on the primary display at its designed size.
+// Every window opens centred on the primary display at its designed size,
+// scaled to its DPI.
 POINT centredPosition(int width, int height) {
     return {(screenWidth() - width) / 2, (screenHeight() - height) / 2};
 }
