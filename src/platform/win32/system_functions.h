@@ -15,11 +15,11 @@ namespace win32 {
 
 enum class SystemLibrary { user32, shcore };
 
-// The function's address in the library, or null where the system lacks it or
-// a test hides it. The library is loaded from the system folder on first use.
+// The function's address in the library, or null where the system lacks it.
+// A library that is not linked is loaded from the system folder on first use.
 FARPROC findSystemFunction(SystemLibrary library, const char* name);
 
-// One function of a later Windows, looked up once.
+// One function of a later Windows, looked up once, on the GUI thread.
 template <typename Function>
 class SystemFunction {
   public:
@@ -28,9 +28,7 @@ class SystemFunction {
     SystemFunction(const SystemFunction&) = delete;
     SystemFunction& operator=(const SystemFunction&) = delete;
 
-    const char* name() const { return name_; }
-
-    // Null where the system lacks the function.
+    // Null where the system lacks the function or a test hides it.
     Function* get() const;
 
   private:
