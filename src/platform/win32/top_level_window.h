@@ -5,6 +5,7 @@
 
 #include "platform/forms.h"
 #include "platform/win32/control.h"
+#include "platform/win32/global_hotkeys.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/window_base.h"
@@ -43,6 +44,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void onNcDestroy();
     void onActivate(WPARAM wParam);
     void onCommand(WPARAM wParam, LPARAM lParam);
+    void onHotkey(WPARAM id);
     LRESULT onColorStatic(HDC dc, HWND control);
     void onEraseBackground(HDC dc);
     void setIcon();
@@ -51,6 +53,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     const WindowForm& form_;
     std::vector<std::unique_ptr<Control>> controls_;
     MenuCommands commands_;
+    GlobalHotkeys hotkeys_;
     unique_hbrush background_;
     bool eventsHeld_ = true;
     bool destroyPending_ = false;
