@@ -11,7 +11,8 @@ import time
 from harness import Rect, check, wait_for, windows_path
 from scenarios_capture import (capture, check_box_shows, check_overlay_drawing, selected_region,
                                wait_for_pointer_drawn)
-from scenarios_save import check_bmp_of_region, open_save_dialog, save_as, with_added_extension
+from scenarios_save import (YES, answer, check_bmp_of_region, dialogs_owned_by, enter_name, lock,
+                            open_save_dialog, save_as, unlock, wait_question, with_added_extension)
 
 HOTKEYS = ["Print", "ctrl+alt+a"]
 
@@ -129,16 +130,40 @@ def hotkeys_open_the_overlay_from_a_minimised_window(h):
         check_box_shows(h, window, selected_region(start, end, h.screen), f"the capture after {key}")
 
 
-def hotkeys_wait_while_the_save_dialog_is_open(h):
-    window = capture(h, h.start(), (300, 300), (340, 330))
-    dialog = open_save_dialog(h, window)
+def check_hotkeys_do_nothing_over(h, modal, what):
     for key in HOTKEYS:
         h.key(key)
-    stays(lambda: not [w for w in h.program_windows() if covers_screen(h, w)] and
-          [w for w in h.program_windows() if w.hwnd == dialog.hwnd],
-          "a hotkey opened the overlay over the save dialog")
+
+    def unchanged():
+        found = h.program_windows()
+        return not [w for w in found if covers_screen(h, w)] and modal.hwnd in [w.hwnd for w in found]
+
+    stays(unchanged, f"a hotkey opened the overlay over {what}")
+
+
+def hotkeys_wait_while_a_dialog_or_message_box_is_open(h):
+    window = capture(h, h.start(), (300, 300), (340, 330))
+    dialog = open_save_dialog(h, window)
+    check_hotkeys_do_nothing_over(h, dialog, "the save dialog")
     h.key("Escape")
     window = h.wait_main_window()
+
+    read_only = os.path.join(h.work, "read-only.BMP")
+    with open(read_only, "wb") as f:
+        f.write(b"kept")
+    lock(read_only)
+    try:
+        dialog = open_save_dialog(h, window)
+        enter_name(h, dialog, windows_path(read_only))
+        answer(h, wait_question(h, dialog), YES)
+        box = wait_for(lambda: next((w for w in dialogs_owned_by(h, window) if w.hwnd != dialog.hwnd),
+                                    None), "the failure's message box")
+        check_hotkeys_do_nothing_over(h, box, "the message box")
+        button = next(c for c in box["children"] if c["class"] == "Button")
+        h.click(*Rect.of(button["rect"]).center())
+    finally:
+        unlock(read_only)
+    h.wait_main_window()
     h.key(HOTKEYS[0])
     wait_overlay_with_keys(h)
 
@@ -241,7 +266,7 @@ def nudging_stops_at_the_screen_edges(h):
 SCENARIOS = [
     hotkeys_open_the_overlay_from_an_inactive_window,
     hotkeys_open_the_overlay_from_a_minimised_window,
-    hotkeys_wait_while_the_save_dialog_is_open,
+    hotkeys_wait_while_a_dialog_or_message_box_is_open,
     a_key_held_by_another_program_is_skipped,
     starts_normally_when_both_keys_are_held,
     arrow_keys_nudge_the_pointer_and_the_selection,
