@@ -27,9 +27,12 @@ class Holder:
         self.exe = os.path.join(os.path.dirname(h.probe_exe), "hotkey_holder.exe")
         self.keys = keys
         self.process = None
+        self.clicks = 0
 
     def __enter__(self):
         answer = os.path.join(self.h.work, "holder.json")
+        if os.path.exists(answer):
+            os.remove(answer)
         log = open(os.path.join(self.h.work, "holder.out"), "wb")
         self.process = subprocess.Popen(["wine", self.exe, windows_path(answer), *self.keys],
                                         env=self.h.env, stdin=subprocess.DEVNULL, stdout=log,
@@ -63,7 +66,11 @@ class Holder:
 
     def bring_to_front(self):
         """Clicks its window, so that the program's main window is inactive."""
-        self.h.click(*self.window().client.center())
+        # Each time at another point: a move with --sync to where the pointer
+        # already is waits for a motion that never comes.
+        self.clicks += 1
+        x, y = self.window().client.center()
+        self.h.click(x + 10 * (self.clicks % 2), y)
         wait_for(lambda: self.window()["foreground"], "the holder in the foreground")
 
     def wait_hotkeys_received(self, count):
