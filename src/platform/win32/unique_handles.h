@@ -114,7 +114,6 @@ class unique_hotkey {
     unique_hotkey(const unique_hotkey&) = delete;
     unique_hotkey& operator=(const unique_hotkey&) = delete;
 
-    int id() const { return id_; }
     void reset() {
         if (window_) ::UnregisterHotKey(window_, id_);
         window_ = nullptr;
