@@ -48,6 +48,12 @@ constexpr const MenuForm* kMenus[] = {&菜单};
 
 constexpr const ControlForm* kControls[] = {&标签1, &通用对话框1, &图片框1};
 
+// Both start a capture as the menu item does, wherever the focus is.
+constexpr HotkeyForm kHotkeys[] = {
+    {.key = HotkeyKey::printScreen, .onPressed = onTakeScreenshotSelected},
+    {.key = HotkeyKey::letterA, .ctrl = true, .alt = true, .onPressed = onTakeScreenshotSelected},
+};
+
 }  // namespace
 
 constexpr ControlForm 标签1{
@@ -89,6 +95,7 @@ constexpr WindowForm MainWindow{
     .background = kButtonFace,
     .controls = kControls,
     .menus = kMenus,
+    .hotkeys = kHotkeys,
     .onSizeChanged = onMainWindowSizeChanged,
     .onActivated = onMainWindowActivated,
 };

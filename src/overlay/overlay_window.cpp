@@ -70,6 +70,7 @@ constexpr WindowForm OverlayWindow{
     .minimizeBox = false,
     .maximizeBox = false,
     .escCloses = true,
+    .arrowKeysMovePointer = true,
     .background = kButtonFace,
     .controls = kControls,
     .menus = kMenus,

@@ -95,6 +95,17 @@ struct ControlForm {
 
 enum class FrameStyle { resizable, none };
 
+enum class HotkeyKey { printScreen, letterA };
+
+// A key that runs its handler while the window exists, even when another
+// program is active. One the system or another program holds is left out.
+struct HotkeyForm {
+    HotkeyKey key = HotkeyKey::printScreen;
+    bool ctrl = false;
+    bool alt = false;
+    Handler onPressed = nullptr;
+};
+
 struct WindowForm {
     std::wstring_view title;
     Bounds designedBounds;
@@ -102,11 +113,14 @@ struct WindowForm {
     bool minimizeBox = true;
     bool maximizeBox = true;
     bool escCloses = false;
+    // The arrow keys move the pointer by one pixel, by ten with Shift.
+    bool arrowKeysMovePointer = false;
     int iconResource = 0;  // 0: none of its own
     Color background = kButtonFace;
     // In form order, which is also the stacking order, the first on top.
     std::span<const ControlForm* const> controls;
     std::span<const MenuForm* const> menus;
+    std::span<const HotkeyForm> hotkeys;
     Handler onCreated = nullptr;
     Handler onSizeChanged = nullptr;
     Handler onActivated = nullptr;

@@ -260,17 +260,22 @@ class Harness:
         """Ends the program whatever state a scenario left it in."""
         if self.process is None:
             return
-        if self.process.poll() is None and self.pid is not None:
+        self.end_process(self.process, self.pid)
+        self.process = None
+
+    def end_process(self, process, pid):
+        """Ends a Windows process started with wine: through Wine by its
+        Windows process id, then the wine process itself if it lingers."""
+        if process.poll() is None and pid is not None:
             try:
-                self.probe("kill", self.pid)
+                self.probe("kill", pid)
             except ScenarioFailure:
                 pass
         try:
-            self.process.wait(timeout=10)
+            process.wait(timeout=10)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.process = None
+            process.kill()
+            process.wait()
 
     def wait_only_window(self, accept, what, timeout=10):
         """Waits until the program has exactly one visible top-level window and

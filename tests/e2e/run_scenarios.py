@@ -2,7 +2,7 @@
 """Runs one group of end-to-end scenarios against the program on the shared rig
 and prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|soak|reliability
+    run_scenarios.py --group main_window|capture|save|soak|reliability|keys
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--only NAME ...]
 """
 
@@ -23,6 +23,7 @@ GROUPS = {
     "save": "scenarios_save",
     "soak": "scenarios_soak",
     "reliability": "scenarios_reliability",
+    "keys": "scenarios_keys",
 }
 
 

@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/win32/fatal_error.h"
+#include "platform/win32/pointer_nudge.h"
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/screen_metrics.h"
 #include "platform/win32/top_level_window.h"
@@ -64,7 +65,7 @@ void runMessageLoop() {
         BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) fatalLastError(L"GetMessageW");
-        if (!closedByEscape(message)) {
+        if (!closedByEscape(message) && !pointerNudgedByArrowKey(message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }

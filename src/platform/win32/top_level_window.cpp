@@ -78,6 +78,7 @@ void TopLevelWindow::create() {
         controls_.push_back(std::move(control));
     }
     stackControlsInFormOrder();
+    hotkeys_.registerFor(hwnd(), form_.hotkeys);
 }
 
 void TopLevelWindow::setIcon() {
@@ -201,6 +202,12 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case kMsgDestroyRequested:
             if (destroyPending_) destroyNow(true);
             return 0;
+        case WM_HOTKEY:
+            onHotkey(wParam);
+            return 0;
+        case WM_DESTROY:
+            hotkeys_.releaseAll();
+            break;
     }
     return defaultProc(message, wParam, lParam);
 }
@@ -232,6 +239,12 @@ void TopLevelWindow::onActivate(WPARAM wParam) {
 void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam != 0 || HIWORD(wParam) != 0 || eventsHeld_) return;
     if (Handler handler = commands_.find(LOWORD(wParam)); handler && eventsDelivered()) handler();
+}
+
+// A window on its way out starts nothing more.
+void TopLevelWindow::onHotkey(WPARAM id) {
+    if (eventsHeld_ || destroyPending_ || destroying_) return;
+    if (Handler handler = hotkeys_.handlerFor(hwnd(), id); handler && eventsDelivered()) handler();
 }
 
 LRESULT TopLevelWindow::onColorStatic(HDC dc, HWND controlWindow) {

@@ -5,6 +5,7 @@
 
 #include "platform/forms.h"
 #include "platform/win32/control.h"
+#include "platform/win32/global_hotkeys.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/window_base.h"
@@ -44,6 +45,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void onActivate(WPARAM wParam);
     void onDpiChanged(int dpi, const RECT& suggested);
     void onCommand(WPARAM wParam, LPARAM lParam);
+    void onHotkey(WPARAM id);
     LRESULT onColorStatic(HDC dc, HWND control);
     void onEraseBackground(HDC dc);
     void setIcon();
@@ -52,6 +54,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     const WindowForm& form_;
     std::vector<std::unique_ptr<Control>> controls_;
     MenuCommands commands_;
+    GlobalHotkeys hotkeys_;
     unique_hbrush background_;
     bool eventsHeld_ = true;
     bool destroyPending_ = false;

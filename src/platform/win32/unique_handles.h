@@ -96,6 +96,35 @@ class unique_hdc_window {
     HDC dc_ = nullptr;
 };
 
+// A hotkey registered for a window, unregistered with the window and id it holds.
+class unique_hotkey {
+  public:
+    unique_hotkey() = default;
+    unique_hotkey(HWND window, int id) : window_(window), id_(id) {}
+    ~unique_hotkey() { reset(); }
+    unique_hotkey(unique_hotkey&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), id_(other.id_) {}
+    unique_hotkey& operator=(unique_hotkey&& other) noexcept {
+        if (this != &other) {
+            reset();
+            window_ = std::exchange(other.window_, nullptr);
+            id_ = other.id_;
+        }
+        return *this;
+    }
+    unique_hotkey(const unique_hotkey&) = delete;
+    unique_hotkey& operator=(const unique_hotkey&) = delete;
+
+    void reset() {
+        if (window_) ::UnregisterHotKey(window_, id_);
+        window_ = nullptr;
+    }
+
+  private:
+    HWND window_ = nullptr;
+    int id_ = 0;
+};
+
 // BeginPaint/EndPaint as one scope.
 class unique_paint {
   public:

@@ -1,0 +1,281 @@
+"""The keys beyond the menu: PrintScreen and Ctrl+Alt+A start a capture from a
+main window that is behind another program or minimised, and give way to
+another program that holds them; on the overlay the arrow keys move the
+pointer, and with it the crosshair and the selection, up to the screen's edge."""
+
+import json
+import os
+import subprocess
+import time
+
+from harness import Rect, check, wait_for, windows_path
+from scenarios_capture import (capture, check_box_shows, check_overlay_drawing, selected_region,
+                               wait_for_pointer_drawn)
+from scenarios_save import (YES, answer, check_bmp_of_region, dialogs_owned_by, enter_name, lock,
+                            open_save_dialog, save_as, unlock, wait_question, with_added_extension)
+
+HOTKEYS = ["Print", "ctrl+alt+a"]
+
+
+class Holder:
+    """Another Windows program, started with hotkey_holder.exe: it registers
+    the keys it is given before anyone else and counts the hotkeys it gets in
+    its title ("holder N")."""
+
+    def __init__(self, h, *keys):
+        self.h = h
+        self.exe = os.path.join(os.path.dirname(h.probe_exe), "hotkey_holder.exe")
+        self.keys = keys
+        self.process = None
+        self.clicks = 0
+
+    def __enter__(self):
+        answer = os.path.join(self.h.work, "holder.json")
+        if os.path.exists(answer):
+            os.remove(answer)
+        log = open(os.path.join(self.h.work, "holder.out"), "wb")
+        self.process = subprocess.Popen(["wine", self.exe, windows_path(answer), *self.keys],
+                                        env=self.h.env, stdin=subprocess.DEVNULL, stdout=log,
+                                        stderr=log)
+        log.close()
+
+        def written():
+            check(self.process.poll() is None, f"the holder ended with {self.process.poll()}")
+            try:
+                with open(answer, encoding="utf-8") as f:
+                    return json.load(f)
+            except (OSError, ValueError):
+                return None
+
+        try:
+            self.info = wait_for(written, "the holder to start", timeout=30)
+        except BaseException:
+            self.h.end_process(self.process, None)
+            raise
+        self.hwnd = self.info["hwnd"]
+        return self
+
+    def __exit__(self, *exc):
+        self.h.end_process(self.process, self.info["pid"])
+        return False
+
+    def window(self):
+        found = [w for w in self.h.windows() if w.hwnd == self.hwnd]
+        check(found, "the holder's window went away")
+        return found[0]
+
+    def bring_to_front(self):
+        """Clicks its window, so that the program's main window is inactive."""
+        # Each time at another point: a move with --sync to where the pointer
+        # already is waits for a motion that never comes.
+        self.clicks += 1
+        x, y = self.window().client.center()
+        self.h.click(x + 10 * (self.clicks % 2), y)
+        wait_for(lambda: self.window()["foreground"], "the holder in the foreground")
+
+    def wait_hotkeys_received(self, count):
+        wait_for(lambda: self.window()["title"] == f"holder {count}",
+                 f"the holder to receive {count} hotkeys")
+
+
+def stays(condition, what, seconds=1.5):
+    """Checks that condition holds throughout a short while: for something that
+    must not happen, such as a second window."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        check(condition(), what)
+        time.sleep(0.1)
+
+
+def covers_screen(h, window):
+    return window["rect"] == [0, 0, *h.screen]
+
+
+def wait_overlay_with_keys(h):
+    """The overlay alone over the screen and in the foreground, so that keys reach it."""
+    return h.wait_only_window(lambda w: covers_screen(h, w) and w["foreground"],
+                              "the overlay alone, in the foreground")
+
+
+def check_only_this_window(h, window, what):
+    stays(lambda: [w.hwnd for w in h.program_windows()] == [window.hwnd], what)
+
+
+def minimise(h, window):
+    h.click(*h.caption_button(window, 2))
+    return h.wait_only_window(lambda w: w["iconic"], "the main window to be minimised")
+
+
+def hotkeys_open_the_overlay_from_an_inactive_window(h):
+    window = h.start()
+    with Holder(h) as holder:
+        for key in HOTKEYS:
+            holder.bring_to_front()
+            check(not [w for w in h.program_windows() if w["foreground"]],
+                  "the main window is still active")
+            h.key(key)
+            overlay = wait_overlay_with_keys(h)
+            for again in HOTKEYS:
+                h.key(again)
+            check_only_this_window(h, overlay, f"{key}: pressing a hotkey on the overlay opened more")
+            h.key("Escape")
+            window = h.wait_main_window()
+            check_only_this_window(h, window, f"{key}: a hotkey pressed on the overlay opened "
+                                              "the overlay again")
+
+
+def hotkeys_open_the_overlay_from_a_minimised_window(h):
+    window = h.start()
+    drags = [((120, 90), (260, 170)), ((700, 500), (530, 380))]
+    for key, (start, end) in zip(HOTKEYS, drags):
+        minimise(h, window)
+        h.key(key)
+        wait_overlay_with_keys(h)
+        # The overlay opened by the key captures as the menu's does.
+        h.drag(start, end)
+        window = h.wait_main_window()
+        check_box_shows(h, window, selected_region(start, end, h.screen), f"the capture after {key}")
+
+
+def check_hotkeys_do_nothing_over(h, modal, what):
+    for key in HOTKEYS:
+        h.key(key)
+
+    def unchanged():
+        found = h.program_windows()
+        return not [w for w in found if covers_screen(h, w)] and modal.hwnd in [w.hwnd for w in found]
+
+    stays(unchanged, f"a hotkey opened the overlay over {what}")
+
+
+def hotkeys_wait_while_a_dialog_or_message_box_is_open(h):
+    window = capture(h, h.start(), (300, 300), (340, 330))
+    dialog = open_save_dialog(h, window)
+    check_hotkeys_do_nothing_over(h, dialog, "the save dialog")
+    h.key("Escape")
+    window = h.wait_main_window()
+
+    read_only = os.path.join(h.work, "read-only.BMP")
+    with open(read_only, "wb") as f:
+        f.write(b"kept")
+    lock(read_only)
+    try:
+        dialog = open_save_dialog(h, window)
+        enter_name(h, dialog, windows_path(read_only))
+        answer(h, wait_question(h, dialog), YES)
+        box = wait_for(lambda: next((w for w in dialogs_owned_by(h, window) if w.hwnd != dialog.hwnd),
+                                    None), "the failure's message box")
+        check_hotkeys_do_nothing_over(h, box, "the message box")
+        button = next(c for c in box["children"] if c["class"] == "Button")
+        h.click(*Rect.of(button["rect"]).center())
+    finally:
+        unlock(read_only)
+    h.wait_main_window()
+    h.key(HOTKEYS[0])
+    wait_overlay_with_keys(h)
+
+
+def a_key_held_by_another_program_is_skipped(h):
+    with Holder(h, "print") as holder:
+        check(holder.info["registered"] == ["print"], f"the holder registered {holder.info}")
+        window = h.start()
+        h.key("Print")
+        holder.wait_hotkeys_received(1)
+        check_only_this_window(h, window, "PrintScreen, held by another program, opened the overlay")
+        h.key("ctrl+alt+a")
+        wait_overlay_with_keys(h)
+        h.key("Escape")
+        h.wait_main_window()
+
+
+def starts_normally_when_both_keys_are_held(h):
+    with Holder(h, "print", "ctrl-alt-a") as holder:
+        check(holder.info["registered"] == ["print", "ctrl-alt-a"],
+              f"the holder registered {holder.info}")
+        window = h.start()
+        h.key("Print")
+        h.key("ctrl+alt+a")
+        holder.wait_hotkeys_received(2)
+        check_only_this_window(h, window, "a hotkey held by another program opened the overlay")
+        window = capture(h, window, (400, 200), (470, 260))
+        check_box_shows(h, window, Rect(400, 200, 470, 260), "a capture through the menu")
+
+
+# Wine's virtual desktop may report a pointer move made by a program after a
+# later one when the two come within some tens of milliseconds, so the arrow
+# keys are pressed about as fast as a person taps them.
+NUDGE_KEY_DELAY_MS = 150
+
+
+def nudge(h, *keys):
+    h.xdotool("key", "--delay", NUDGE_KEY_DELAY_MS, *keys)
+
+
+def cursor(h):
+    return tuple(h.probe("windows")["cursor"])
+
+
+def wait_cursor(h, point, what):
+    wait_for(lambda: cursor(h) == point, f"the pointer at {point} {what}", timeout=10)
+
+
+def save_and_check(h, window, name, region, what):
+    target = os.path.join(h.work, name)
+    save_as(h, window, target)
+    check_bmp_of_region(with_added_extension(target), region, what)
+
+
+def arrow_keys_nudge_the_pointer_and_the_selection(h):
+    window = h.start()
+    h.open_overlay(window)
+    h.move(600, 400)
+    wait_for_pointer_drawn(h, 600, 400)
+    nudge(h, "Left", "shift+Up")
+    wait_cursor(h, (599, 390), "after Left and Shift+Up while idle")
+    check_overlay_drawing(h, (599, 390), None, "the crosshair after nudging while idle")
+    h.press()
+    nudge(h, *["Right"] * 3, *["shift+Right"] * 2, *["Down"] * 2, *["shift+Down"] * 4, "Left")
+    pointer = (599 + 3 + 20 - 1, 390 + 2 + 40)
+    wait_cursor(h, pointer, "after nudging while holding the button")
+    check_overlay_drawing(h, pointer, (599, 390), "the selection after nudging")
+    h.release()
+    window = h.wait_main_window()
+    save_and_check(h, window, "nudged", Rect(599, 390, *pointer), "the nudged selection")
+
+
+def nudging_stops_at_the_screen_edges(h):
+    window = h.start()
+    width, height = h.screen
+    h.open_overlay(window)
+    h.move(4, 6)
+    nudge(h, "shift+Left", "shift+Up", "Left", "Up")
+    wait_cursor(h, (0, 0), "after nudging past the top-left corner")
+    h.press()
+    nudge(h, *["shift+Right"] * 3, *["shift+Down"] * 2)
+    wait_cursor(h, (30, 20), "after nudging from the corner")
+    h.release()
+    window = h.wait_main_window()
+    save_and_check(h, window, "corner", Rect(0, 0, 30, 20), "a selection from the top-left corner")
+
+    h.open_overlay(window)
+    start = (width - 30, height - 25)
+    h.move(*start)
+    h.press()
+    nudge(h, *["shift+Right"] * 5, *["shift+Down"] * 5, "Right", "Down")
+    last = (width - 1, height - 1)
+    wait_cursor(h, last, "after nudging past the bottom-right corner")
+    h.release()
+    window = h.wait_main_window()
+    save_and_check(h, window, "far-corner", Rect(*start, *last),
+                   "a selection nudged into the bottom-right corner")
+
+
+SCENARIOS = [
+    hotkeys_open_the_overlay_from_an_inactive_window,
+    hotkeys_open_the_overlay_from_a_minimised_window,
+    hotkeys_wait_while_a_dialog_or_message_box_is_open,
+    a_key_held_by_another_program_is_skipped,
+    starts_normally_when_both_keys_are_held,
+    arrow_keys_nudge_the_pointer_and_the_selection,
+    nudging_stops_at_the_screen_edges,
+]
