@@ -2,8 +2,9 @@
 """Runs one group of end-to-end scenarios against the program on the shared rig
 and prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|soak|reliability
-                     --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--only NAME ...]
+    run_scenarios.py --group main_window|capture|save|soak|reliability|install|first_run
+                     --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
+                     [--only NAME ...]
 """
 
 import argparse
@@ -23,6 +24,8 @@ GROUPS = {
     "save": "scenarios_save",
     "soak": "scenarios_soak",
     "reliability": "scenarios_reliability",
+    "install": "scenarios_install",
+    "first_run": "scenarios_first_run",
 }
 
 
@@ -33,17 +36,20 @@ def main(argv):
     parser.add_argument("--probe", required=True)
     parser.add_argument("--rig", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--package", default=None, help="folder of the zip and the installer")
     parser.add_argument("--only", nargs="*", default=None)
     args = parser.parse_args(argv)
 
-    scenarios = importlib.import_module(GROUPS[args.group]).SCENARIOS
+    module = importlib.import_module(GROUPS[args.group])
+    scenarios = module.SCENARIOS
     if args.only:
         scenarios = [s for s in scenarios if s.__name__ in args.only]
     shutil.rmtree(args.work, ignore_errors=True)
     passed = failed = 0
     for scenario in scenarios:
         name = scenario.__name__
-        harness = Harness(args.exe, args.probe, args.rig, os.path.join(args.work, name))
+        harness = Harness(args.exe, args.probe, args.rig, os.path.join(args.work, name),
+                          args.package)
         started = time.monotonic()
         try:
             scenario(harness)
@@ -60,6 +66,8 @@ def main(argv):
             failed += 1
         print(f"{outcome} {args.group}.{name} ({time.monotonic() - started:.1f} s){detail}",
               flush=True)
+    # What a group set up for all its scenarios goes, however they ended.
+    getattr(module, "TEARDOWN", lambda: None)()
     print(f"e2e: {passed} passed, {failed} failed", flush=True)
     return 0 if failed == 0 and passed > 0 else 1
 
