@@ -274,6 +274,7 @@ def silent_uninstall_leaves_the_users_pictures(h):
         check(not os.path.exists(path), f"{path} is still there")
     check(file_bytes(os.path.join(inst.programs, "截图.bmp")) == inst.saved_picture,
           "the picture saved beside the install folder changed or went")
+    check(os.path.isfile(kept_inside), "the picture the user saved into the install folder went")
     check(os.listdir(inst.folder) == ["我的截图.bmp"],
           f"the install folder holds {os.listdir(inst.folder)}, not just the user's picture")
     left = inst.snapshot() - inst.before
