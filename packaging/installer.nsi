@@ -20,6 +20,9 @@ AllowSkipFiles off
 !define START_MENU_LINK "$SMPROGRAMS\${PRODUCT}.lnk"
 
 Name "${PRODUCT}"
+; The download page's name ends in -setup.exe; the manifest's asInvoker
+; already keeps Windows from treating it as an old installer.
+!pragma warning disable 9000
 OutFile "${OUTFILE}"
 ; Per user, so no administrator rights are needed; an earlier install is
 ; found through its uninstall entry and replaced where it is.

@@ -265,7 +265,23 @@ def silent_uninstall_leaves_the_users_pictures(h):
     entry = inst.uninstall_entry(h.work)
     quiet = entry["QuietUninstallString"]
     check(quiet.startswith('"') and quiet.endswith('" /S'), f"QuietUninstallString {quiet!r}")
-    code, said = inst.wine(h.work, quiet[1:-4], "/S")
+    uninstaller = quiet[1:-4]
+
+    # While the program runs nothing goes; _?= keeps the uninstaller in its
+    # folder, so that its exit code is the one that counts.
+    before = inst.snapshot()
+    program = inst.harness(h.work)
+    try:
+        program.start()
+        code, said = inst.wine(h.work, uninstaller, "/S", "_?=" + inst.windows_name(inst.folder))
+        check(code == RUNNING_EXIT_CODE, f"the uninstall beside the running program ended with {code}")
+        check(program.running(), "the program ended during the uninstall")
+    finally:
+        program.stop()
+    check(inst.snapshot() == before and inst.uninstall_entry(h.work) == entry,
+          "the uninstall beside the running program changed something")
+
+    code, said = inst.wine(h.work, uninstaller, "/S")
     check(code == 0, f"the silent uninstall ended with {code}: {said!r}")
     # The uninstaller goes on from a copy of itself in Temp; the entry goes last.
     wait_for(lambda: inst.uninstall_entry(h.work) is None, "the uninstall entry to go", timeout=60)
