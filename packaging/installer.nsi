@@ -20,6 +20,7 @@ AllowSkipFiles off
 !define START_MENU_LINK "$SMPROGRAMS\${PRODUCT}.lnk"
 
 Name "${PRODUCT}"
+BrandingText "${PRODUCT}"
 ; The download page's name ends in -setup.exe; the manifest's asInvoker
 ; already keeps Windows from treating it as an old installer.
 !pragma warning disable 9000

@@ -8,7 +8,7 @@ import os
 import shutil
 import subprocess
 
-from harness import MAIN_TITLE, Harness, ScenarioFailure, check, printed_text, wait_for, windows_path
+from harness import MAIN_TITLE, Harness, check, printed_text, wait_for, windows_path
 from rig import Rig
 from scenarios_capture import capture, selected_region
 from scenarios_save import check_bmp_of_region, enter_name, file_bytes, open_save_dialog
@@ -238,8 +238,8 @@ def install_while_the_program_runs(h):
 
             setup_window = wait_for(installer_window, "the installer's window", timeout=30)
             setup_pid = setup_window["pid"]
-            for page in ("directory", "components"):
-                program.probe("command", setup_window.hwnd, 1)  # 下一步 / 安装
+            for _ in range(2):  # past the folder and component pages
+                program.probe("command", setup_window.hwnd, 1)  # 下一步, 安装
             box = wait_message_box(program, lambda w: w["pid"] == setup_pid, "正在运行")
             program.probe("command", box.hwnd, 2)  # 取消
             code = interactive.wait(timeout=30)
