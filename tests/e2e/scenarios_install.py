@@ -1,14 +1,15 @@
 """The installer as a user meets it, in a fresh prefix of its own on the
 rig's display: a silent install, the program started from its Start-menu
 shortcut and a capture saved through it, an install over it, an install while
-it runs, and a silent uninstall that leaves the user's pictures."""
+it runs, a silent uninstall that leaves the user's pictures, and an install
+into a chosen folder that the next install finds again."""
 
 import json
 import os
 import shutil
 import subprocess
 
-from harness import MAIN_TITLE, Harness, check, printed_text, wait_for, windows_path
+from harness import MAIN_TITLE, Harness, check, pattern, printed_text, wait_for, windows_path
 from rig import Rig
 from scenarios_capture import capture, selected_region
 from scenarios_save import check_bmp_of_region, enter_name, file_bytes, open_save_dialog
@@ -116,12 +117,13 @@ def installation(h):
     return _installation
 
 
-def check_shortcut(inst, h, link, what):
+def check_shortcut(inst, h, link, what, exe=None):
+    expected = inst.windows_name(exe or inst.exe)
     check(os.path.isfile(link), f"no {what} at {link}")
     facts = inst.file_facts(h.work, "shortcut", windows_path(link))
-    check(facts["target"].lower() == inst.windows_name(inst.exe).lower(),
-          f"the {what} points at {facts['target']!r}, not {inst.windows_name(inst.exe)!r}")
-    check(facts["icon"].lower() == inst.windows_name(inst.exe).lower(), f"the {what}'s icon: {facts}")
+    check(facts["target"].lower() == expected.lower(),
+          f"the {what} points at {facts['target']!r}, not {expected!r}")
+    check(facts["icon"].lower() == expected.lower(), f"the {what}'s icon: {facts}")
     return facts
 
 
@@ -187,7 +189,6 @@ def installed_program_captures_through_the_shortcut(h):
         enter_name(program, open_save_dialog(program, window), inst.windows_name(target))
         program.wait_main_window()
         check_bmp_of_region(target, selected_region(*DRAG, program.screen), "the installed program's capture")
-        inst.saved_picture = file_bytes(target)
     finally:
         program.stop()
 
@@ -257,11 +258,22 @@ def install_while_the_program_runs(h):
     check_installed(inst, h)
 
 
+def users_picture(inst):
+    """The picture the installed program saved beside its folder, or, when
+    that scenario failed, one put there in its place."""
+    path = os.path.join(inst.programs, "截图.bmp")
+    if not os.path.exists(path):
+        with open(path, "wb") as f:
+            f.write(pattern.bmp24(*DRAG[0], 16, 16))
+    return file_bytes(path)
+
+
 def silent_uninstall_leaves_the_users_pictures(h):
     inst = installation(h)
+    picture = users_picture(inst)
     kept_inside = os.path.join(inst.folder, "我的截图.bmp")
     with open(kept_inside, "wb") as f:
-        f.write(inst.saved_picture)
+        f.write(picture)
     entry = inst.uninstall_entry(h.work)
     quiet = entry["QuietUninstallString"]
     check(quiet.startswith('"') and quiet.endswith('" /S'), f"QuietUninstallString {quiet!r}")
@@ -281,14 +293,11 @@ def silent_uninstall_leaves_the_users_pictures(h):
     check(inst.snapshot() == before and inst.uninstall_entry(h.work) == entry,
           "the uninstall beside the running program changed something")
 
-    code, said = inst.wine(h.work, uninstaller, "/S")
-    check(code == 0, f"the silent uninstall ended with {code}: {said!r}")
-    # The uninstaller goes on from a copy of itself in Temp; the entry goes last.
-    wait_for(lambda: inst.uninstall_entry(h.work) is None, "the uninstall entry to go", timeout=60)
+    uninstall_quietly(inst, h, uninstaller)
     for path in (inst.exe, os.path.join(inst.folder, "uninstall.exe"), inst.start_menu_link,
                  inst.desktop_link):
         check(not os.path.exists(path), f"{path} is still there")
-    check(file_bytes(os.path.join(inst.programs, "截图.bmp")) == inst.saved_picture,
+    check(file_bytes(os.path.join(inst.programs, "截图.bmp")) == picture,
           "the picture saved beside the install folder changed or went")
     check(os.path.isfile(kept_inside), "the picture the user saved into the install folder went")
     check(os.listdir(inst.folder) == ["我的截图.bmp"],
@@ -299,6 +308,39 @@ def silent_uninstall_leaves_the_users_pictures(h):
     expected_left -= inst.before
     check(left == expected_left, f"the uninstall left {sorted(left - expected_left)}")
     check(not inst.before - inst.snapshot(), f"the uninstall removed {sorted(inst.before - inst.snapshot())}")
+
+
+def uninstall_quietly(inst, h, uninstaller):
+    code, said = inst.wine(h.work, uninstaller, "/S")
+    check(code == 0, f"the silent uninstall ended with {code}: {said!r}")
+    # The uninstaller goes on from a copy of itself in Temp; the entry goes last.
+    wait_for(lambda: inst.uninstall_entry(h.work) is None, "the uninstall entry to go", timeout=60)
+
+
+def install_again_finds_a_chosen_folder(h):
+    """The next install finds an install in a folder the user chose through
+    its uninstall entry and replaces it there."""
+    inst = installation(h)
+    entry = inst.uninstall_entry(h.work)
+    if entry is not None:  # left by a failed scenario before
+        uninstall_quietly(inst, h, inst.unix_name(entry["QuietUninstallString"][1:-4]))
+    chosen = os.path.join(inst.home, "自选程序", "截图工具")
+    exe = os.path.join(chosen, EXE_NAME)
+    code = inst.install(h.work, "/D=" + inst.windows_name(chosen))
+    check(code == 0 and file_bytes(exe) == file_bytes(inst.build_exe),
+          f"the install into {chosen} ended with {code}")
+    with open(exe, "ab") as f:
+        f.write(EARLIER_BUILD_MARK)
+    code = inst.install(h.work)
+    check(code == 0, f"the install over it ended with {code}")
+    check(file_bytes(exe) == file_bytes(inst.build_exe), "the exe in the chosen folder was not replaced")
+    check(not os.path.exists(inst.exe), f"the install over it also put an exe into {inst.folder}")
+    check(inst.uninstall_entry(h.work)["InstallLocation"] == inst.windows_name(chosen),
+          "the uninstall entry does not name the chosen folder")
+    check_shortcut(inst, h, inst.start_menu_link, "Start-menu shortcut", exe)
+    uninstall_quietly(inst, h, os.path.join(chosen, "uninstall.exe"))
+    check(not os.path.exists(chosen) and not os.path.exists(inst.start_menu_link),
+          "the uninstall left the chosen folder or the shortcut")
 
 
 def teardown():
@@ -312,5 +354,6 @@ SCENARIOS = [
     install_again_replaces_in_place,
     install_while_the_program_runs,
     silent_uninstall_leaves_the_users_pictures,
+    install_again_finds_a_chosen_folder,
 ]
 TEARDOWN = teardown
