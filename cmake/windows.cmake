@@ -30,8 +30,10 @@ target_compile_options(huyouxing_program PRIVATE -Wall -Wextra -Wno-missing-fiel
 include(resources/resources.cmake)
 add_executable(huyouxing-screenshot WIN32 ${HUYOUXING_WIN_MAIN} ${HUYOUXING_RESOURCES})
 target_link_libraries(huyouxing-screenshot PRIVATE huyouxing_program)
-target_link_options(huyouxing-screenshot PRIVATE -municode)
+# No link time in the PE header, so that the same sources give the same exe.
+target_link_options(huyouxing-screenshot PRIVATE -municode -Wl,--no-insert-timestamp)
 set_target_properties(huyouxing-screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+include(cmake/packages.cmake)
 
 # One Xvfb display, Wine prefix and wineserver shared by every test of this build.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -67,4 +69,5 @@ add_subdirectory(tests/imports)
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
     add_subdirectory(tests/e2e)
 endif()
+add_subdirectory(tests/package)
 add_subdirectory(benchmarks/wine)

@@ -5,7 +5,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(HUYOUXING_RESOURCE_DIR ${CMAKE_BINARY_DIR}/resources)
 set(HUYOUXING_RESOURCE_IDS ${CMAKE_CURRENT_LIST_DIR}/resource_ids.h)
-set(HUYOUXING_MANIFEST_FILE ${CMAKE_CURRENT_LIST_DIR}/huyouxing.manifest)
+set(HUYOUXING_MANIFEST_FILE ${HUYOUXING_RESOURCE_DIR}/huyouxing.manifest)
 set(HUYOUXING_ICON_FILE ${HUYOUXING_RESOURCE_DIR}/huyouxing.ico)
 set(HUYOUXING_RC_FILE ${HUYOUXING_RESOURCE_DIR}/huyouxing.rc)
 
@@ -16,6 +16,10 @@ add_custom_command(
     COMMENT "Drawing the program icon"
     VERBATIM)
 
+# The version block, the manifest and the packages all take the project's version.
+set(HUYOUXING_VERSION_COMMAS
+    "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${PROJECT_VERSION_TWEAK}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/huyouxing.manifest ${HUYOUXING_MANIFEST_FILE} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/huyouxing.rc.in ${HUYOUXING_RC_FILE} @ONLY)
 
 # windres finds no dependencies by itself; the .rc is read as UTF-8 whatever the locale.

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds the Windows program and starts it under Wine on the user's display.
+# Builds the Windows program and starts it under Wine on the user's display, in
+# a Wine prefix of its own under build/run (the user's ~/.wine stays as it is).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -15,4 +16,4 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 
-WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" exec wine "$exe"
+exec python3 tools/run_program.py --state build/run "$exe"

@@ -131,8 +131,9 @@ class Window(dict):
 
 
 class Harness:
-    def __init__(self, exe, probe, rig_dir, work_dir):
+    def __init__(self, exe, probe, rig_dir, work_dir, package_dir=None):
         self.exe = os.path.abspath(exe)
+        self.package_dir = package_dir
         self.probe_exe = os.path.abspath(probe)
         self.rig_dir = os.path.abspath(rig_dir)
         self.work = os.path.abspath(work_dir)
@@ -155,6 +156,13 @@ class Harness:
     def _scratch(self, suffix):
         self._sequence += 1
         return os.path.join(self.work, f".scratch-{self._sequence}{suffix}")
+
+    def package_file(self, suffix):
+        """The one file of the package folder whose name ends with suffix."""
+        check(self.package_dir and os.path.isdir(self.package_dir), f"no packages in {self.package_dir}")
+        found = [n for n in os.listdir(self.package_dir) if n.endswith(suffix)]
+        check(len(found) == 1, f"expected one *{suffix} in {self.package_dir}: {found}")
+        return os.path.join(self.package_dir, found[0])
 
     # ---- probe ---------------------------------------------------------
     def probe(self, command, *args):

@@ -2,8 +2,9 @@
 """Runs one group of end-to-end scenarios against the program on the shared rig
 and prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|soak|reliability|keys
-                     --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--only NAME ...]
+    run_scenarios.py --group main_window|capture|save|soak|reliability|keys|install|first_run
+                     --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
+                     [--only NAME ...]
 """
 
 import argparse
@@ -24,6 +25,8 @@ GROUPS = {
     "soak": "scenarios_soak",
     "reliability": "scenarios_reliability",
     "keys": "scenarios_keys",
+    "install": "scenarios_install",
+    "first_run": "scenarios_first_run",
 }
 
 
@@ -34,17 +37,20 @@ def main(argv):
     parser.add_argument("--probe", required=True)
     parser.add_argument("--rig", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--package", default=None, help="folder of the zip and the installer")
     parser.add_argument("--only", nargs="*", default=None)
     args = parser.parse_args(argv)
 
-    scenarios = importlib.import_module(GROUPS[args.group]).SCENARIOS
+    module = importlib.import_module(GROUPS[args.group])
+    scenarios = module.SCENARIOS
     if args.only:
         scenarios = [s for s in scenarios if s.__name__ in args.only]
     shutil.rmtree(args.work, ignore_errors=True)
     passed = failed = 0
     for scenario in scenarios:
         name = scenario.__name__
-        harness = Harness(args.exe, args.probe, args.rig, os.path.join(args.work, name))
+        harness = Harness(args.exe, args.probe, args.rig, os.path.join(args.work, name),
+                          args.package)
         started = time.monotonic()
         try:
             scenario(harness)
@@ -61,6 +67,8 @@ def main(argv):
             failed += 1
         print(f"{outcome} {args.group}.{name} ({time.monotonic() - started:.1f} s){detail}",
               flush=True)
+    # What a group set up for all its scenarios goes, however they ended.
+    getattr(module, "TEARDOWN", lambda: None)()
     print(f"e2e: {passed} passed, {failed} failed", flush=True)
     return 0 if failed == 0 and passed > 0 else 1
 

@@ -19,29 +19,20 @@ close, and a wineserver or Xvfb holding it would hang the run.
 import argparse
 import json
 import os
-import shutil
 import signal
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import pattern  # noqa: E402
+import wine_prefix  # noqa: E402
+from wine_prefix import WINE_ENV  # noqa: E402
 
 DEFAULT_SIZE = "1280x720"
 DEFAULT_DPI = 96
 XVFB_SCREEN = "7680x4320x24"
-CJK_FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
-# Wine draws the caption buttons with Marlett; Debian's wine does not find it by itself.
-SYMBOL_FONT_FILE = "/usr/share/wine/fonts/marlett.ttf"
-CJK_FONT_NAME = "WenQuanYi Micro Hei"
-# Families Wine's own UI and the program's controls ask for; all are pointed at
-# the CJK font so that menus, titles and labels can show Chinese.
-UI_FONT_FAMILIES = [
-    "MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "MS Sans Serif", "Segoe UI", "Arial",
-    "SimSun", "NSimSun", "Microsoft YaHei", "Microsoft YaHei UI", "宋体", "微软雅黑",
-]
-WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 
 class RigError(Exception):
@@ -180,18 +171,26 @@ class Rig:
     def create_prefix(self):
         os.makedirs(self.prefix, exist_ok=True)
         self.start_wineserver()
-        if self.run(["wineboot", "-i"], timeout=300) != 0:
-            raise RigError(f"wineboot -i failed, see {self.log_path}")
-        fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
-        os.makedirs(fonts, exist_ok=True)
-        shutil.copyfile(CJK_FONT_FILE, os.path.join(fonts, os.path.basename(CJK_FONT_FILE)))
-        if os.path.exists(SYMBOL_FONT_FILE):
-            shutil.copyfile(SYMBOL_FONT_FILE, os.path.join(fonts, os.path.basename(SYMBOL_FONT_FILE)))
+        try:
+            wine_prefix.create(self.prefix, self.run, self.dir)
+        except wine_prefix.PrefixError as error:
+            raise RigError(f"{error}, see {self.log_path}")
+        self.keep_shell_folders_inside()
         self.save_config(prefix_ready=True)
 
-    def registry_text(self, width, height, dpi):
+    def keep_shell_folders_inside(self):
+        """Wine links Desktop, Documents and the like to the user's home; the
+        tests' shortcuts and files stay inside the prefix instead."""
+        users = os.path.join(self.prefix, "drive_c", "users")
+        for user in os.listdir(users):
+            for name in os.listdir(os.path.join(users, user)):
+                path = os.path.join(users, user, name)
+                if os.path.islink(path):
+                    os.remove(path)
+                    os.makedirs(path)
+
+    def registry_lines(self, width, height, dpi):
         lines = [
-            "REGEDIT4", "",
             r"[HKEY_CURRENT_USER\Software\Wine\Explorer]",
             '"Desktop"="Default"', "",
             r"[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]",
@@ -203,26 +202,18 @@ class Rig:
             f'"LogPixels"=dword:{dpi:08x}', "",
             r"[HKEY_CURRENT_USER\Software\Wine\WineDbg]",
             '"ShowCrashDialog"=dword:00000000', "",
-            r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]",
         ]
-        lines += [f'"{family}"="{CJK_FONT_NAME}"' for family in UI_FONT_FAMILIES]
-        lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]"]
-        lines += [f'"{family}"="{CJK_FONT_NAME}"' for family in UI_FONT_FAMILIES]
-        return "\r\n".join(lines) + "\r\n"
+        return lines
 
     def apply_settings(self, width, height, dpi):
         """Writes the wallpaper and the registry, then restarts the wineserver
         so that the next desktop starts with them."""
         pattern.write_bmp(os.path.join(self.prefix, "drive_c", "pattern.bmp"), width, height)
-        reg_path = os.path.join(self.dir, "rig.reg")
-        # regedit reads a REGEDIT4 file in the ANSI code page; UTF-16 keeps the
-        # Chinese family names intact.
-        with open(reg_path, "wb") as f:
-            f.write(b"\xff\xfe" + self.registry_text(width, height, dpi)
-                    .replace("REGEDIT4", "Windows Registry Editor Version 5.00", 1)
-                    .encode("utf-16-le"))
-        if self.run(["wine", "regedit", "/S", reg_path]) != 0:
-            raise RigError(f"regedit failed, see {self.log_path}")
+        try:
+            wine_prefix.import_registry(self.registry_lines(width, height, dpi), self.run,
+                                        self.dir)
+        except wine_prefix.PrefixError as error:
+            raise RigError(f"{error}, see {self.log_path}")
         self.stop_wineserver()
         self.start_wineserver()
         self.save_config(size=f"{width}x{height}", dpi=dpi)
@@ -235,10 +226,15 @@ class Rig:
             f.write("\n".join(lines) + "\n")
 
     # ---- commands -------------------------------------------------------
-    def start(self, size, dpi):
+    def start(self, size, dpi, display=None):
+        """Starts the rig, on a display of its own or on a given one, which
+        it then leaves running when it stops."""
         width, height = parse_size(size)
         os.makedirs(self.dir, exist_ok=True)
-        self.start_xvfb()
+        if display:
+            self.save_config(display=display, xvfb_pid=None)
+        else:
+            self.start_xvfb()
         fresh = not self.prefix_ready()
         if fresh:
             self.create_prefix()

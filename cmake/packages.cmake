@@ -1,0 +1,41 @@
+# What a user downloads: the portable zip, the installer and their checksums,
+# all made from the program's exe and named with the project's version.
+find_program(HUYOUXING_MAKENSIS makensis REQUIRED)
+set(HUYOUXING_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package CACHE PATH "Where the packages are written")
+
+set(HUYOUXING_PACKAGE_STEM
+    huyouxing-screenshot-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+set(HUYOUXING_PORTABLE_ZIP ${HUYOUXING_PACKAGE_DIR}/${HUYOUXING_PACKAGE_STEM}-win64-portable.zip)
+set(HUYOUXING_SETUP_EXE ${HUYOUXING_PACKAGE_DIR}/${HUYOUXING_PACKAGE_STEM}-setup.exe)
+set(HUYOUXING_CHECKSUMS ${HUYOUXING_PACKAGE_DIR}/SHA256SUMS)
+set(HUYOUXING_USAGE_NOTE ${CMAKE_SOURCE_DIR}/packaging/使用说明.txt)
+set(HUYOUXING_ZIP_TOOL ${CMAKE_SOURCE_DIR}/tools/make_portable_zip.py)
+set(HUYOUXING_INSTALLER_SCRIPT ${CMAKE_SOURCE_DIR}/packaging/installer.nsi)
+
+add_custom_command(
+    OUTPUT ${HUYOUXING_PORTABLE_ZIP}
+    COMMAND ${Python3_EXECUTABLE} ${HUYOUXING_ZIP_TOOL} ${HUYOUXING_PORTABLE_ZIP}
+            $<TARGET_FILE:huyouxing-screenshot> ${HUYOUXING_USAGE_NOTE}
+    DEPENDS huyouxing-screenshot ${HUYOUXING_USAGE_NOTE} ${HUYOUXING_ZIP_TOOL}
+    COMMENT "Packing the portable zip"
+    VERBATIM)
+
+add_custom_command(
+    OUTPUT ${HUYOUXING_SETUP_EXE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${HUYOUXING_PACKAGE_DIR}
+    COMMAND ${HUYOUXING_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+            -DPROGRAM_EXE=$<TARGET_FILE:huyouxing-screenshot> -DICON=${HUYOUXING_ICON_FILE}
+            -DOUTFILE=${HUYOUXING_SETUP_EXE} ${HUYOUXING_INSTALLER_SCRIPT}
+    DEPENDS huyouxing-screenshot ${HUYOUXING_INSTALLER_SCRIPT} ${HUYOUXING_ICON_FILE}
+    COMMENT "Making the installer"
+    VERBATIM)
+
+add_custom_command(
+    OUTPUT ${HUYOUXING_CHECKSUMS}
+    COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/write_checksums.cmake
+            ${HUYOUXING_CHECKSUMS} ${HUYOUXING_PORTABLE_ZIP} ${HUYOUXING_SETUP_EXE}
+    DEPENDS ${HUYOUXING_PORTABLE_ZIP} ${HUYOUXING_SETUP_EXE} ${CMAKE_SOURCE_DIR}/cmake/write_checksums.cmake
+    COMMENT "Writing SHA256SUMS"
+    VERBATIM)
+
+add_custom_target(packages ALL DEPENDS ${HUYOUXING_CHECKSUMS})
