@@ -11,7 +11,7 @@ set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/win_main.cpp)
 list(REMOVE_ITEM HUYOUXING_PLATFORM_SOURCES ${HUYOUXING_WIN_MAIN})
 add_library(huyouxing_platform STATIC ${HUYOUXING_PLATFORM_SOURCES})
 target_link_libraries(huyouxing_platform PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
-                      shcore uxtheme)
+                      shcore uxtheme ole32 uuid windowscodecs)
 target_compile_options(huyouxing_platform PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 
 add_library(huyouxing_program STATIC
