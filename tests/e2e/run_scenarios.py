@@ -2,7 +2,7 @@
 """Runs one group of end-to-end scenarios against the program on the shared rig
 and prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|soak|reliability
+    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--only NAME ...]
 """
 
@@ -21,6 +21,7 @@ GROUPS = {
     "main_window": "scenarios_main_window",
     "capture": "scenarios_capture",
     "save": "scenarios_save",
+    "clipboard": "scenarios_clipboard",
     "soak": "scenarios_soak",
     "reliability": "scenarios_reliability",
 }
