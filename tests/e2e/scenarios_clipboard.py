@@ -7,10 +7,11 @@ import os
 import subprocess
 import time
 
-from harness import DIALOG_CLASS, Rect, ScenarioFailure, check, pattern, wait_for, windows_path
+from harness import DIALOG_CLASS, Rect, check, wait_for, windows_path
 from scenarios_capture import capture, selected_region
 from scenarios_main_window import picture_box_of
-from scenarios_save import (check_bmp_of_region, dialogs_owned_by, enter_name, with_added_extension)
+from scenarios_save import (check_bmp_of_region, check_pixels_of_region, decoded_rgb,
+                            dialogs_owned_by, enter_name, with_added_extension)
 
 MFS_GRAYED = 0x3
 DRAG = ((120, 90), (331, 207))
@@ -31,34 +32,6 @@ def clipboard_bytes(h, target):
     check(result.returncode == 0,
           f"xclip could not read {target}: {result.stderr.decode(errors='replace')}")
     return result.stdout
-
-
-def decoded_rgb(h, data, kind):
-    """The picture's width, height and RGB rows as ImageMagick decodes them."""
-    path = h._scratch("." + kind)
-    with open(path, "wb") as f:
-        f.write(data)
-    try:
-        size = subprocess.run(["identify", "-format", "%w %h", f"{kind}:{path}"],
-                              capture_output=True, text=True, timeout=30)
-        check(size.returncode == 0, f"ImageMagick cannot read the {kind}: {size.stderr}")
-        width, height = map(int, size.stdout.split())
-        rgb = subprocess.run(["convert", f"{kind}:{path}", "-depth", "8", "rgb:-"],
-                             capture_output=True, timeout=30)
-        check(rgb.returncode == 0, f"ImageMagick cannot convert the {kind}")
-        return width, height, rgb.stdout
-    finally:
-        os.remove(path)
-
-
-def check_pixels_of_region(h, data, kind, region, what):
-    width, height, rgb = decoded_rgb(h, data, kind)
-    check((width, height) == (region.width, region.height),
-          f"{what}: {width}x{height}, expected {region.width}x{region.height}")
-    expected = pattern.rgb_rows(region.left, region.top, region.width, region.height)
-    if rgb != expected:
-        differing = sum(a != b for a, b in zip(rgb, expected))
-        raise ScenarioFailure(f"{what}: {differing} bytes differ from the pattern of {region}")
 
 
 def wait_image_on_clipboard(h, what):
