@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every benchmark in one command: the overlay's pointer moves and the capture
 # under Wine at 1280x720, 1920x1080 and 3840x2160, the PNG encode of a desktop
-# capture against ImageMagick's, then the native BMP encode against memcpy. Prints it all and writes it, with the machine's facts, to
+# capture against ImageMagick's, then the native BMP encode against memcpy.
+# Prints it all and writes it, with the machine's facts, to
 # build/benchmarks/results.md.
 #
 #   bash benchmarks/run_all.sh
