@@ -163,9 +163,11 @@ def main(argv):
     print()
     print("| target | result |")
     print("|---|---|")
-    print(f"| our file <= 1.1x ImageMagick's | {verdict(ours_size / magick_size, 1.1, 'x')} |")
+    print(f"| our file <= 1.1x ImageMagick's | {verdict(ours_size / magick_size, 1.1, 'x')}, "
+          f"ratio {ours_size / magick_size:.3f} |")
     print(f"| our encode time <= ImageMagick's | "
-          f"{verdict(mine['encode_ms'] / magick_encode, 1.0, 'x')} |")
+          f"{verdict(mine['encode_ms'] / magick_encode, 1.0, 'x')}, "
+          f"ratio {mine['encode_ms'] / magick_encode:.3f} |")
     print(f"| our PNG is lossless | {'met' if lossless else 'MISSED'} |")
     return 0 if lossless else 1
 

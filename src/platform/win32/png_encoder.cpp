@@ -37,11 +37,24 @@ HRESULT writeRows(IWICBitmapFrameEncode* frame, const Bmp24View& image) {
     return S_OK;
 }
 
+// One filter for every row: against the adaptive default it gave a file
+// about 7% larger in half to two thirds of the time on a desktop capture
+// (benchmarks/wine/png_run.py). An encoder without the option keeps its own.
+void preferSubFilter(IPropertyBag2* options) {
+    PROPBAG2 option{};
+    option.pstrName = const_cast<LPOLESTR>(L"FilterOption");
+    VARIANT value{};
+    value.vt = VT_UI1;
+    value.bVal = WICPngFilterSub;
+    options->Write(1, &option, &value);
+}
+
 HRESULT encodeFrame(IWICBitmapEncoder* encoder, const Bmp24View& image) {
     unique_com<IWICBitmapFrameEncode> frame;
     unique_com<IPropertyBag2> options;
     HRESULT result = encoder->CreateNewFrame(frame.put(), options.put());
     if (FAILED(result)) return result;
+    if (options) preferSubFilter(options.get());
     if (FAILED(result = frame->Initialize(options.get()))) return result;
     if (FAILED(result = frame->SetSize(image.width, image.height))) return result;
     WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
