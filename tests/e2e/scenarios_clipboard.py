@@ -155,6 +155,15 @@ def open_context_menu(h, window):
 
 def context_menu(h):
     window = h.start()
+    # The caption keeps its system menu.
+    h.windows()
+    h.click(window.rect.left + 60, window.rect.top + h.metrics["frame_y"] + h.metrics["caption"] // 2,
+            button=3)
+    caption_menu = wait_for(lambda: [i["text"] for i in h.menu_of(h.wait_popup()) if i["text"]],
+                            "the caption's menu items")
+    check("复制图片" not in caption_menu, f"the caption opened the picture's menu: {caption_menu}")
+    h.key("Escape")
+    wait_for(lambda: not h.popups(), "the caption's menu to close")
     items = open_context_menu(h, window)
     check(items["复制图片"]["state"] & MFS_GRAYED, f"复制图片 is not greyed with no image: {items}")
     check(not items["保存图片"]["state"] & MFS_GRAYED, f"保存图片 is greyed: {items}")

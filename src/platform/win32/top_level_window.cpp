@@ -155,8 +155,8 @@ void TopLevelWindow::trackPopup(const MenuForm& menu, POINT screenPoint) {
 
 // Sent up from the control that was right-clicked; from the keyboard the
 // point is -1, -1 and the menu opens at the control's corner.
-void TopLevelWindow::onContextMenu(HWND clicked, LPARAM screenPoint) {
-    if (eventsHeld_) return;
+bool TopLevelWindow::onContextMenu(HWND clicked, LPARAM screenPoint) {
+    if (eventsHeld_) return false;
     for (const auto& control : controls_) {
         if (control->hwnd() != clicked || !control->form().contextMenu) continue;
         POINT point{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
@@ -165,11 +165,13 @@ void TopLevelWindow::onContextMenu(HWND clicked, LPARAM screenPoint) {
             ::ClientToScreen(clicked, &point);
         }
         trackPopup(*control->form().contextMenu, point);
-        return;
+        return true;
     }
+    return false;
 }
 
 namespace {
+// Ctrl 1, Shift 2, Alt 4, as the forms count them.
 int heldModifiers() {
     int keys = 0;
     if (::GetKeyState(VK_CONTROL) < 0) keys |= 1;
@@ -177,6 +179,7 @@ int heldModifiers() {
     if (::GetKeyState(VK_MENU) < 0) keys |= 4;
     return keys;
 }
+
 }  // namespace
 
 // A key held down repeats; its command runs once per press.
@@ -204,8 +207,9 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             onCommand(wParam, lParam);
             return 0;
         case WM_CONTEXTMENU:
-            onContextMenu(reinterpret_cast<HWND>(wParam), lParam);
-            return 0;
+            // Elsewhere, the caption's system menu among others.
+            if (onContextMenu(reinterpret_cast<HWND>(wParam), lParam)) return 0;
+            break;
         case WM_CTLCOLORSTATIC:
             return onColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_ERASEBKGND:

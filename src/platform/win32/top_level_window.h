@@ -46,7 +46,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void onNcDestroy();
     void onActivate(WPARAM wParam);
     void onCommand(WPARAM wParam, LPARAM lParam);
-    void onContextMenu(HWND clicked, LPARAM screenPoint);
+    bool onContextMenu(HWND clicked, LPARAM screenPoint);
     void trackPopup(const MenuForm& menu, POINT screenPoint);
     LRESULT onColorStatic(HDC dc, HWND control);
     void onEraseBackground(HDC dc);
