@@ -94,7 +94,7 @@ struct ControlForm {
     PointerHandler onLeftRelease = nullptr;
     PointerHandler onRightPress = nullptr;
     PointerHandler onRightRelease = nullptr;
-    // Opened at the pointer by a right click on the control (or the menu key).
+    // Opened at the pointer by a right click on the control.
     const MenuForm* contextMenu = nullptr;
 };
 

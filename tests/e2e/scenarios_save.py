@@ -184,6 +184,21 @@ def png_follows_the_name(h):
     check_bmp_of_region(with_added_extension(os.path.join(h.work, "w")), region, "w")
 
 
+def save_leaves_the_current_folder(h):
+    """A save into another folder does not make it the program's current one,
+    which would keep a removable drive from being ejected."""
+    window = h.start()
+    window = capture(h, window, (60, 60), (90, 80))
+    before = h.probe("folder", window.hwnd)["folder"]
+    folder = os.path.join(h.work, "elsewhere")
+    os.makedirs(folder)
+    window, _ = save_as(h, window, os.path.join(folder, "shot"))
+    with_added_extension(os.path.join(folder, "shot"))
+    after = h.probe("folder", window.hwnd)["folder"]
+    check(after == before, f"the current folder went from {before!r} to {after!r}")
+    check(after.lower() != windows_path(folder).lower(), "the chosen folder became the current one")
+
+
 def saved_captures_equal_the_pattern(h):
     window = h.start()
     notes = []
@@ -396,6 +411,7 @@ SCENARIOS = [
     names_outside_the_code_page,
     replace_question,
     png_follows_the_name,
+    save_leaves_the_current_folder,
     failed_writes_are_reported,
     vanished_folder,
     name_kept_by_one_window,
