@@ -198,6 +198,9 @@ TEST_F(ClipboardTest, HoldsTheDibAndAPngOfTheSamePixels) {
     ASSERT_FALSE(png.empty());
     EXPECT_EQ(decodePng(png).bgr, topDownBgr(bmp));
     EXPECT_EQ(clipboardText(), "") << "the earlier text is replaced";
+    // The system offers the other bitmap formats from the DIB.
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_DIBV5));
 }
 
 TEST_F(ClipboardTest, WaitsForAProgramThatLetsGoSoon) {
