@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 
 namespace {
 

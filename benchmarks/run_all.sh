@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every benchmark in one command: the overlay's pointer moves and the capture
-# under Wine at 1280x720, 1920x1080 and 3840x2160, then the native BMP encode
-# against memcpy. Prints it all and writes it, with the machine's facts, to
+# under Wine at 1280x720, 1920x1080 and 3840x2160, the PNG encode of a desktop
+# capture against ImageMagick's, then the native BMP encode against memcpy.
+# Prints it all and writes it, with the machine's facts, to
 # build/benchmarks/results.md.
 #
 #   bash benchmarks/run_all.sh
@@ -10,6 +11,7 @@
 # BENCH_RIG         the Wine rig to use; by default one of its own, stopped
 #                   at the end, since resizing restarts a rig's wineserver
 # BENCH_MOVES, BENCH_ROUNDS, BENCH_CAPTURES  passed to benchmarks/wine/run.py
+# BENCH_PNG_ROUNDS  encodes per side in benchmarks/wine/png_run.py
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -25,7 +27,7 @@ cmake -S . -B "$build_root/native" -G Ninja >/dev/null
 cmake --build "$build_root/native" -j "$jobs" --target bench_bmp_encode >/dev/null
 cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     >/dev/null
-cmake --build "$build_root/windows" -j "$jobs" --target overlay_timing >/dev/null
+cmake --build "$build_root/windows" -j "$jobs" --target overlay_timing png_timing >/dev/null
 
 if [[ -z ${BENCH_RIG:-} ]]; then
     trap 'python3 tests/support/rig.py stop --state "$rig" >/dev/null || true' EXIT
@@ -55,6 +57,11 @@ report=$out/results.md
     python3 benchmarks/wine/run.py --exe "$build_root/windows/benchmarks/wine/overlay_timing.exe" \
         --rig "$rig" --out "$out/wine" --moves "${BENCH_MOVES:-2000}" \
         --rounds "${BENCH_ROUNDS:-5}" --captures "${BENCH_CAPTURES:-3}"
+    echo
+    echo "## PNG encode against ImageMagick"
+    echo
+    python3 benchmarks/wine/png_run.py --exe "$build_root/windows/benchmarks/wine/png_timing.exe" \
+        --rig "$rig" --out "$out/png" --rounds "${BENCH_PNG_ROUNDS:-15}"
     echo
     echo "## Native BMP encode against memcpy"
     echo

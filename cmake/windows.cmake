@@ -12,7 +12,7 @@ list(REMOVE_ITEM HUYOUXING_PLATFORM_SOURCES ${HUYOUXING_WIN_MAIN})
 add_library(huyouxing_platform STATIC ${HUYOUXING_PLATFORM_SOURCES})
 # shcore.dll is not on Windows 7: its functions are looked up at run time.
 target_link_libraries(huyouxing_platform PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
-                      uxtheme)
+                      uxtheme ole32 uuid windowscodecs)
 target_compile_options(huyouxing_platform PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 
 add_library(huyouxing_program STATIC

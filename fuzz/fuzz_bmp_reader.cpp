@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/bmp_reader.h"
+#include "image/bmp_reader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 
 namespace {
 

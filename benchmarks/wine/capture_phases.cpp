@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 #include "platform/win32/unique_handles.h"
 #include "timing.h"
 

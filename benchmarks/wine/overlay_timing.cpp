@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "capture_phases.h"
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 #include "overlay/overlay_window.h"
 #include "overlay/selection_tracker.h"
 #include "platform/runtime.h"

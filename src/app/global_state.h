@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "overlay/image_bytes.h"
-#include "overlay/rect.h"
+#include "image/image_bytes.h"
+#include "image/rect.h"
 
 // The program-wide state shared by every window instance.
 inline ImageBytes capturedImage;

@@ -36,6 +36,24 @@ void onExitSelected() {
     endProgram(0);
 }
 
+void onCopyImageSelected() {
+    copyImage(MainWindow, capturedImage);
+}
+
+bool hasImage() {
+    return !capturedImage.empty();
+}
+
+// The picture's context menu and Ctrl+C; the menu bar stays as it is.
+constexpr MenuItemForm kPictureMenuItems[] = {
+    {.text = L"复制图片", .onSelected = onCopyImageSelected, .enabledWhen = hasImage},
+    {.text = L"保存图片", .onSelected = onSaveImageSelected},
+};
+constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
+constexpr KeyCommandForm kKeyCommands[] = {
+    {.key = L'C', .keys = 1, .onPressed = onCopyImageSelected},
+};
+
 constexpr MenuItemForm kMenuItems[] = {
     {.text = L"进行截图", .onSelected = onTakeScreenshotSelected},
     {.separator = true},
@@ -69,7 +87,7 @@ constexpr ControlForm 通用对话框1{
     .kind = ControlKind::fileDialog,
     .name = L"通用对话框1",
     .bounds = {296, 104, 26, 26},
-    .fileDialog = {.filter = L"位图文件|*.BMP",
+    .fileDialog = {.filter = L"位图文件|*.BMP|PNG 图片|*.PNG",
                    .defaultExtension = L"BMP",
                    .overwritePrompt = true,
                    .pathMustExist = true,
@@ -82,6 +100,7 @@ constexpr ControlForm 图片框1{
     .name = L"图片框1",
     .bounds = {16, 16, 232, 144},
     .pictureBox = {.sunkenEdge = true, .background = kButtonFace},
+    .contextMenu = &图片菜单,
 };
 
 constexpr WindowForm MainWindow{
@@ -96,6 +115,7 @@ constexpr WindowForm MainWindow{
     .controls = kControls,
     .menus = kMenus,
     .hotkeys = kHotkeys,
+    .keyCommands = kKeyCommands,
     .onSizeChanged = onMainWindowSizeChanged,
     .onActivated = onMainWindowActivated,
 };

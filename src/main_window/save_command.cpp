@@ -7,5 +7,5 @@
 void onSaveImageSelected() {
     if (!showFileDialog(通用对话框1)) return;
     std::wstring fileName = dialogFileName(通用对话框1);
-    writeFile(fileName, capturedImage);
+    saveImage(fileName, capturedImage);
 }

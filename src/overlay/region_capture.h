@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overlay/rect.h"
+#include "image/rect.h"
 
 // Replaces capturedImage with the screen area `chosen`; an area that yields
 // nothing empties it.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "overlay/rect.h"
+#include "image/rect.h"
 
 inline constexpr std::wstring_view kSelectingState = L"左键按下";
 

@@ -10,6 +10,7 @@
 using Handler = void (*)();
 // x and y are the pointer's client position; keys: Ctrl 1, Shift 2, Alt 4.
 using PointerHandler = void (*)(int x, int y, int keys);
+using Condition = bool (*)();
 
 struct Bounds {
     int left = 0;
@@ -38,6 +39,8 @@ struct MenuItemForm {
     bool separator = false;
     bool hidden = false;
     bool disabled = false;
+    // When set, asked each time the menu opens: greyed while it is false.
+    Condition enabledWhen = nullptr;
 };
 
 struct MenuForm {
@@ -91,6 +94,16 @@ struct ControlForm {
     PointerHandler onLeftRelease = nullptr;
     PointerHandler onRightPress = nullptr;
     PointerHandler onRightRelease = nullptr;
+    // Opened at the pointer by a right click on the control.
+    const MenuForm* contextMenu = nullptr;
+};
+
+// A key pressed in a window: `key` is an upper-case letter or a digit, `keys`
+// the modifiers held with it (Ctrl 1, Shift 2, Alt 4), exactly.
+struct KeyCommandForm {
+    wchar_t key = 0;
+    int keys = 0;
+    Handler onPressed = nullptr;
 };
 
 enum class FrameStyle { resizable, none };
@@ -121,6 +134,7 @@ struct WindowForm {
     std::span<const ControlForm* const> controls;
     std::span<const MenuForm* const> menus;
     std::span<const HotkeyForm> hotkeys;
+    std::span<const KeyCommandForm> keyCommands;
     Handler onCreated = nullptr;
     Handler onSizeChanged = nullptr;
     Handler onActivated = nullptr;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "overlay/image_bytes.h"
-#include "overlay/rect.h"
+#include "image/image_bytes.h"
+#include "image/rect.h"
 #include "platform/forms.h"
 
 struct Size {
@@ -49,7 +49,15 @@ void drawRectangle(const ControlForm& canvas, int left, int top, int right, int 
 // Desktop services
 ImageBytes captureScreenRegion(const Rect& area);
 
+// Clipboard
+// Puts the image on the clipboard, opened by `window`, which also owns the
+// message shown when that fails. An empty image leaves the clipboard as it was.
+bool copyImage(const WindowForm& window, const ImageBytes& image);
+
 // Files
 bool showFileDialog(const ControlForm& dialog);
 std::wstring dialogFileName(const ControlForm& dialog);
 bool writeFile(std::wstring_view name, const ImageBytes& bytes);
+// Like writeFile, except that a name ending in ".png" (any case) gets the
+// image's pixels as a PNG file.
+bool saveImage(std::wstring_view name, const ImageBytes& image);

@@ -9,6 +9,8 @@
 //                                        read inside its process by probe_hook.dll
 //   probe.exe resources OUTFILE HWND     counts of GDI objects, windows and menus of the
 //                                        window's process, counted inside it by probe_hook.dll
+//   probe.exe folder OUTFILE HWND        the current folder of the window's process, read
+//                                        inside it by probe_hook.dll
 //   probe.exe resourcecheck OUTFILE      the same counting in the probe itself while it makes
 //                                        and frees known numbers of objects
 //
@@ -317,6 +319,9 @@ int wmain(int argc, wchar_t** argv) {
         if (result.empty()) return 0;  // the hook wrote OUTFILE
     } else if (command == L"resources" && argc == 4) {
         result = askInside(argv[2], parseWindow(argv[3]), L"HuyouxingProbeCountResources");
+        if (result.empty()) return 0;
+    } else if (command == L"folder" && argc == 4) {
+        result = askInside(argv[2], parseWindow(argv[3]), L"HuyouxingProbeCurrentFolder");
         if (result.empty()) return 0;
     } else if (command == L"resourcecheck" && argc == 3) {
         result = checkResourceCounting();

@@ -5,7 +5,8 @@
 // The probe posts one of the registered messages below to a window of the
 // program with a global atom naming the output file; the hook writes there, as
 // JSON, the window's menu (its menu bar, or the menu a "#32768" popup window
-// shows) or the counts of the process's GDI objects, windows and menus.
+// shows), the counts of the process's GDI objects, windows and menus, or its
+// current folder.
 
 #include <windows.h>
 
@@ -100,6 +101,14 @@ std::string resourcesJson() {
     return text;
 }
 
+// The process's current folder, which a save dialog must leave alone.
+std::string currentFolderJson() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return "{\"error\":\"GetCurrentDirectoryW failed\"}";
+    return "{\"folder\":" + jsonString(folder) + "}";
+}
+
 }  // namespace
 
 // The same counts for the calling process, so that the probe can check the way
@@ -115,12 +124,16 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
     probeGetMessageHook(int code, WPARAM removal, LPARAM message) {
     static const UINT dumpMenu = RegisterWindowMessageW(L"HuyouxingProbeDumpMenu");
     static const UINT countResources = RegisterWindowMessageW(L"HuyouxingProbeCountResources");
+    static const UINT currentFolder = RegisterWindowMessageW(L"HuyouxingProbeCurrentFolder");
     auto* msg = reinterpret_cast<MSG*>(message);
-    bool asked = msg->message && (msg->message == dumpMenu || msg->message == countResources);
+    bool asked = msg->message && (msg->message == dumpMenu || msg->message == countResources ||
+                                  msg->message == currentFolder);
     if (code == HC_ACTION && removal == PM_REMOVE && asked) {
         wchar_t path[MAX_PATH] = {};
         if (GlobalGetAtomNameW(static_cast<ATOM>(msg->wParam), path, MAX_PATH))
-            writeAtomically(path, msg->message == dumpMenu ? menuJson(msg->hwnd) : resourcesJson());
+            writeAtomically(path, msg->message == dumpMenu        ? menuJson(msg->hwnd)
+                                  : msg->message == currentFolder ? currentFolderJson()
+                                                                  : resourcesJson());
         msg->message = WM_NULL;
     }
     return CallNextHookEx(nullptr, code, removal, message);

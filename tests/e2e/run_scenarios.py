@@ -2,7 +2,7 @@
 """Runs one group of end-to-end scenarios against the program on the shared rig
 and prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|soak|reliability|keys|install|first_run
+    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
                      [--only NAME ...]
 """
@@ -22,6 +22,7 @@ GROUPS = {
     "main_window": "scenarios_main_window",
     "capture": "scenarios_capture",
     "save": "scenarios_save",
+    "clipboard": "scenarios_clipboard",
     "soak": "scenarios_soak",
     "reliability": "scenarios_reliability",
     "keys": "scenarios_keys",

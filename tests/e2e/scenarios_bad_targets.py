@@ -157,6 +157,7 @@ NAME_CASES = [
     Case("name ending in a dot", "ends-in-dot.", may_save=True),
     Case("name ending in a space", "ends-in-space ", may_save=True),
     Case("read-only file", "read-only.bmp", may_save=False, existing="read-only.bmp"),
+    Case("read-only PNG file", "read-only.png", may_save=False, existing="read-only.png"),
 ]
 
 
@@ -192,6 +193,16 @@ def mount_small_disk(folder):
     check(mounted.returncode == 0, f"cannot mount a small tmpfs here: {mounted.stderr.strip()}")
 
 
+def fill(path):
+    """Writes path until the disk has no room left."""
+    with open(path, "wb", buffering=0) as f:
+        try:
+            while True:
+                f.write(b"\0" * 1024)
+        except OSError:
+            pass
+
+
 def full_disk(h):
     check(os.geteuid() == 0, "mounting the small disk needs root")
     folder = os.path.join(h.work, "small-disk")
@@ -212,6 +223,18 @@ def full_disk(h):
                           existing="kept.bmp")):
             outcome = try_case(h, window, case, folder, region)
             check(outcome == "message", f"{case.what}: {outcome}, not the program's message")
+        # The pattern's PNG is small enough for the disk, so the PNG cases
+        # first fill what is left.
+        with open(os.path.join(folder, "kept.png"), "wb") as f:
+            f.write(EARLIER)
+        fill(os.path.join(folder, "filler"))
+        for case in (Case("full disk, a new PNG file", "T:\\new.png", may_save=False),
+                     Case("full disk, over an existing PNG file", "T:\\kept.png",
+                          may_save=False)):
+            outcome = try_case(h, window, case, folder, region)
+            check(outcome == "message", f"{case.what}: {outcome}, not the program's message")
+        check(file_bytes(os.path.join(folder, "kept.png")) == EARLIER,
+              "the existing PNG file lost its bytes")
     finally:
         h.stop()
         if os.path.islink(drive):

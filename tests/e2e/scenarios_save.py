@@ -100,6 +100,105 @@ def first_pixel_difference(data, expected, region):
     return f"{differing} bytes differ, first at screen ({x},{y}): RGB {seen} instead of {pattern.pixel(x, y)}"
 
 
+def decoded_rgb(h, data, kind):
+    """The picture's width, height and RGB rows as ImageMagick decodes them."""
+    path = h._scratch("." + kind)
+    with open(path, "wb") as f:
+        f.write(data)
+    try:
+        size = subprocess.run(["identify", "-format", "%w %h", f"{kind}:{path}"],
+                              capture_output=True, text=True, timeout=30)
+        check(size.returncode == 0, f"ImageMagick cannot read the {kind}: {size.stderr}")
+        width, height = map(int, size.stdout.split())
+        rgb = subprocess.run(["convert", f"{kind}:{path}", "-depth", "8", "rgb:-"],
+                             capture_output=True, timeout=30)
+        check(rgb.returncode == 0, f"ImageMagick cannot convert the {kind}")
+        return width, height, rgb.stdout
+    finally:
+        os.remove(path)
+
+
+def check_pixels_of_region(h, data, kind, region, what):
+    width, height, rgb = decoded_rgb(h, data, kind)
+    check((width, height) == (region.width, region.height),
+          f"{what}: {width}x{height}, expected {region.width}x{region.height}")
+    expected = pattern.rgb_rows(region.left, region.top, region.width, region.height)
+    if rgb != expected:
+        differing = sum(a != b for a, b in zip(rgb, expected))
+        raise ScenarioFailure(f"{what}: {differing} bytes differ from the pattern of {region}")
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+FILE_TYPE_COMBO = 1136  # the save dialog's file type box
+
+
+def check_png_of_region(h, path, region, what):
+    data = file_bytes(path)
+    check(data.startswith(PNG_SIGNATURE), f"{what}: {path} is not a PNG file")
+    check_pixels_of_region(h, data, "png", region, what)
+
+
+def choose_file_type(h, dialog, index, text):
+    """Opens the dialog's file type box with a click and picks entry index (from 0)
+    with the arrow keys."""
+    def combo():
+        fresh = [w for w in h.program_windows() if w.hwnd == dialog.hwnd]
+        check(fresh, "the save dialog went away")
+        return next((c for c in fresh[0]["children"] if c["id"] == FILE_TYPE_COMBO), None)
+
+    box = wait_for(combo, "the save dialog's file type box")
+    h.click(*Rect.of(box["rect"]).center())
+    h.key("Home", *(["Down"] * index), "Return")
+    wait_for(lambda: text in combo()["title"], f"the file type box to show {text!r}")
+    h.click(*Rect.of(file_name_box(h, dialog)["rect"]).center())
+
+
+def with_extension(path, extension):
+    folder, base = os.path.split(path)
+    found = [n for n in os.listdir(folder) if n.lower() == (base + extension).lower()]
+    check(len(found) == 1, f"no {base}{extension} in {sorted(os.listdir(folder))}")
+    return os.path.join(folder, found[0])
+
+
+def png_follows_the_name(h):
+    """x.png and X.PNG are PNG files with the BMP type still chosen; y with the
+    PNG type chosen gets .png; z.bmp and w (BMP type) stay today's bytes."""
+    window = h.start()
+    start, end = (230, 140), (417, 263)
+    window = capture(h, window, start, end)
+    region = selected_region(start, end, h.screen)
+    for name in ("x.png", "upper.PNG"):
+        target = os.path.join(h.work, name)
+        window, _ = save_as(h, window, target)
+        check_png_of_region(h, target, region, f"saved as {name}")
+    dialog = open_save_dialog(h, window)
+    choose_file_type(h, dialog, 1, "PNG")
+    enter_name(h, dialog, windows_path(os.path.join(h.work, "y")))
+    window = h.wait_main_window()
+    check_png_of_region(h, with_extension(os.path.join(h.work, "y"), ".png"), region,
+                        "y with the PNG type")
+    target = os.path.join(h.work, "z.bmp")
+    window, _ = save_as(h, window, target)
+    check_bmp_of_region(target, region, "z.bmp")
+    window, _ = save_as(h, window, os.path.join(h.work, "w"))
+    check_bmp_of_region(with_added_extension(os.path.join(h.work, "w")), region, "w")
+
+
+def save_leaves_the_current_folder(h):
+    """A save into another folder does not make it the program's current one,
+    which would keep a removable drive from being ejected."""
+    window = h.start()
+    window = capture(h, window, (60, 60), (90, 80))
+    before = h.probe("folder", window.hwnd)["folder"]
+    folder = os.path.join(h.work, "elsewhere")
+    os.makedirs(folder)
+    window, _ = save_as(h, window, os.path.join(folder, "shot"))
+    with_added_extension(os.path.join(folder, "shot"))
+    after = h.probe("folder", window.hwnd)["folder"]
+    check(after == before, f"the current folder went from {before!r} to {after!r}")
+    check(after.lower() != windows_path(folder).lower(), "the chosen folder became the current one")
+
+
 def saved_captures_equal_the_pattern(h):
     window = h.start()
     notes = []
@@ -206,25 +305,25 @@ def failed_writes_are_reported(h):
     window = h.start()
     window = capture(h, window, (500, 500), (533, 540))
     earlier = b"keep these bytes"
-    read_only = os.path.join(h.work, "read-only.BMP")
     folder = os.path.join(h.work, "locked")
     os.makedirs(folder)
-    in_locked_folder = os.path.join(folder, "inside.BMP")
-    for path in (read_only, in_locked_folder):
+    targets = [os.path.join(h.work, "read-only.BMP"), os.path.join(folder, "inside.BMP"),
+               os.path.join(h.work, "read-only.png"), os.path.join(folder, "inside.png")]
+    for path in targets:
         with open(path, "wb") as f:
             f.write(earlier)
-    locked = [read_only, folder]
+    locked = [targets[0], targets[2], folder]
     try:
         for path in locked:
             lock(path)
-        for path in (read_only, in_locked_folder):
+        for path in targets:
             dialog = open_save_dialog(h, window)
             enter_name(h, dialog, windows_path(path))
             answer(h, wait_question(h, dialog), YES)
             window = check_failure_message(h, window, path)
             check(file_bytes(path) == earlier, f"{path} changed after a failed save")
             leftovers = sorted(set(os.listdir(os.path.dirname(path))) -
-                               {"program.out", "read-only.BMP", "locked", "inside.BMP"})
+                               {"program.out", "locked"} - set(map(os.path.basename, targets)))
             check(not leftovers, f"files left behind: {leftovers}")
     finally:
         for path in locked:
@@ -311,6 +410,8 @@ SCENARIOS = [
     saved_captures_equal_the_pattern,
     names_outside_the_code_page,
     replace_question,
+    png_follows_the_name,
+    save_leaves_the_current_folder,
     failed_writes_are_reported,
     vanished_folder,
     name_kept_by_one_window,

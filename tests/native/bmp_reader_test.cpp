@@ -1,4 +1,4 @@
-#include "platform/bmp_reader.h"
+#include "image/bmp_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 #include "test_images.h"
 
 namespace {

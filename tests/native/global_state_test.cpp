@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 
 // Lets a failed comparison print a colour rather than raw bytes.
 inline void PrintTo(const Rgb& colour, std::ostream* out) {

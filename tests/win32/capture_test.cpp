@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
-#include "overlay/bmp_encoder.h"
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
 #include "platform/win32/canvas_control.h"

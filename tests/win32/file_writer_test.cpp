@@ -388,6 +388,301 @@ const FaultCase kFaultCases[] = {
 INSTANTIATE_TEST_SUITE_P(EachStep, FileWriterFaultTest, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- What ReplaceFileW and the move may answer ---------------------------------
+
+// How the faked ReplaceFileW behaves on its first calls; once the list is used
+// up, it does the real replace.
+enum class ReplaceAnswer {
+    targetGone,       // 1176: the old target deleted, the temporary left as it was
+    targetMovedAway,  // 1177: the old target renamed, the temporary left as it was
+    invalidParameter,
+    notSupported,
+    invalidFunction,
+    sharingViolation,
+    accessDenied,
+};
+
+std::vector<ReplaceAnswer> replaceAnswers;
+std::vector<DWORD> moveErrors;  // the move's first answers, then the real move
+int replaceCalls = 0;
+int moveCalls = 0;
+
+BOOL fakeReplace(const wchar_t* target, const wchar_t* replacement) {
+    if (static_cast<std::size_t>(replaceCalls) >= replaceAnswers.size()) {
+        ++replaceCalls;
+        return win32::systemFileCalls().replace(target, replacement);
+    }
+    switch (replaceAnswers[replaceCalls++]) {
+        case ReplaceAnswer::targetGone:
+            ::DeleteFileW(target);
+            ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+            return FALSE;
+        case ReplaceAnswer::targetMovedAway:
+            ::MoveFileW(target, (std::wstring(target) + L".old").c_str());
+            ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+            return FALSE;
+        case ReplaceAnswer::invalidParameter:
+            ::SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        case ReplaceAnswer::notSupported:
+            ::SetLastError(ERROR_NOT_SUPPORTED);
+            return FALSE;
+        case ReplaceAnswer::invalidFunction:
+            ::SetLastError(ERROR_INVALID_FUNCTION);
+            return FALSE;
+        case ReplaceAnswer::sharingViolation:
+            ::SetLastError(ERROR_SHARING_VIOLATION);
+            return FALSE;
+        case ReplaceAnswer::accessDenied:
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+    }
+    return FALSE;
+}
+
+BOOL fakeMove(const wchar_t* from, const wchar_t* to) {
+    if (static_cast<std::size_t>(moveCalls) < moveErrors.size()) {
+        ::SetLastError(moveErrors[moveCalls++]);
+        return FALSE;
+    }
+    ++moveCalls;
+    return win32::systemFileCalls().move(from, to);
+}
+
+constexpr DWORD kForever = 0xFFFFFFFF;  // a move error that never passes
+
+BOOL fakeMoveForever(const wchar_t* from, const wchar_t* to) {
+    if (!moveErrors.empty() && moveErrors.back() == kForever) {
+        ++moveCalls;
+        ::SetLastError(moveErrors.front());
+        return FALSE;
+    }
+    return fakeMove(from, to);
+}
+
+struct ReplaceCase {
+    const char* name;
+    bool targetExists;
+    std::vector<ReplaceAnswer> replaceAnswers;
+    std::vector<DWORD> moveErrors;  // ending in kForever: the first error for ever
+    WriteOutcome outcome;
+    WriteStep failedStep;
+    DWORD error;
+    int replaceCalls;   // -1: at least two, the retries
+    int moveCalls;      // -1: at least two
+    Names folderAfter;  // besides the target's name; "*tmp" stands for one temporary file
+    bool targetHasNewBytes;
+    bool slow;  // about a second of retries
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FileWriterReplaceTest : public FileWriterTest,
+                              public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(FileWriterReplaceTest, NeverLosesTheLastCopy) {
+    const ReplaceCase& c = GetParam();
+    std::wstring target = inFolder(L"target.bmp");
+    Bytes original = pattern(321, 7), bytes = pattern(4000, 8);
+    if (c.targetExists) ASSERT_TRUE(writeRaw(target, original));
+    replaceAnswers = c.replaceAnswers;
+    moveErrors = c.moveErrors;
+    replaceCalls = moveCalls = 0;
+    FileSystemCalls calls = win32::systemFileCalls();
+    calls.replace = fakeReplace;
+    calls.move = fakeMoveForever;
+
+    ULONGLONG started = ::GetTickCount64();
+    WriteResult result = win32::writeFileSafely(target, bytes, calls);
+    ULONGLONG took = ::GetTickCount64() - started;
+
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.failedStep, c.failedStep);
+    EXPECT_EQ(result.error, c.error);
+    if (c.replaceCalls >= 0) EXPECT_EQ(replaceCalls, c.replaceCalls);
+    if (c.replaceCalls < 0) EXPECT_GE(replaceCalls, 2);
+    if (c.moveCalls >= 0) EXPECT_EQ(moveCalls, c.moveCalls);
+    if (c.moveCalls < 0) EXPECT_GE(moveCalls, 2);
+    if (c.slow) {
+        EXPECT_GE(took, 900u);
+        EXPECT_LT(took, 3000u);
+    }
+    Names folder = listFolder(folder_);
+    Names temporaries;
+    for (const std::wstring& name : folder)
+        if (name.ends_with(L".tmp")) temporaries.insert(name);
+    for (const std::wstring& name : temporaries) folder.erase(name);
+    if (!temporaries.empty()) folder.insert(L"*tmp");
+    EXPECT_EQ(folder, c.folderAfter);
+    if (c.targetHasNewBytes) EXPECT_EQ(readFile(target), bytes);
+    if (!c.targetHasNewBytes && c.targetExists && folder.count(L"target.bmp"))
+        EXPECT_EQ(readFile(target), original);
+    if (!result.keptCopy.empty()) {
+        ASSERT_EQ(temporaries.size(), 1u);
+        EXPECT_EQ(result.keptCopy, literal(inFolder(*temporaries.begin())));
+        EXPECT_EQ(readFile(inFolder(*temporaries.begin())), bytes) << "the only copy";
+    } else {
+        EXPECT_TRUE(temporaries.empty()) << "a temporary file was left";
+    }
+}
+
+using A = ReplaceAnswer;
+const Names kTargetOnly{L"target.bmp"};
+
+const ReplaceCase kReplaceCases[] = {
+    {"GoneThenMoved",
+     true,
+     {A::targetGone},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     1,
+     1,
+     kTargetOnly,
+     true,
+     false},
+    {"MovedAwayThenMoved",
+     true,
+     {A::targetMovedAway},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     1,
+     1,
+     {L"target.bmp", L"target.bmp.old"},
+     true,
+     false},
+    {"InvalidParameterMoved",
+     true,
+     {A::invalidParameter},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     1,
+     1,
+     kTargetOnly,
+     true,
+     false},
+    {"NotSupportedMoved",
+     true,
+     {A::notSupported},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     1,
+     1,
+     kTargetOnly,
+     true,
+     false},
+    {"InvalidFunctionMoved",
+     true,
+     {A::invalidFunction},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     1,
+     1,
+     kTargetOnly,
+     true,
+     false},
+    {"SharingOnceThenReplaced",
+     true,
+     {A::sharingViolation},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     2,
+     0,
+     kTargetOnly,
+     true,
+     false},
+    {"AccessDeniedTwiceThenReplaced",
+     true,
+     {A::accessDenied, A::accessDenied},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     3,
+     0,
+     kTargetOnly,
+     true,
+     false},
+    {"SharingForever",
+     true,
+     std::vector<A>(1000, A::sharingViolation),
+     {},
+     WriteOutcome::failed,
+     WriteStep::replace,
+     ERROR_SHARING_VIOLATION,
+     -1,
+     0,
+     kTargetOnly,
+     false,
+     true},
+    {"NewTargetMoveSharingOnce",
+     false,
+     {},
+     {ERROR_SHARING_VIOLATION},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     0,
+     2,
+     kTargetOnly,
+     true,
+     false},
+    {"NewTargetMoveDeniedForever",
+     false,
+     {},
+     {ERROR_ACCESS_DENIED, kForever},
+     WriteOutcome::failed,
+     WriteStep::move,
+     ERROR_ACCESS_DENIED,
+     0,
+     -1,
+     {},
+     false,
+     true},
+    // The old target is gone and the move never works: the temporary file is
+    // the only copy and stays.
+    {"GoneAndMoveFailsKeepsTheCopy",
+     true,
+     {A::targetGone},
+     {ERROR_DISK_FULL, kForever},
+     WriteOutcome::failed,
+     WriteStep::move,
+     ERROR_DISK_FULL,
+     1,
+     1,
+     {L"*tmp"},
+     false,
+     false},
+    {"NotSupportedAndMoveFails",
+     true,
+     {A::notSupported},
+     {ERROR_DISK_FULL, kForever},
+     WriteOutcome::failed,
+     WriteStep::move,
+     ERROR_DISK_FULL,
+     1,
+     1,
+     kTargetOnly,
+     false,
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, FileWriterReplaceTest, ::testing::ValuesIn(kReplaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FileWriterTest, FailedCleanUpDoesNotHideTheFirstError) {
     FileSystemCalls calls = callsFailingAt(Fault::flush);
     calls.remove = [](const wchar_t*) -> BOOL {
@@ -618,6 +913,16 @@ TEST(DescribeWriteFailureTest, UnknownErrorFallsBackToItsNumber) {
     std::wstring message = win32::describeWriteFailure(L"D:\\x.bmp", unknown);
     EXPECT_EQ(message.rfind(L"无法保存图片到\nD:\\x.bmp\n\n", 0), 0u) << narrow(message);
     EXPECT_NE(message.find(std::to_wstring(unknown)), std::wstring::npos) << narrow(message);
+}
+
+TEST(DescribeWriteFailureTest, TellsWhereTheOnlyCopyWasKept) {
+    WriteResult result{WriteOutcome::failed, WriteStep::move, ERROR_DISK_FULL};
+    EXPECT_EQ(win32::describeWriteFailure(result, L"D:\\x.bmp"),
+              win32::describeWriteFailure(L"D:\\x.bmp", ERROR_DISK_FULL));
+    result.keptCopy = L"\\\\?\\D:\\x.bmp.0123abcd.tmp";
+    std::wstring message = win32::describeWriteFailure(result, L"D:\\x.bmp");
+    EXPECT_EQ(message.rfind(win32::describeWriteFailure(L"D:\\x.bmp", ERROR_DISK_FULL), 0), 0u);
+    EXPECT_TRUE(message.ends_with(L"\n" + result.keptCopy)) << narrow(message);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 #include "platform/win32/unique_handles.h"
 
 namespace test_screen {

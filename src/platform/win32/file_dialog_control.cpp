@@ -24,7 +24,9 @@ std::wstring dialogFilter(std::wstring_view formFilter) {
 
 DWORD dialogFlags(const FileDialogSettings& settings) {
     // A save dialog does not apply "file must exist": a new name is accepted.
-    DWORD flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_LONGNAMES;
+    // The chosen folder must not stay the process's current one, which would
+    // keep a removable drive from being ejected.
+    DWORD flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_LONGNAMES | OFN_NOCHANGEDIR;
     if (settings.overwritePrompt) flags |= OFN_OVERWRITEPROMPT;
     if (settings.pathMustExist) flags |= OFN_PATHMUSTEXIST;
     if (settings.hideReadOnly) flags |= OFN_HIDEREADONLY;

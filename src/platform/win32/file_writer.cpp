@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/win32/system_message.h"
 #include "platform/win32/unique_handles.h"
 
 namespace win32 {
@@ -309,25 +310,68 @@ std::optional<DWORD> checkTarget(const std::wstring& target, const FileSystemCal
     return std::nullopt;
 }
 
+// Virus scanners and indexers open a file just written for a moment.
+bool isPassingLock(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+constexpr ULONGLONG kLockPatienceMs = 1000;
+constexpr DWORD kLockRetryPauseMs = 50;
+
+// Runs `attempt` until it succeeds, fails for another reason or about a second
+// of passing locks is over; gives ERROR_SUCCESS or the last error.
+template <typename Attempt>
+DWORD retryingPassingLocks(Attempt attempt) {
+    ULONGLONG deadline = ::GetTickCount64() + kLockPatienceMs;
+    for (;;) {
+        if (attempt()) return ERROR_SUCCESS;
+        DWORD error = ::GetLastError();
+        if (!isPassingLock(error) || ::GetTickCount64() >= deadline) return error;
+        ::Sleep(kLockRetryPauseMs);
+    }
+}
+
+// Shares and file systems without ReplaceFileW give one of these.
+bool isReplaceUnsupported(DWORD error) {
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_INVALID_FUNCTION;
+}
+
+// After these the old target is no longer under its name (1176 without a
+// backup name: it is gone), so the temporary file may be the only copy.
+bool targetLeftItsName(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+}
+
+WriteResult moveIntoPlace(TemporaryFile& temporary, const std::wstring& target, bool onlyCopy,
+                          const FileSystemCalls& calls) {
+    DWORD error =
+        retryingPassingLocks([&] { return calls.move(temporary.path().c_str(), target.c_str()); });
+    if (error == ERROR_SUCCESS) {
+        temporary.markPlaced();
+        return {WriteOutcome::saved};
+    }
+    WriteResult result = failure(WriteStep::move, error);
+    if (onlyCopy) {
+        temporary.markPlaced();  // never delete the last copy of the picture
+        result.keptCopy = temporary.path();
+    }
+    return result;
+}
+
 WriteResult putInPlace(TemporaryFile& temporary, const std::wstring& target, bool exists,
                        const FileSystemCalls& calls) {
-    if (exists) {
-        if (calls.replace(target.c_str(), temporary.path().c_str())) {
-            temporary.markPlaced();
-            return {WriteOutcome::saved};
-        }
-        DWORD error = ::GetLastError();
-        // The target went away meanwhile (or was moved aside and not back):
-        // its name is free, so a move finishes the job.
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-            return failure(WriteStep::replace, error);
-        }
+    if (!exists) return moveIntoPlace(temporary, target, false, calls);
+    DWORD error = retryingPassingLocks(
+        [&] { return calls.replace(target.c_str(), temporary.path().c_str()); });
+    if (error == ERROR_SUCCESS) {
+        temporary.markPlaced();
+        return {WriteOutcome::saved};
     }
-    if (!calls.move(temporary.path().c_str(), target.c_str())) {
-        return failure(WriteStep::move, ::GetLastError());
-    }
-    temporary.markPlaced();
-    return {WriteOutcome::saved};
+    if (targetLeftItsName(error)) return moveIntoPlace(temporary, target, true, calls);
+    if (isReplaceUnsupported(error)) return moveIntoPlace(temporary, target, false, calls);
+    return failure(WriteStep::replace, error);
 }
 
 }  // namespace
@@ -358,15 +402,13 @@ WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t
 }
 
 std::wstring describeWriteFailure(std::wstring_view path, DWORD error) {
-    std::array<wchar_t, 512> reason{};
-    DWORD length =
-        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                         0, reason.data(), static_cast<DWORD>(reason.size()), nullptr);
-    std::wstring_view text(reason.data(), length);
-    while (!text.empty() && std::iswspace(text.back())) text.remove_suffix(1);
-    std::wstring message = L"无法保存图片到\n" + std::wstring(path) + L"\n\n";
-    if (text.empty()) return message + L"错误代码 " + std::to_wstring(error);
-    return message + std::wstring(text);
+    return L"无法保存图片到\n" + std::wstring(path) + L"\n\n" + systemReason(error);
+}
+
+std::wstring describeWriteFailure(const WriteResult& result, std::wstring_view path) {
+    std::wstring message = describeWriteFailure(path, result.error);
+    if (!result.keptCopy.empty()) message += L"\n\n图片仍保存在\n" + result.keptCopy;
+    return message;
 }
 
 }  // namespace win32

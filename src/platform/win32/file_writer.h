@@ -47,6 +47,9 @@ struct WriteResult {
     WriteOutcome outcome = WriteOutcome::failed;
     WriteStep failedStep = WriteStep::none;
     DWORD error = ERROR_SUCCESS;
+    // Set when the old target was already gone and the picture could not be
+    // moved into its place: the temporary file, left on disk, is the only copy.
+    std::wstring keptCopy;
 
     bool saved() const { return outcome == WriteOutcome::saved; }
 };
@@ -55,11 +58,16 @@ struct WriteResult {
 // names ending in a dot or space and names with characters Windows forbids are
 // refused with ERROR_INVALID_NAME rather than written to a device or renamed.
 // A read-only target is refused with ERROR_ACCESS_DENIED. On failure an
-// existing target keeps its bytes and no temporary file is left behind.
+// existing target keeps its bytes and no temporary file is left behind, except
+// when the system took the target away during the replace (see keptCopy).
+// Passing locks (sharing violation, access denied) on the replace or the move
+// are waited out for about a second.
 WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t> bytes,
                             const FileSystemCalls& calls = systemFileCalls());
 
 // "无法保存图片到\n<path>\n\n<the system's reason>"
 std::wstring describeWriteFailure(std::wstring_view path, DWORD error);
+// The same, followed by where the only copy was kept, if it was.
+std::wstring describeWriteFailure(const WriteResult& result, std::wstring_view path);
 
 }  // namespace win32

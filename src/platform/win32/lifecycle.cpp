@@ -28,6 +28,13 @@ bool closedByEscape(const MSG& message) {
     return true;
 }
 
+// A key the window's form gives a command to goes to that command alone.
+bool ranKeyCommand(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    return window && window->runKeyCommand(message.wParam, message.lParam);
+}
+
 }  // namespace
 
 void setExitHandler(Handler routine) {
@@ -65,7 +72,8 @@ void runMessageLoop() {
         BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) fatalLastError(L"GetMessageW");
-        if (!closedByEscape(message) && !pointerNudgedByArrowKey(message)) {
+        if (!closedByEscape(message) && !pointerNudgedByArrowKey(message) &&
+            !ranKeyCommand(message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }

@@ -26,7 +26,8 @@ unique_hmenu buildPopup(const MenuForm& menu, MenuCommands& commands) {
             added = ::AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
         } else {
             std::wstring text(item.text);
-            UINT flags = MF_STRING | (item.disabled ? MF_GRAYED : MF_ENABLED);
+            bool disabled = item.disabled || (item.enabledWhen && !item.enabledWhen());
+            UINT flags = MF_STRING | (disabled ? MF_GRAYED : MF_ENABLED);
             added = ::AppendMenuW(popup.get(), flags, commands.add(item.onSelected), text.c_str());
         }
         if (!added) fatalLastError(L"AppendMenuW");

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/bmp_reader.h"
+#include "image/bmp_reader.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/fatal_error.h"
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 #include "platform/runtime.h"
 #include "platform/win32/repaint_beneath.h"
 #include "platform/win32/unique_handles.h"

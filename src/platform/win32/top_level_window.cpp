@@ -1,5 +1,7 @@
 #include "platform/win32/top_level_window.h"
 
+#include <windowsx.h>
+
 #include <string>
 
 #include "platform/runtime.h"
@@ -161,15 +163,61 @@ void TopLevelWindow::popupMenu(const MenuForm& menu, int x, int y) {
     bool owned = false;
     for (const MenuForm* candidate : form_.menus) owned = owned || candidate == &menu;
     if (!owned || !hwnd()) return;
+    trackPopup(menu, {x, y});
+}
+
+void TopLevelWindow::trackPopup(const MenuForm& menu, POINT screenPoint) {
     MenuCommands popupCommands;
     unique_hmenu popup = buildPopup(menu, popupCommands);
     // The owner must be in the foreground for the menu to close on a click elsewhere.
     ::SetForegroundWindow(hwnd());
     UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(
         popup.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-        x, y, hwnd(), nullptr));
+        screenPoint.x, screenPoint.y, hwnd(), nullptr));
     if (hwnd()) ::PostMessageW(hwnd(), WM_NULL, 0, 0);
     if (Handler handler = popupCommands.find(chosen); handler && eventsDelivered()) handler();
+}
+
+// Sent up from the control that was right-clicked; from the keyboard the
+// point is -1, -1 and the menu opens at the control's corner.
+bool TopLevelWindow::onContextMenu(HWND clicked, LPARAM screenPoint) {
+    if (eventsHeld_) return false;
+    for (const auto& control : controls_) {
+        if (control->hwnd() != clicked || !control->form().contextMenu) continue;
+        POINT point{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+        if (point.x == -1 && point.y == -1) {
+            point = {};
+            ::ClientToScreen(clicked, &point);
+        }
+        trackPopup(*control->form().contextMenu, point);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+// Ctrl 1, Shift 2, Alt 4, as the forms count them.
+int heldModifiers() {
+    int keys = 0;
+    if (::GetKeyState(VK_CONTROL) < 0) keys |= 1;
+    if (::GetKeyState(VK_SHIFT) < 0) keys |= 2;
+    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
+    return keys;
+}
+
+}  // namespace
+
+// A key held down repeats; its command runs once per press.
+bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags) {
+    if (eventsHeld_ || form_.keyCommands.empty()) return false;
+    int keys = heldModifiers();
+    bool repeated = (flags & (1 << 30)) != 0;
+    for (const KeyCommandForm& command : form_.keyCommands) {
+        if (static_cast<WPARAM>(command.key) != virtualKey || command.keys != keys) continue;
+        if (!repeated && command.onPressed && eventsDelivered()) command.onPressed();
+        return true;
+    }
+    return false;
 }
 
 LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -183,6 +231,10 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_COMMAND:
             onCommand(wParam, lParam);
             return 0;
+        case WM_CONTEXTMENU:
+            // Elsewhere, the caption's system menu among others.
+            if (onContextMenu(reinterpret_cast<HWND>(wParam), lParam)) return 0;
+            break;
         case WM_CTLCOLORSTATIC:
             return onColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_ERASEBKGND:

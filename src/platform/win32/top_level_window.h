@@ -37,6 +37,9 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
 
     Control* findControl(const ControlForm& form) const;
     void popupMenu(const MenuForm& menu, int x, int y);
+    // Runs the form's command for this key with the modifiers held now; false
+    // when it has none.
+    bool runKeyCommand(WPARAM virtualKey, LPARAM flags);
 
   private:
     friend class WindowBase<TopLevelWindow>;
@@ -46,6 +49,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void onDpiChanged(int dpi, const RECT& suggested);
     void onCommand(WPARAM wParam, LPARAM lParam);
     void onHotkey(WPARAM id);
+    bool onContextMenu(HWND clicked, LPARAM screenPoint);
+    void trackPopup(const MenuForm& menu, POINT screenPoint);
     LRESULT onColorStatic(HDC dc, HWND control);
     void onEraseBackground(HDC dc);
     void setIcon();

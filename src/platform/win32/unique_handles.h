@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <utility>
 
 namespace win32 {
@@ -63,6 +65,99 @@ struct FileHandleTraits {
     static void close(HANDLE h) { ::CloseHandle(h); }
 };
 using unique_file = UniqueHandle<HANDLE, FileHandleTraits>;
+
+// A COM interface pointer: released once.
+template <typename Interface>
+class unique_com {
+  public:
+    unique_com() = default;
+    ~unique_com() { reset(); }
+    unique_com(unique_com&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+    unique_com& operator=(unique_com&& other) noexcept {
+        if (this != &other) {
+            reset();
+            pointer_ = std::exchange(other.pointer_, nullptr);
+        }
+        return *this;
+    }
+    unique_com(const unique_com&) = delete;
+    unique_com& operator=(const unique_com&) = delete;
+
+    Interface* get() const { return pointer_; }
+    Interface* operator->() const { return pointer_; }
+    explicit operator bool() const { return pointer_ != nullptr; }
+    // For the out parameter of a call that hands over a new reference.
+    Interface** put() {
+        reset();
+        return &pointer_;
+    }
+    void** putVoid() { return reinterpret_cast<void**>(put()); }
+    void reset() {
+        if (pointer_) pointer_->Release();
+        pointer_ = nullptr;
+    }
+
+  private:
+    Interface* pointer_ = nullptr;
+};
+
+// CoInitializeEx for one scope; an apartment the thread already has is used
+// as it is.
+class unique_com_apartment {
+  public:
+    unique_com_apartment()
+        : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~unique_com_apartment() {
+        if (SUCCEEDED(result_)) ::CoUninitialize();
+    }
+    unique_com_apartment(const unique_com_apartment&) = delete;
+    unique_com_apartment& operator=(const unique_com_apartment&) = delete;
+
+    // RPC_E_CHANGED_MODE still leaves a usable multithreaded apartment.
+    bool usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+    HRESULT result() const { return result_; }
+
+  private:
+    HRESULT result_;
+};
+
+// Memory from GlobalAlloc, freed unless handed over (to the clipboard).
+using unique_hglobal = UniqueHandle<HGLOBAL, NullInvalidTraits<HGLOBAL, ::GlobalFree>>;
+
+// GlobalLock for one scope.
+class unique_global_lock {
+  public:
+    explicit unique_global_lock(HGLOBAL memory)
+        : memory_(memory), data_(memory ? ::GlobalLock(memory) : nullptr) {}
+    ~unique_global_lock() {
+        if (data_) ::GlobalUnlock(memory_);
+    }
+    unique_global_lock(const unique_global_lock&) = delete;
+    unique_global_lock& operator=(const unique_global_lock&) = delete;
+
+    void* data() const { return data_; }
+
+  private:
+    HGLOBAL memory_;
+    void* data_;
+};
+
+// The clipboard between a successful OpenClipboard and its CloseClipboard.
+class unique_clipboard_open {
+  public:
+    unique_clipboard_open() = default;
+    ~unique_clipboard_open() {
+        if (open_) ::CloseClipboard();
+    }
+    unique_clipboard_open(const unique_clipboard_open&) = delete;
+    unique_clipboard_open& operator=(const unique_clipboard_open&) = delete;
+
+    // Call only after OpenClipboard succeeded.
+    void opened() { open_ = true; }
+
+  private:
+    bool open_ = false;
+};
 
 // A DC obtained with GetDC: released with the window it came from.
 class unique_hdc_window {

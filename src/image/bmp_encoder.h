@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "overlay/image_bytes.h"
+#include "image/image_bytes.h"
 
 struct Rgb {
     std::uint8_t red = 0;

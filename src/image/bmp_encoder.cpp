@@ -1,4 +1,4 @@
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 
 #include <cstring>
 

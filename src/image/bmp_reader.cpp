@@ -1,6 +1,6 @@
-#include "platform/bmp_reader.h"
+#include "image/bmp_reader.h"
 
-#include "overlay/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 
 namespace {
 

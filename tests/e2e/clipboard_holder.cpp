@@ -1,0 +1,20 @@
+// Another program that holds the clipboard open for a while:
+//   clipboard_holder.exe READYFILE MILLISECONDS
+// writes READYFILE once the clipboard is open and closes it after the time.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 3) return 2;
+    if (!OpenClipboard(nullptr)) return 3;
+    FILE* ready = _wfopen(argv[1], L"w");
+    if (!ready) return 4;
+    std::fputs("open\n", ready);
+    std::fclose(ready);
+    Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+    CloseClipboard();
+    return 0;
+}

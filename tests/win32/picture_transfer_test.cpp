@@ -1,0 +1,246 @@
+// PNG encoding through WIC and the clipboard, under Wine: the PNG decodes to
+// exactly the BMP's pixels, the clipboard gets the DIB and the PNG, and a
+// clipboard held by another thread is waited for, then reported.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <wincodec.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "image/bmp_encoder.h"
+#include "image/bmp_reader.h"
+#include "platform/win32/clipboard.h"
+#include "platform/win32/png_encoder.h"
+#include "platform/win32/unique_handles.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using win32::unique_com;
+
+// Every pixel its own colour, so swapped channels or flipped rows show.
+ImageBytes distinctBmp(std::int32_t width, std::int32_t height) {
+    std::vector<Rgb> grid;
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            grid.push_back({static_cast<std::uint8_t>(10 + 37 * x + y),
+                            static_cast<std::uint8_t>(200 - 11 * y + x),
+                            static_cast<std::uint8_t>(3 * x * y + 90)});
+    return encodeBmp24(width, height, grid);
+}
+
+// The BMP's pixels as B, G, R rows, top row first, without padding.
+Bytes topDownBgr(const ImageBytes& bmp) {
+    Bmp24View view = *readBmp24(bmp.bytes());
+    Bytes out;
+    for (std::int32_t y = view.height - 1; y >= 0; --y) {
+        const std::uint8_t* row = view.bottomRow + view.stride * y;
+        out.insert(out.end(), row, row + 3 * view.width);
+    }
+    return out;
+}
+
+struct Decoded {
+    UINT width = 0;
+    UINT height = 0;
+    Bytes bgr;  // top row first
+};
+
+// Decodes a PNG with the system's decoder, converted to 24-bit BGR.
+Decoded decodePng(const Bytes& png) {
+    Decoded decoded;
+    unique_com<IWICImagingFactory> factory;
+    unique_com<IWICStream> stream;
+    unique_com<IWICBitmapDecoder> decoder;
+    unique_com<IWICBitmapFrameDecode> frame;
+    unique_com<IWICFormatConverter> converter;
+    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IWICImagingFactory, factory.putVoid())) ||
+        FAILED(factory->CreateStream(stream.put())) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(png.data()),
+                                            static_cast<DWORD>(png.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
+                                                WICDecodeMetadataCacheOnDemand, decoder.put())) ||
+        FAILED(decoder->GetFrame(0, frame.put())) ||
+        FAILED(frame->GetSize(&decoded.width, &decoded.height)) ||
+        FAILED(factory->CreateFormatConverter(converter.put())) ||
+        FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat24bppBGR,
+                                     WICBitmapDitherTypeNone, nullptr, 0,
+                                     WICBitmapPaletteTypeCustom))) {
+        return {};
+    }
+    decoded.bgr.resize(static_cast<std::size_t>(decoded.width) * decoded.height * 3);
+    if (FAILED(converter->CopyPixels(nullptr, decoded.width * 3,
+                                     static_cast<UINT>(decoded.bgr.size()), decoded.bgr.data())))
+        return {};
+    return decoded;
+}
+
+std::uint32_t bigU32(const Bytes& bytes, std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+class WicTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(apartment_.usable()); }
+    win32::unique_com_apartment apartment_;
+};
+
+// Widths 1 to 5 cover every row padding of the BMP.
+TEST_F(WicTest, PngHoldsExactlyTheBmpPixelsAs24BitRgb) {
+    const std::pair<std::int32_t, std::int32_t> sizes[] = {{1, 1}, {2, 3},   {3, 2},  {4, 4},
+                                                           {5, 7}, {97, 61}, {640, 3}};
+    for (auto [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ImageBytes bmp = distinctBmp(width, height);
+        win32::PngResult png = win32::encodePng24(*readBmp24(bmp.bytes()));
+        ASSERT_EQ(png.error, S_OK);
+        ASSERT_GE(png.bytes.size(), 33u);
+        const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        ASSERT_EQ(std::memcmp(png.bytes.data(), signature, 8), 0);
+        ASSERT_EQ(std::memcmp(png.bytes.data() + 12, "IHDR", 4), 0);
+        EXPECT_EQ(bigU32(png.bytes, 16), static_cast<std::uint32_t>(width));
+        EXPECT_EQ(bigU32(png.bytes, 20), static_cast<std::uint32_t>(height));
+        EXPECT_EQ(png.bytes[24], 8) << "bit depth";
+        EXPECT_EQ(png.bytes[25], 2) << "colour type: RGB, no alpha, no palette";
+        EXPECT_EQ(png.bytes[28], 0) << "interlace";
+
+        Decoded decoded = decodePng(png.bytes);
+        EXPECT_EQ(decoded.width, static_cast<UINT>(width));
+        EXPECT_EQ(decoded.height, static_cast<UINT>(height));
+        EXPECT_EQ(decoded.bgr, topDownBgr(bmp));
+    }
+}
+
+// ---- The clipboard -----------------------------------------------------------------
+
+Bytes clipboardBytes(UINT format) {
+    Bytes bytes;
+    if (!::OpenClipboard(nullptr)) return bytes;
+    if (HANDLE data = ::GetClipboardData(format)) {
+        win32::unique_global_lock lock(data);
+        auto* first = static_cast<const std::uint8_t*>(lock.data());
+        if (first) bytes.assign(first, first + ::GlobalSize(data));
+    }
+    ::CloseClipboard();
+    return bytes;
+}
+
+void putText(const char* text) {
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ASSERT_TRUE(::EmptyClipboard());
+    std::size_t size = std::strlen(text) + 1;
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    {
+        win32::unique_global_lock lock(memory);
+        std::memcpy(lock.data(), text, size);
+    }
+    ASSERT_TRUE(::SetClipboardData(CF_TEXT, memory));
+    ::CloseClipboard();
+}
+
+std::string clipboardText() {
+    Bytes bytes = clipboardBytes(CF_TEXT);
+    return bytes.empty() ? std::string() : std::string(reinterpret_cast<const char*>(bytes.data()));
+}
+
+// A thread that holds the clipboard open for a while, as another program might.
+class ClipboardHolder {
+  public:
+    explicit ClipboardHolder(DWORD holdMs) {
+        thread_ = std::thread([this, holdMs] {
+            opened_ = ::OpenClipboard(nullptr) != 0;
+            ready_ = true;
+            ::Sleep(holdMs);
+            if (opened_) ::CloseClipboard();
+        });
+        while (!ready_) ::Sleep(1);
+    }
+    ~ClipboardHolder() { thread_.join(); }
+    bool opened() const { return opened_; }
+
+  private:
+    std::thread thread_;
+    std::atomic<bool> ready_{false};
+    std::atomic<bool> opened_{false};
+};
+
+class ClipboardTest : public WicTest {
+  protected:
+    void SetUp() override {
+        WicTest::SetUp();
+        owner_ = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                   nullptr);
+        ASSERT_NE(owner_, nullptr);
+    }
+    void TearDown() override { ::DestroyWindow(owner_); }
+    HWND owner_ = nullptr;
+};
+
+TEST_F(ClipboardTest, HoldsTheDibAndAPngOfTheSamePixels) {
+    putText("before");
+    ImageBytes bmp = distinctBmp(13, 9);
+    ASSERT_EQ(win32::putPictureOnClipboard(owner_, bmp.bytes()), static_cast<DWORD>(ERROR_SUCCESS));
+
+    Bytes dib = clipboardBytes(CF_DIB);
+    ASSERT_GE(dib.size(), bmp.size() - 14);
+    EXPECT_EQ(Bytes(dib.begin(), dib.begin() + (bmp.size() - 14)),
+              Bytes(bmp.data() + 14, bmp.data() + bmp.size()));
+    UINT pngFormat = ::RegisterClipboardFormatW(L"PNG");
+    Bytes png = clipboardBytes(pngFormat);
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(decodePng(png).bgr, topDownBgr(bmp));
+    EXPECT_EQ(clipboardText(), "") << "the earlier text is replaced";
+    // The system offers the other bitmap formats from the DIB.
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_DIBV5));
+}
+
+TEST_F(ClipboardTest, WaitsForAProgramThatLetsGoSoon) {
+    putText("before");
+    ImageBytes bmp = distinctBmp(4, 4);
+    ClipboardHolder holder(150);
+    ASSERT_TRUE(holder.opened());
+    ULONGLONG started = ::GetTickCount64();
+    EXPECT_EQ(win32::putPictureOnClipboard(owner_, bmp.bytes()), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_GE(::GetTickCount64() - started, 100u);
+    EXPECT_FALSE(clipboardBytes(CF_DIB).empty());
+}
+
+TEST_F(ClipboardTest, GivesUpAfterHalfASecondAndLeavesTheClipboardAlone) {
+    putText("kept");
+    ImageBytes bmp = distinctBmp(4, 4);
+    DWORD error = ERROR_SUCCESS;
+    ULONGLONG waited = 0;
+    {
+        ClipboardHolder holder(1500);
+        ASSERT_TRUE(holder.opened());
+        ULONGLONG started = ::GetTickCount64();
+        error = win32::putPictureOnClipboard(owner_, bmp.bytes());
+        waited = ::GetTickCount64() - started;
+    }
+    EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_GE(waited, 450u);
+    EXPECT_LT(waited, 1200u);
+    EXPECT_EQ(clipboardText(), "kept");
+    std::wstring message = win32::describeClipboardFailure(error);
+    EXPECT_EQ(message.rfind(L"无法复制图片到剪贴板\n\n", 0), 0u);
+    EXPECT_GT(message.size(), std::wstring(L"无法复制图片到剪贴板\n\n").size());
+}
+
+TEST_F(ClipboardTest, NoImageLeavesTheClipboardAlone) {
+    putText("kept");
+    const std::uint8_t notBmp[] = {'B', 'M', 1, 2, 3};
+    EXPECT_EQ(win32::putPictureOnClipboard(owner_, {}), static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_EQ(win32::putPictureOnClipboard(owner_, notBmp), static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_EQ(clipboardText(), "kept");
+}
+
+}  // namespace
