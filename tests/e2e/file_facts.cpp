@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_file.h"
 #include "platform/win32/unique_handles.h"
 
 #include "json_text.h"
@@ -148,15 +149,6 @@ std::string readVersion(const wchar_t* path) {
         LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!module) return error("the exe cannot be loaded as data");
     return "{\"strings\":" + strings + ",\"icons\":" + iconImages(module.get()) + "}";
-}
-
-bool writeOut(const wchar_t* path, const std::string& text) {
-    win32::unique_file file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file &&
-           WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size();
 }
 
 }  // namespace

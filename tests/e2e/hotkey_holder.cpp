@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "answer_file.h"
 #include "platform/win32/unique_handles.h"
 
 namespace {
@@ -31,15 +32,6 @@ LRESULT CALLBACK holderProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-bool writeOut(const wchar_t* path, const std::string& text) {
-    win32::unique_file file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file &&
-           WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "answer_file.h"
 #include "platform/win32/unique_handles.h"
 
 #include "menu_json.h"
@@ -285,15 +286,6 @@ std::string checkResourceCounting() {
     return "{\"made\":{\"gdi\":" + jsonNumber(kCheckBrushes) +
            ",\"menus\":" + jsonNumber(kCheckMenus) + ",\"windows\":" + jsonNumber(kCheckWindows) +
            "},\"before\":" + before + ",\"holding\":" + holding + ",\"after\":" + after + "}";
-}
-
-bool writeOut(const wchar_t* path, const std::string& text) {
-    win32::unique_file file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size();
 }
 
 }  // namespace
