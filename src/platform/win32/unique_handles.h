@@ -55,6 +55,7 @@ using unique_hrgn = UniqueHandle<HRGN, NullInvalidTraits<HRGN, deleteGdiObject>>
 using unique_hfont = UniqueHandle<HFONT, NullInvalidTraits<HFONT, deleteGdiObject>>;
 using unique_hdc_mem = UniqueHandle<HDC, NullInvalidTraits<HDC, ::DeleteDC>>;
 using unique_hmenu = UniqueHandle<HMENU, NullInvalidTraits<HMENU, ::DestroyMenu>>;
+using unique_event = UniqueHandle<HANDLE, NullInvalidTraits<HANDLE, ::CloseHandle>>;
 
 struct FileHandleTraits {
     static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
