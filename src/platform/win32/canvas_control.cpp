@@ -6,6 +6,7 @@
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/private_messages.h"
 #include "platform/win32/runtime_state.h"
+#include "platform/win32/timestamps.h"
 
 namespace win32 {
 
@@ -317,6 +318,7 @@ LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         case WM_PAINT:
             onPaint();
+            timestampOnScreen("canvas-painted");
             return 0;
         case WM_MOUSEMOVE:
             onPointer(form_.onPointerMove, lParam, wParam);
@@ -325,6 +327,7 @@ LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             onPointer(form_.onLeftPress, lParam, wParam);
             break;
         case WM_LBUTTONUP:
+            timestamp("release");
             onPointer(form_.onLeftRelease, lParam, wParam);
             break;
         case WM_RBUTTONDOWN:

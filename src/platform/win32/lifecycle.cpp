@@ -6,6 +6,7 @@
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/screen_metrics.h"
+#include "platform/win32/timestamps.h"
 #include "platform/win32/top_level_window.h"
 
 using namespace win32;
@@ -49,6 +50,7 @@ void loadWindow(const WindowForm& form, bool /*modal: every window here is model
     window->create();
     window->runCreationHandlers();
     if (!window->destroying() && window->hwnd()) window->showAndActivate();
+    timestamp("window-shown");
 }
 
 void destroyWindow(const WindowForm& form) {

@@ -9,6 +9,7 @@
 #include "platform/keep_out.h"
 #include "platform/runtime.h"
 #include "platform/win32/keep_out_windows.h"
+#include "platform/win32/timestamps.h"
 #include "platform/win32/unique_handles.h"
 
 using namespace win32;
@@ -90,7 +91,10 @@ ImageBytes captureScreenRegion(const Rect& requested) {
     if (!image) return {};
     writeBmp24Header(width, height, image->bytes());
 
+    timestamp("capture-start");
     keepOwnLayeredWindowsOut(area);
+    timestamp("kept-out");
     if (!copyScreen(area, image->data() + kBmpHeaderSize)) return {};
+    timestamp("copied");
     return std::move(*image);
 }
