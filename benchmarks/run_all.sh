@@ -12,6 +12,7 @@
 #                   at the end, since resizing restarts a rig's wineserver
 # BENCH_MOVES, BENCH_ROUNDS, BENCH_CAPTURES, BENCH_E2E_ROUNDS
 #                   passed to benchmarks/wine/run.py
+# BENCH_JOBS        parallel build jobs (default: nproc)
 # BENCH_BASELINE    a commit whose program is run end to end beside this one,
 #                   in the same run (it must have the benchmark build)
 set -euo pipefail
@@ -24,7 +25,7 @@ rig=${BENCH_RIG:-$out/rig}
 mkdir -p "$out"
 
 bash scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${BENCH_JOBS:-$(nproc)}
 cmake -S . -B "$build_root/native" -G Ninja >/dev/null
 cmake --build "$build_root/native" -j "$jobs" --target bench_bmp_encode >/dev/null
 cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

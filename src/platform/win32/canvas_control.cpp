@@ -257,7 +257,9 @@ bool CanvasControl::makeBuffer(SIZE size) {
     HDC dc = bufferDc_.get();
     ::SetROP2(dc, drawModeRop(form_.canvas.drawMode));
     ::SelectObject(dc, pen_.get());
-    fillBackground(dc, toRect(bounds()));
+    // A new DIB section is zero-filled, which is black; filling a screen-sized
+    // buffer costs as much as a frame.
+    if (colorRef(form_.canvas.background) != RGB(0, 0, 0)) fillBackground(dc, toRect(bounds()));
     return true;
 }
 
