@@ -41,6 +41,8 @@ if [[ -n ${BENCH_BASELINE:-} ]]; then
     git archive "$BENCH_BASELINE" | tar -x -C "$baseline_src"
     cmake -S "$baseline_src" -B "$out/baseline-windows" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+    # Its icon first: an earlier benchmark build did not ask for it by itself.
+    cmake --build "$out/baseline-windows" -j "$jobs" --target huyouxing-screenshot >/dev/null
     cmake --build "$out/baseline-windows" -j "$jobs" --target huyouxing-screenshot-timed >/dev/null
     baseline_args=(--baseline-timed-exe
         "$out/baseline-windows/benchmarks/wine/huyouxing-screenshot-timed.exe")
