@@ -16,6 +16,9 @@ from harness import Harness, ScenarioFailure, wait_for, windows_path  # noqa: E4
 
 SMALL = (400, 300)
 # Points of the release path, in the order they happen.
+# Points of the command path: the overlay is made and shown, its canvas paints
+# its first frame, Wine puts it on screen.
+COMMAND_PHASES = ["command", "canvas-paint-start", "canvas-paint-end", "canvas-painted"]
 # The new main window paints inside its showing, before loadWindow returns.
 RELEASE_PHASES = ["release", "capture-start", "kept-out", "copied", "hidden", "picture-shown"]
 
@@ -28,12 +31,19 @@ def read_log(path):
         return []
 
 
-def first_after(log, start, name):
-    return next((t for t, n in log[start:] if n == name), None)
-
-
-def index_of_last(log, name):
-    return max((i for i, (_, n) in enumerate(log) if n == name), default=None)
+def points_in_order(log, start, names, optional=()):
+    """The time of each of `names`, each the first after the one before; an
+    optional point an earlier build does not log is None."""
+    points, at = {}, start
+    for name in names:
+        found = next((i for i in range(at, len(log)) if log[i][1] == name), None)
+        if found is None and name in optional:
+            points[name] = None
+            continue
+        if found is None:
+            raise ScenarioFailure(f"no timestamp {name} in order after line {start}")
+        points[name], at = log[found][0], found
+    return points
 
 
 class Run:
@@ -42,11 +52,9 @@ class Run:
         self.window = None
 
     def wait_point(self, name, after):
-        """Waits until the log holds `name` after line `after`; returns its line."""
-        def found():
-            log = read_log(self.log_path)
-            return next((i for i in range(after, len(log)) if log[i][1] == name), None)
-        return wait_for(lambda: (found() is not None) and found() + 1, f"timestamp {name}") - 1
+        """Waits until the log holds `name` after line `after`."""
+        wait_for(lambda: any(n == name for _, n in read_log(self.log_path)[after:]),
+                 f"timestamp {name}")
 
     def one_capture(self, start, end):
         mark = len(read_log(self.log_path))
@@ -58,24 +66,18 @@ class Run:
         self.window = self.h.wait_main_window()
         self.wait_point("picture-shown", release_mark)
         log = read_log(self.log_path)
-        command = first_after(log, mark, "command")
-        overlay = first_after(log, mark, "canvas-painted")
         release_at = next(i for i in range(release_mark, len(log)) if log[i][1] == "release")
-        phases, at = {}, release_at
-        for name in RELEASE_PHASES:
-            t = first_after(log, at, name)
-            if t is None:
-                raise ScenarioFailure(f"no timestamp {name} after the release")
-            phases[name] = t
-            at = next(i for i in range(at, len(log)) if log[i][1] == name)
-        return (overlay - command) / 1000, phases
+        command = points_in_order(log, mark, COMMAND_PHASES, optional=COMMAND_PHASES[1:-1])
+        return command, points_in_order(log, release_at, RELEASE_PHASES)
 
 
-def phase_medians(samples):
-    """Medians in ms from the release to each point, and between neighbours."""
+def phase_medians(samples, names):
+    """Medians in ms between neighbouring points; None where one is not logged."""
     steps = {}
-    for a, b in zip(RELEASE_PHASES, RELEASE_PHASES[1:]):
-        steps[f"{a} -> {b}"] = statistics.median((s[b] - s[a]) / 1000 for s in samples)
+    for a, b in zip(names, names[1:]):
+        present = [s for s in samples if s[a] is not None and s[b] is not None]
+        steps[f"{a} -> {b}"] = (statistics.median((s[b] - s[a]) / 1000 for s in present)
+                                if len(present) == len(samples) else None)
     return steps
 
 
@@ -95,24 +97,25 @@ def measure(exe, probe, rig, work, rounds):
         width, height = h.screen
         centre = (width // 2 - SMALL[0] // 2, height // 2 - SMALL[1] // 2)
         for _ in range(rounds):
-            overlay_ms, phases = run.one_capture((0, 0), (width - 1, height - 1))
-            commands.append(overlay_ms)
-            full.append(phases)
-            overlay_ms, phases = run.one_capture(
+            command, release = run.one_capture((0, 0), (width - 1, height - 1))
+            commands.append(command)
+            full.append(release)
+            command, release = run.one_capture(
                 centre, (centre[0] + SMALL[0], centre[1] + SMALL[1]))
-            commands.append(overlay_ms)
-            small.append(phases)
+            commands.append(command)
+            small.append(release)
     finally:
         h.stop()
 
-    def total(samples):
-        return statistics.median((s["picture-shown"] - s["release"]) / 1000 for s in samples)
+    def total(samples, first, last):
+        return statistics.median((s[last] - s[first]) / 1000 for s in samples)
 
     return {
-        "command_to_overlay_ms": statistics.median(commands),
-        "release_to_picture_full_ms": total(full),
-        "release_to_picture_small_ms": total(small),
-        "full_phases_ms": phase_medians(full),
-        "small_phases_ms": phase_medians(small),
+        "command_to_overlay_ms": total(commands, "command", "canvas-painted"),
+        "command_phases_ms": phase_medians(commands, COMMAND_PHASES),
+        "release_to_picture_full_ms": total(full, "release", "picture-shown"),
+        "release_to_picture_small_ms": total(small, "release", "picture-shown"),
+        "full_phases_ms": phase_medians(full, RELEASE_PHASES),
+        "small_phases_ms": phase_medians(small, RELEASE_PHASES),
         "rounds": rounds,
     }

@@ -103,24 +103,29 @@ def end_to_end_table(results, e2e):
     lines = [header, "|" + "---|" * (header.count("|") - 1)]
     for (size, build), e in e2e.items():
         r = results[(size, "x")]
+        # overlay_timing runs this commit only.
+        same_run = (f"| {r['capture_ms']:.1f} | {r['capture_without_overlay_ms']:.1f} "
+                    f"| {r['capture_over_bare_read']:.2f} "
+                    f"| {r['small_capture_without_overlay_ms']:.1f} "
+                    f"| {r['main_window_shown_ms']:.1f} | {r['save_bmp_ms']:.1f} |"
+                    if build == "current" else "| | | | | | |")
         lines.append(
             f"| {size} | {build} | {e['command_to_overlay_ms']:.1f} "
             f"| {e['release_to_picture_full_ms']:.1f} | {e['release_to_picture_small_ms']:.1f} "
-            f"| {r['capture_ms']:.1f} | {r['capture_without_overlay_ms']:.1f} "
-            f"| {r['capture_over_bare_read']:.2f} | {r['small_capture_without_overlay_ms']:.1f} "
-            f"| {r['main_window_shown_ms']:.1f} | {r['save_bmp_ms']:.1f} |")
+            + same_run)
     return "\n".join(lines)
 
 
-def phases_table(e2e):
-    """Where the time from the release to the picture goes."""
-    steps = list(next(iter(e2e.values()))["full_phases_ms"])
-    header = "| size | build | selection | " + " | ".join(f"{s} ms" for s in steps) + " |"
+def phases_table(e2e, rows):
+    """Where the time of a path goes: `rows` are (label, key) of its phases."""
+    steps = list(next(reversed(e2e.values()))[rows[0][1]])
+    header = "| size | build | path | " + " | ".join(f"{s} ms" for s in steps) + " |"
     lines = [header, "|" + "---|" * (header.count("|") - 1)]
     for (size, build), e in e2e.items():
-        for selection, key in (("full", "full_phases_ms"), ("400x300", "small_phases_ms")):
-            cells = " | ".join(f"{e[key][s]:.1f}" for s in steps)
-            lines.append(f"| {size} | {build} | {selection} | {cells} |")
+        for label, key in rows:
+            cells = " | ".join("n/a" if e[key][s] is None else f"{e[key][s]:.1f}"
+                               for s in steps)
+            lines.append(f"| {size} | {build} | {label} | {cells} |")
     return "\n".join(lines)
 
 
@@ -244,7 +249,10 @@ def main(argv):
     print()
     print(end_to_end_table(results, e2e))
     print()
-    print(phases_table(e2e))
+    print(phases_table(e2e, [("command", "command_phases_ms")]))
+    print()
+    print(phases_table(e2e, [("release, full", "full_phases_ms"),
+                             ("release, 400x300", "small_phases_ms")]))
     if args.baseline_timed_exe:
         print()
         print(before_after_table(e2e))

@@ -319,7 +319,9 @@ LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
+            timestamp("canvas-paint-start");
             onPaint();
+            timestamp("canvas-paint-end");
             timestampOnScreen("canvas-painted");
             return 0;
         case WM_MOUSEMOVE:
