@@ -8,6 +8,13 @@ namespace win32 {
 
 namespace {
 
+DWORD repaintDeadlineMs(const RECT& area) {
+    constexpr long long kPixelsWithinDeadline = 3840LL * 2160;
+    long long pixels = static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
+    if (pixels <= kPixelsWithinDeadline) return kRepaintDeadlineMs;
+    return static_cast<DWORD>(kRepaintDeadlineMs * pixels / kPixelsWithinDeadline);
+}
+
 class Deadline {
   public:
     explicit Deadline(DWORD milliseconds) : end_(::GetTickCount64() + milliseconds) {}
@@ -81,7 +88,7 @@ BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
 }  // namespace
 
 void repaintBeneath(const RECT& area) {
-    Deadline deadline(kRepaintDeadlineMs);
+    Deadline deadline(repaintDeadlineMs(area));
     waitUntilScreenIsCurrent(deadline);
     HWND desktop = ::GetDesktopWindow();
     ::RedrawWindow(desktop, &area, nullptr, RDW_INVALIDATE | RDW_ERASE);

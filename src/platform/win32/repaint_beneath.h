@@ -13,6 +13,8 @@ namespace win32 {
 //
 // All of it ends by one deadline, so that a program that has stopped answering
 // cannot hold ours; what it covers is then left as the window system has it.
+// The deadline is for an area up to 3840x2160; a larger one gets time in
+// proportion, since a desktop takes longer than that to repaint 7680x4320.
 constexpr DWORD kRepaintDeadlineMs = 300;
 
 // Makes the desktop and the other programs' windows under `area` paint now.
