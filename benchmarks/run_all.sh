@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Every benchmark in one command: the overlay's pointer moves and the capture
-# under Wine at 1280x720, 1920x1080 and 3840x2160, the PNG encode of a desktop
-# capture against ImageMagick's, then the native BMP encode against memcpy.
-# Prints it all and writes it, with the machine's facts, to
-# build/benchmarks/results.md.
+# under Wine at 1280x720, 1920x1080 and 3840x2160, the program end to end (its
+# benchmark build, driven with xdotool), the PNG encode of a desktop capture
+# against ImageMagick's, then the native BMP encode against memcpy. Prints it
+# all, with a met/MISSED line per target, and writes it with the machine's
+# facts to build/benchmarks/results.md.
 #
 #   bash benchmarks/run_all.sh
 #
 # BENCH_BUILD_ROOT  where the native and windows trees go (default: build)
 # BENCH_RIG         the Wine rig to use; by default one of its own, stopped
 #                   at the end, since resizing restarts a rig's wineserver
-# BENCH_MOVES, BENCH_ROUNDS, BENCH_CAPTURES  passed to benchmarks/wine/run.py
+# BENCH_MOVES, BENCH_ROUNDS, BENCH_CAPTURES, BENCH_E2E_ROUNDS
+#                   passed to benchmarks/wine/run.py
+# BENCH_JOBS        parallel build jobs (default: nproc)
+# BENCH_BASELINE    a commit whose program is run end to end beside this one,
+#                   in the same run (it must have the benchmark build)
 # BENCH_PNG_ROUNDS  encodes per side in benchmarks/wine/png_run.py
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,12 +27,28 @@ rig=${BENCH_RIG:-$out/rig}
 mkdir -p "$out"
 
 bash scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${BENCH_JOBS:-$(nproc)}
 cmake -S . -B "$build_root/native" -G Ninja >/dev/null
 cmake --build "$build_root/native" -j "$jobs" --target bench_bmp_encode >/dev/null
 cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     >/dev/null
-cmake --build "$build_root/windows" -j "$jobs" --target overlay_timing png_timing >/dev/null
+cmake --build "$build_root/windows" -j "$jobs" \
+    --target overlay_timing png_timing huyouxing-screenshot-timed e2e_probe >/dev/null
+
+baseline_args=()
+if [[ -n ${BENCH_BASELINE:-} ]]; then
+    baseline_src=$out/baseline-src
+    rm -rf "$baseline_src"
+    mkdir -p "$baseline_src"
+    git archive "$BENCH_BASELINE" | tar -x -C "$baseline_src"
+    cmake -S "$baseline_src" -B "$out/baseline-windows" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+    # Its icon first: an earlier benchmark build did not ask for it by itself.
+    cmake --build "$out/baseline-windows" -j "$jobs" --target huyouxing-screenshot >/dev/null
+    cmake --build "$out/baseline-windows" -j "$jobs" --target huyouxing-screenshot-timed >/dev/null
+    baseline_args=(--baseline-timed-exe
+        "$out/baseline-windows/benchmarks/wine/huyouxing-screenshot-timed.exe")
+fi
 
 if [[ -z ${BENCH_RIG:-} ]]; then
     trap 'python3 tests/support/rig.py stop --state "$rig" >/dev/null || true' EXIT
@@ -54,9 +75,16 @@ report=$out/results.md
     echo
     echo "## Overlay and capture under Wine"
     echo
+    if [[ -n ${BENCH_BASELINE:-} ]]; then
+        echo "before: $(git rev-parse --short "$BENCH_BASELINE"), after: this commit"
+        echo
+    fi
     python3 benchmarks/wine/run.py --exe "$build_root/windows/benchmarks/wine/overlay_timing.exe" \
+        --timed-exe "$build_root/windows/benchmarks/wine/huyouxing-screenshot-timed.exe" \
+        --probe "$build_root/windows/tests/e2e/probe.exe" \
         --rig "$rig" --out "$out/wine" --moves "${BENCH_MOVES:-2000}" \
-        --rounds "${BENCH_ROUNDS:-5}" --captures "${BENCH_CAPTURES:-3}"
+        --rounds "${BENCH_ROUNDS:-5}" --captures "${BENCH_CAPTURES:-3}" \
+        --e2e-rounds "${BENCH_E2E_ROUNDS:-5}" "${baseline_args[@]}"
     echo
     echo "## PNG encode against ImageMagick"
     echo

@@ -9,23 +9,29 @@ file(GLOB HUYOUXING_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 # The process entry goes into each executable itself, so the C runtime finds it.
 set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/win_main.cpp)
 list(REMOVE_ITEM HUYOUXING_PLATFORM_SOURCES ${HUYOUXING_WIN_MAIN})
-add_library(huyouxing_platform STATIC ${HUYOUXING_PLATFORM_SOURCES})
-# shcore.dll is not on Windows 7: its functions are looked up at run time.
-target_link_libraries(huyouxing_platform PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
-                      uxtheme ole32 uuid windowscodecs)
-target_compile_options(huyouxing_platform PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
-
-add_library(huyouxing_program STATIC
-    src/app/start_up.cpp
-    src/main_window/main_window.cpp
-    src/main_window/save_command.cpp
-    src/overlay/overlay_window.cpp
-    src/overlay/overlay_drawing.cpp
-    src/overlay/region_capture.cpp
+set(HUYOUXING_PROGRAM_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
+    ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/main_window/save_command.cpp
+    ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
+    ${CMAKE_SOURCE_DIR}/src/overlay/region_capture.cpp
 )
-target_include_directories(huyouxing_program PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(huyouxing_program PUBLIC huyouxing_platform)
-target_compile_options(huyouxing_program PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+
+# The platform and the program as libraries; the benchmark build makes a second
+# pair with its timestamps compiled in (benchmarks/wine).
+function(add_program_libraries platform program)
+    add_library(${platform} STATIC ${HUYOUXING_PLATFORM_SOURCES})
+    # shcore.dll is not on Windows 7: its functions are looked up at run time.
+    target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
+                          uxtheme ole32 uuid windowscodecs)
+    target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+    add_library(${program} STATIC ${HUYOUXING_PROGRAM_SOURCES})
+    target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${program} PUBLIC ${platform})
+    target_compile_options(${program} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+endfunction()
+add_program_libraries(huyouxing_platform huyouxing_program)
 
 include(resources/resources.cmake)
 add_executable(huyouxing-screenshot WIN32 ${HUYOUXING_WIN_MAIN} ${HUYOUXING_RESOURCES})

@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "app/global_state.h"
 #include "capture_phases.h"
 #include "image/bmp_encoder.h"
+#include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
 #include "overlay/selection_tracker.h"
 #include "platform/runtime.h"
@@ -192,6 +194,46 @@ class OverlayBench {
         return elapsed;
     }
 
+    // Milliseconds for a 400x300 capture in the middle of the screen.
+    double timeSmallCapture() {
+        Rect area = smallArea();
+        Stopwatch watch;
+        ImageBytes image = captureScreenRegion(area);
+        double elapsed = watch.elapsedMicroseconds() / 1000;
+        if (image.size() != bmpFileSize(kSmallWidth, kSmallHeight))
+            fail("a capture came back empty");
+        return elapsed;
+    }
+
+    // Milliseconds for a new main window to show a 400x300 picture on screen,
+    // with nothing to repaint beneath it.
+    double timeMainWindowShown() {
+        capturedImage = captureScreenRegion(smallArea());
+        Stopwatch watch;
+        loadWindow(MainWindow, false);
+        finishFrame(true);
+        double elapsed = watch.elapsedMicroseconds() / 1000;
+        HWND main = static_cast<HWND>(windowHandle(MainWindow).value);
+        if (!main) {
+            fail("the main window did not open");
+            return elapsed;
+        }
+        ::SendMessageW(main, WM_CLOSE, 0, 0);
+        pumpAndFlush();
+        return elapsed;
+    }
+
+    // Milliseconds to write a full-screen capture with `save`.
+    double timeSave(bool (*save)(std::wstring_view, const ImageBytes&), const std::wstring& name) {
+        ImageBytes image = captureScreenRegion({0, 0, width_, height_});
+        Stopwatch watch;
+        bool saved = save(name, image);
+        double elapsed = watch.elapsedMicroseconds() / 1000;
+        if (!saved) fail("a save failed");
+        ::DeleteFileW(name.c_str());
+        return elapsed;
+    }
+
     // A capture hides the overlay, as the program does at release.
     void showOverlay() {
         ::ShowWindow(overlay_, SW_SHOWNA);
@@ -208,9 +250,15 @@ class OverlayBench {
     }
 
   private:
-    void finishFrame() {
+    static constexpr int kSmallWidth = 400, kSmallHeight = 300;
+    Rect smallArea() const {
+        int left = (width_ - kSmallWidth) / 2, top = (height_ - kSmallHeight) / 2;
+        return {left, top, left + kSmallWidth, top + kSmallHeight};
+    }
+
+    void finishFrame(bool waitForX = false) {
         pumpAndFlush();
-        if (waitForX_) roundTrip_.wait();
+        if (waitForX_ || waitForX) roundTrip_.wait();
     }
 
     // A frame of the clear, the circle and four lines, and the selection while
@@ -270,8 +318,21 @@ void runMoveRound(OverlayBench& bench, OverlayTimings& timings, const Options& o
     }
 }
 
+// Each format the program saves in; another writer joins with one line.
+struct SaveFormat {
+    const char* name;
+    bool (*save)(std::wstring_view, const ImageBytes&);
+};
+constexpr SaveFormat kSaveFormats[] = {{"bmp", writeFile}};
+
+std::wstring saveName(const Options& options, const char* format) {
+    std::string name = options.output + ".save." + format;
+    return std::wstring(name.begin(), name.end());
+}
+
 void runCaptureRound(OverlayBench& bench, OverlayTimings& timings, const Options& options) {
-    std::vector<double> shown, hidden, copied, blits, conversions;
+    std::vector<double> shown, hidden, copied, blits, conversions, small, mainShown;
+    std::vector<std::vector<double>> saves(std::size(kSaveFormats));
     for (int i = 0; i < options.capturesPerRound; ++i) {
         shown.push_back(bench.timeCapture(true));
         // The capture above hid the overlay: these have no layered window.
@@ -282,12 +343,23 @@ void runCaptureRound(OverlayBench& bench, OverlayTimings& timings, const Options
         blits.push_back(phases.screenBlitMs);
         conversions.push_back(phases.conversionMs);
         copied.push_back(bench.timePlainCopy());
+        small.push_back(bench.timeSmallCapture());
+        mainShown.push_back(bench.timeMainWindowShown());
+        for (std::size_t f = 0; f < std::size(kSaveFormats); ++f)
+            saves[f].push_back(
+                bench.timeSave(kSaveFormats[f].save, saveName(options, kSaveFormats[f].name)));
     }
     timings.capture.addRound(shown);
     timings.captureWithoutOverlay.addRound(hidden);
     timings.screenBlit.addRound(blits);
     timings.conversion.addRound(conversions);
     timings.plainCopy.addRound(copied);
+    timings.smallCaptureWithoutOverlay.addRound(small);
+    timings.mainWindowShown.addRound(mainShown);
+    if (timings.saves.empty())
+        for (const SaveFormat& format : kSaveFormats) timings.saves.push_back({format.name, {}});
+    for (std::size_t f = 0; f < std::size(kSaveFormats); ++f)
+        timings.saves[f].second.addRound(saves[f]);
     // Later move rounds draw on a visible overlay.
     bench.showOverlay();
 }

@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
 """Runs overlay_timing.exe under the Wine rig at each desktop size, once with
-every move waiting for the X server and once with the message pump only, and
-prints one table of all sizes against the targets.
+every move waiting for the X server and once with the message pump only, then
+the program's benchmark build end to end (end_to_end.py), and prints the
+tables of all sizes against the targets.
 
-    run.py --exe overlay_timing.exe --rig DIR --out DIR [--moves N] [--rounds R]
-           [--captures C] [--sizes WxH,...]
+    run.py --exe overlay_timing.exe --timed-exe huyouxing-screenshot-timed.exe
+           --probe probe.exe --rig DIR --out DIR [--moves N] [--rounds R]
+           [--captures C] [--e2e-rounds N] [--baseline-timed-exe EXE]
+           [--sizes WxH,...]
+
+With --baseline-timed-exe, an earlier build of the program is run end to end
+too, in turn with the current one at each size, and the two are set side by
+side.
 
 The rig in DIR is started if it is not, resized for each size and put back to
 the size it had; it is best a rig of its own, since resizing restarts its
@@ -16,6 +23,8 @@ import json
 import os
 import subprocess
 import sys
+
+import end_to_end
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -87,9 +96,57 @@ def verdict(value, limit, unit):
     return f"MISSED by {value / limit:.2f}x ({value:.3g}{unit} > {limit:g}{unit})"
 
 
-def targets_table(results):
+def end_to_end_table(results, e2e):
+    header = ("| size | build | command to overlay ms | release to picture, full ms "
+              "| release to picture, 400x300 ms | capture ms | bare read ms | capture/bare read "
+              "| bare read 400x300 ms | new main window ms | save BMP ms |")
+    lines = [header, "|" + "---|" * (header.count("|") - 1)]
+    for (size, build), e in e2e.items():
+        r = results[(size, "x")]
+        # overlay_timing runs this commit only.
+        same_run = (f"| {r['capture_ms']:.1f} | {r['capture_without_overlay_ms']:.1f} "
+                    f"| {r['capture_over_bare_read']:.2f} "
+                    f"| {r['small_capture_without_overlay_ms']:.1f} "
+                    f"| {r['main_window_shown_ms']:.1f} | {r['save_bmp_ms']:.1f} |"
+                    if build == "current" else "| | | | | | |")
+        lines.append(
+            f"| {size} | {build} | {e['command_to_overlay_ms']:.1f} "
+            f"| {e['release_to_picture_full_ms']:.1f} | {e['release_to_picture_small_ms']:.1f} "
+            + same_run)
+    return "\n".join(lines)
+
+
+def phases_table(e2e, rows):
+    """Where the time of a path goes: `rows` are (label, key) of its phases."""
+    steps = list(next(reversed(e2e.values()))[rows[0][1]])
+    header = "| size | build | path | " + " | ".join(f"{s} ms" for s in steps) + " |"
+    lines = [header, "|" + "---|" * (header.count("|") - 1)]
+    for (size, build), e in e2e.items():
+        for label, key in rows:
+            cells = " | ".join("n/a" if e[key][s] is None else f"{e[key][s]:.1f}"
+                               for s in steps)
+            lines.append(f"| {size} | {build} | {label} | {cells} |")
+    return "\n".join(lines)
+
+
+def before_after_table(e2e):
+    keys = [("command to overlay", "command_to_overlay_ms"),
+            ("release to picture, full", "release_to_picture_full_ms"),
+            ("release to picture, 400x300", "release_to_picture_small_ms")]
+    lines = ["| size | path | before ms | after ms | after/before |", "|---|---|---|---|---|"]
+    for (size, build), after in e2e.items():
+        before = e2e.get((size, "before"))
+        if build != "current" or not before:
+            continue
+        for name, key in keys:
+            lines.append(f"| {size} | {name} | {before[key]:.1f} | {after[key]:.1f} "
+                         f"| {after[key] / before[key]:.2f} |")
+    return "\n".join(lines)
+
+
+def targets_table(results, e2e):
     """The targets, judged on frames waited for on screen and, for reference,
-    on the pump alone."""
+    on the pump alone; the end-to-end ones on the current build."""
     lines = ["| target | on screen | pump only |", "|---|---|---|"]
     checks = [
         ("idle move at 3840x2160: incremental <= 1/10 of direct", "3840x2160",
@@ -98,15 +155,32 @@ def targets_table(results):
          lambda r: (r["idle_incremental_us"] / 1000, 4.2, " ms")),
         ("drag move at 3840x2160: incremental <= 8.3 ms", "3840x2160",
          lambda r: (r["drag_incremental_us"] / 1000, 8.3, " ms")),
-        ("full 1920x1080 capture (overlay shown) <= 4x memcpy", "1920x1080",
-         lambda r: (r["capture_ratio"], 4.0, "x")),
     ]
+    for size in ("1920x1080", "3840x2160"):
+        checks.append((f"full {size} capture (overlay shown) <= 1.25x bare read", size,
+                       lambda r: (r["capture_over_bare_read"], 1.25, "x")))
     for name, size, measure in checks:
         cells = []
         for mode in ("x", "pump"):
             r = results.get((size, mode))
             cells.append(verdict(*measure(r)) if r else "not run")
         lines.append(f"| {name} | {cells[0]} | {cells[1]} |")
+
+    def e2e_check(name, size, measure):
+        e, r = e2e.get((size, "current")), results.get((size, "x"))
+        cell = verdict(*measure(e, r)) if e and r else "not run"
+        lines.append(f"| {name} | {cell} | (on screen only) |")
+
+    for size in SIZES:
+        e2e_check(f"release to picture, full {size} selection <= 1.5x bare read", size,
+                  lambda e, r: (e["release_to_picture_full_ms"] / r["capture_without_overlay_ms"],
+                                1.5, "x"))
+        e2e_check(f"release to picture, 400x300 at {size} <= 1.5x (bare read + new main window)",
+                  size, lambda e, r: (e["release_to_picture_small_ms"] /
+                                      (r["small_capture_without_overlay_ms"]
+                                       + r["main_window_shown_ms"]), 1.5, "x"))
+    e2e_check("command to overlay's first frame at 3840x2160 <= 33 ms", "3840x2160",
+              lambda e, r: (e["command_to_overlay_ms"], 33, " ms"))
     return "\n".join(lines)
 
 
@@ -119,13 +193,20 @@ def main(argv):
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--captures", type=int, default=3, help="captures per round")
     parser.add_argument("--sizes", default=",".join(SIZES))
+    parser.add_argument("--timed-exe", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--e2e-rounds", type=int, default=5)
+    parser.add_argument("--baseline-timed-exe")
     args = parser.parse_args(argv)
     args.exe, args.rig, args.out = (os.path.abspath(p) for p in (args.exe, args.rig, args.out))
     os.makedirs(args.out, exist_ok=True)
 
     rig("start", args.rig)
     original = rig_size(args.rig)
-    results = {}
+    results, e2e = {}, {}
+    builds = [("current", args.timed_exe)]
+    if args.baseline_timed_exe:
+        builds.insert(0, ("before", args.baseline_timed_exe))
     try:
         for size in args.sizes.split(","):
             print(rig("resize", args.rig, "--size", size), flush=True)
@@ -136,7 +217,15 @@ def main(argv):
                       f"{r['idle_direct_us']:.0f} us, drag {r['drag_incremental_us']:.0f}/"
                       f"{r['drag_direct_us']:.0f} us, capture {r['capture_ms']:.1f} ms vs "
                       f"memcpy {r['memcpy_ms']:.1f} ms", flush=True)
-    except RunError as error:
+            for build, exe in builds:
+                e2e[(size, build)] = e = end_to_end.measure(
+                    exe, args.probe, args.rig, os.path.join(args.out, f"e2e_{size}_{build}"),
+                    args.e2e_rounds)
+                print(f"  {size} end to end ({build}): command to overlay "
+                      f"{e['command_to_overlay_ms']:.1f} ms, release to picture "
+                      f"{e['release_to_picture_full_ms']:.1f} ms full, "
+                      f"{e['release_to_picture_small_ms']:.1f} ms 400x300", flush=True)
+    except (RunError, end_to_end.ScenarioFailure) as error:
         print(f"run.py: {error}", file=sys.stderr)
         return 1
     finally:
@@ -151,9 +240,29 @@ def main(argv):
     print()
     print(results_table(results))
     print()
-    print(targets_table(results))
+    print(f"End to end: the program's benchmark build driven with xdotool, medians of "
+          f"{args.e2e_rounds} full-screen and {args.e2e_rounds} 400x300 captures per size, "
+          "timed inside the program from the command or the release until the X server has "
+          "drawn the overlay or the picture. Capture, bare read (the same capture with no "
+          "layered window), new main window (showing a 400x300 picture with nothing beneath "
+          "to repaint) and save come from overlay_timing in the same run.")
+    print()
+    print(end_to_end_table(results, e2e))
+    print()
+    print(phases_table(e2e, [("command", "command_phases_ms")]))
+    print()
+    print(phases_table(e2e, [("release, full", "full_phases_ms"),
+                             ("release, 400x300", "small_phases_ms")]))
+    if args.baseline_timed_exe:
+        print()
+        print(before_after_table(e2e))
+    print()
+    print(targets_table(results, e2e))
     with open(os.path.join(args.out, "overlay_timing.json"), "w") as f:
         json.dump([dict(r, mode=mode) for (_, mode), r in results.items()], f, indent=1)
+    with open(os.path.join(args.out, "end_to_end.json"), "w") as f:
+        json.dump([dict(e, size=size, build=build) for (size, build), e in e2e.items()], f,
+                  indent=1)
     return 0
 
 

@@ -26,7 +26,7 @@ std::string row(const char* name, const char* unit, const VariantSamples& sample
     const auto& rounds = samples.roundMedians;
     double low = rounds.empty() ? 0 : *std::min_element(rounds.begin(), rounds.end());
     double high = rounds.empty() ? 0 : *std::max_element(rounds.begin(), rounds.end());
-    std::string text = format("%-30s %10.1f %-3s %10.1f %10.1f %8zu", name, samples.median(), unit,
+    std::string text = format("%-36s %10.1f %-3s %10.1f %10.1f %8zu", name, samples.median(), unit,
                               low, high, samples.all.size());
     if (dispatch >= 0) text += format(" %10.1f", dispatch);
     return text + "\n";
@@ -70,6 +70,11 @@ std::string jsonLine(const OverlayTimings& t) {
     add("dib_conversion_ms", t.conversion.median());
     add("capture_ratio", ratio(t.capture, t.plainCopy));
     add("capture_without_overlay_ratio", ratio(t.captureWithoutOverlay, t.plainCopy));
+    add("capture_over_bare_read", ratio(t.capture, t.captureWithoutOverlay));
+    add("small_capture_without_overlay_ms", t.smallCaptureWithoutOverlay.median());
+    add("main_window_shown_ms", t.mainWindowShown.median());
+    for (const auto& [format, samples] : t.saves)
+        add(("save_" + std::string(format) + "_ms").c_str(), samples.median());
     return json + "}\n";
 }
 
@@ -78,7 +83,7 @@ std::string humanTable(const OverlayTimings& t) {
         format("overlay timing at %dx%d: %d moves per path, %d rounds, %s\n", t.width, t.height,
                t.moves, t.rounds,
                t.waitForX ? "each move waits for the X server" : "each move only pumps messages");
-    text += format("%-30s %14s %10s %10s %8s %10s\n", "variant", "median", "round min", "round max",
+    text += format("%-36s %14s %10s %10s %8s %10s\n", "variant", "median", "round min", "round max",
                    "samples", "dispatch");
     text += row("idle move, incremental", t.idleIncremental);
     text += row("idle move, direct", t.idleDirect);
@@ -90,6 +95,10 @@ std::string humanTable(const OverlayTimings& t) {
     text += row("  of which screen BitBlt", t.screenBlit);
     text += row("  of which GetDIBits 24-bit", t.conversion);
     text += row("memcpy of the same bytes", t.plainCopy);
+    text += row("400x300 capture, no layered window", t.smallCaptureWithoutOverlay);
+    text += row("new main window with 400x300", t.mainWindowShown);
+    for (const auto& [format, samples] : t.saves)
+        text += row(("save full screen as " + std::string(format)).c_str(), samples);
     text += format(
         "idle incremental/direct %.3f, drag incremental/direct %.3f, "
         "capture/memcpy %.2f (no layered window %.2f)\n",

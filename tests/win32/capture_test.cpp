@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "app/global_state.h"
@@ -14,6 +17,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
 #include "platform/win32/canvas_control.h"
+#include "platform/win32/repaint_beneath.h"
 #include "platform/win32/unique_handles.h"
 #include "screen_pixels.h"
 
@@ -107,6 +111,94 @@ TEST_F(OverlayCapture, FailedAllocationEmptiesTheImageAndStillClosesTheOverlay) 
     EXPECT_TRUE(capturedImage.empty());
     EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr);
     EXPECT_NE(windowHandle(MainWindow).value, nullptr);
+}
+
+// A window of another thread that paints itself once and then stops answering
+// until it is let go.
+class HungWindow {
+  public:
+    explicit HungWindow(const RECT& bounds) : bounds_(bounds) {
+        thread_ = std::thread([this] { run(); });
+        ::WaitForSingleObject(painted_.get(), 10000);
+    }
+    ~HungWindow() {
+        ::SetEvent(letGo_.get());
+        thread_.join();
+    }
+    const RECT& bounds() const { return bounds_; }
+
+  private:
+    void run() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        windowClass.lpszClassName = L"CaptureTestHungWindow";
+        ::RegisterClassW(&windowClass);
+        HWND hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"",
+                                      WS_POPUP | WS_VISIBLE, bounds_.left, bounds_.top,
+                                      bounds_.right - bounds_.left, bounds_.bottom - bounds_.top,
+                                      nullptr, nullptr, windowClass.hInstance, nullptr);
+        ::UpdateWindow(hwnd);
+        pumpMessages();
+        ::SetEvent(painted_.get());
+        // From here on nothing is answered.
+        ::WaitForSingleObject(letGo_.get(), INFINITE);
+        ::DestroyWindow(hwnd);
+        pumpMessages();
+    }
+
+    RECT bounds_;
+    win32::unique_event painted_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    win32::unique_event letGo_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::thread thread_;
+};
+
+// The pixels of a capture that differ from `expected` outside `skip`.
+int differencesOutside(const ImageBytes& image, const std::vector<std::uint8_t>& expected,
+                       int width, int height, const RECT& skip) {
+    if (image.size() != expected.size()) return -1;
+    std::size_t stride = bmpRowStride(width);
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            POINT at{x, y};
+            if (::PtInRect(&skip, at)) continue;
+            std::size_t i = kBmpHeaderSize + (height - 1 - y) * stride + 3 * x;
+            if (std::memcmp(image.data() + i, expected.data() + i, 3) != 0) ++differing;
+        }
+    return differing;
+}
+
+// A program that hangs under the overlay must not hold the capture: it comes
+// back within the repaint's deadline, exact everywhere but on that window.
+TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
+    const int w = screenWidth(), h = screenHeight();
+    const RECT all{0, 0, w, h};
+    HungWindow hung({w / 4, h / 4, w / 2, h / 2});
+    auto readStart = std::chrono::steady_clock::now();
+    std::vector<std::uint8_t> beneath = expectedBmp(all);
+    auto bareRead = std::chrono::steady_clock::now() - readStart;
+
+    initGlobalState();
+    loadWindow(OverlayWindow, false);
+    pumpMessages();
+    auto start = std::chrono::steady_clock::now();
+    ImageBytes image = captureScreenRegion({0, 0, w, h});
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
+        ::SendMessageW(overlay, WM_CLOSE, 0, 0);
+    pumpMessages();
+    if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
+        ::SendMessageW(main, WM_CLOSE, 0, 0);
+    releaseGlobalState();
+
+    using std::chrono::milliseconds;
+    // The deadline, the copy itself twice over and some room for a loaded machine.
+    auto allowed = milliseconds(win32::kRepaintDeadlineMs + 100) + 2 * bareRead;
+    EXPECT_LT(elapsed, allowed) << std::chrono::duration_cast<milliseconds>(elapsed).count()
+                                << " ms";
+    EXPECT_EQ(differencesOutside(image, beneath, w, h, hung.bounds()), 0);
 }
 
 }  // namespace

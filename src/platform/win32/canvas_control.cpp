@@ -7,6 +7,7 @@
 #include "platform/win32/fatal_error.h"
 #include "platform/win32/private_messages.h"
 #include "platform/win32/runtime_state.h"
+#include "platform/win32/timestamps.h"
 
 namespace win32 {
 
@@ -257,7 +258,9 @@ bool CanvasControl::makeBuffer(SIZE size) {
     HDC dc = bufferDc_.get();
     ::SetROP2(dc, drawModeRop(form_.canvas.drawMode));
     ::SelectObject(dc, pen_.get());
-    fillBackground(dc, toRect(bounds()));
+    // A new DIB section is zero-filled, which is black; filling a screen-sized
+    // buffer costs as much as a frame.
+    if (colorRef(form_.canvas.background) != RGB(0, 0, 0)) fillBackground(dc, toRect(bounds()));
     return true;
 }
 
@@ -317,7 +320,10 @@ LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
+            timestamp("canvas-paint-start");
             onPaint();
+            timestamp("canvas-paint-end");
+            timestampOnScreen("canvas-painted");
             return 0;
         case WM_MOUSEMOVE:
             onPointer(form_.onPointerMove, lParam, wParam);
@@ -326,6 +332,7 @@ LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             onPointer(form_.onLeftPress, lParam, wParam);
             break;
         case WM_LBUTTONUP:
+            timestamp("release");
             onPointer(form_.onLeftRelease, lParam, wParam);
             break;
         case WM_RBUTTONDOWN:

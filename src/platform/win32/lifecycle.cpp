@@ -7,6 +7,7 @@
 #include "platform/win32/pointer_nudge.h"
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/screen_metrics.h"
+#include "platform/win32/timestamps.h"
 #include "platform/win32/top_level_window.h"
 
 using namespace win32;
@@ -57,6 +58,7 @@ void loadWindow(const WindowForm& form, bool /*modal: every window here is model
     window->create();
     window->runCreationHandlers();
     if (!window->destroying() && window->hwnd()) window->showAndActivate();
+    timestamp("window-shown");
 }
 
 void destroyWindow(const WindowForm& form) {

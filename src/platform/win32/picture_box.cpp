@@ -5,6 +5,7 @@
 #include "image/bmp_reader.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/fatal_error.h"
+#include "platform/win32/timestamps.h"
 
 namespace win32 {
 
@@ -56,6 +57,7 @@ LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;  // WM_PAINT covers every pixel
         case WM_PAINT:
             onPaint();
+            if (picture_) timestampOnScreen("picture-shown");
             return 0;
     }
     return defaultProc(message, wParam, lParam);

@@ -10,9 +10,12 @@ namespace win32 {
 // are invalidated and sent WM_PAINT synchronously, and the window system is
 // waited for before and after, so that what comes next (a copy of the screen,
 // a window shown in its place) sees the screen as it now is.
-
-// Returns once the window system has carried out everything asked of it so far.
-void waitUntilScreenIsCurrent();
+//
+// All of it ends by one deadline, so that a program that has stopped answering
+// cannot hold ours; what it covers is then left as the window system has it.
+// The deadline is for an area up to 3840x2160; a larger one gets time in
+// proportion, since a desktop takes longer than that to repaint 7680x4320.
+constexpr DWORD kRepaintDeadlineMs = 300;
 
 // Makes the desktop and the other programs' windows under `area` paint now.
 void repaintBeneath(const RECT& area);

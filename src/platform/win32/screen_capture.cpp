@@ -1,20 +1,15 @@
 // A copy of a region of the primary display that leaves this program's layered
-// windows (the overlay) and the pointer out.
-//
-// On a composed desktop the overlay is cloaked, so the compositor drops it, and
-// DwmFlush waits until a composed frame without it is on screen. On a desktop
-// without composition the screen holds the overlay's own pixels, so it is hidden
-// and everything beneath is made to repaint before the copy (see
-// repaint_beneath.h), however loaded the machine is.
-
-#include <dwmapi.h>
+// windows (the overlay) and the pointer out; how they are kept out is decided
+// by what the system offers (platform/keep_out.h).
 
 #include <algorithm>
 #include <vector>
 
 #include "image/bmp_encoder.h"
+#include "platform/keep_out.h"
 #include "platform/runtime.h"
-#include "platform/win32/repaint_beneath.h"
+#include "platform/win32/keep_out_windows.h"
+#include "platform/win32/timestamps.h"
 #include "platform/win32/unique_handles.h"
 
 using namespace win32;
@@ -34,28 +29,11 @@ std::vector<HWND> visibleLayeredWindowsOfThisThread() {
     return windows;
 }
 
-bool cloakAll(const std::vector<HWND>& windows) {
-    for (HWND hwnd : windows) {
-        BOOL cloak = TRUE;
-        if (FAILED(::DwmSetWindowAttribute(hwnd, DWMWA_CLOAK, &cloak, sizeof(cloak)))) return false;
-    }
-    return SUCCEEDED(::DwmFlush());
-}
-
-void hideAll(const std::vector<HWND>& windows) {
-    for (HWND hwnd : windows)
-        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                       SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void keepOwnLayeredWindowsOut(const RECT& area) {
     std::vector<HWND> layered = visibleLayeredWindowsOfThisThread();
     if (layered.empty()) return;
-    if (desktopIsComposed() && cloakAll(layered)) return;
-    hideAll(layered);
-    waitUntilScreenIsCurrent();
-    repaintBeneath(area);
-    waitUntilScreenIsCurrent();
+    KeepOutWindows windows(std::move(layered), area);
+    keepOutOfCapture(windows);
 }
 
 // GetDIBits leaves the padding at the end of each row as it found it.
@@ -79,7 +57,9 @@ bool copyScreen(const RECT& area, std::uint8_t* pixels) {
     {
         unique_select_object selected(memory.get(), bitmap.get());
         if (!selected) return false;
-        // No CAPTUREBLT: layered windows stay out where the system composes them.
+        // Without CAPTUREBLT, but that alone does not keep layered windows out:
+        // on a composed desktop the copy may include them (it differs between
+        // Windows 7 and later versions), hence the keep-out before it.
         if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top,
                       SRCCOPY))
             return false;
@@ -111,7 +91,10 @@ ImageBytes captureScreenRegion(const Rect& requested) {
     if (!image) return {};
     writeBmp24Header(width, height, image->bytes());
 
+    timestamp("capture-start");
     keepOwnLayeredWindowsOut(area);
+    timestamp("kept-out");
     if (!copyScreen(area, image->data() + kBmpHeaderSize)) return {};
+    timestamp("copied");
     return std::move(*image);
 }

@@ -11,6 +11,7 @@
 #include "platform/win32/repaint_beneath.h"
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/screen_metrics.h"
+#include "platform/win32/timestamps.h"
 
 namespace win32 {
 
@@ -141,6 +142,7 @@ void TopLevelWindow::destroyNow(bool runHandlers) {
     // What comes next, often a window in its place, must not race the repaint
     // of what this one covered.
     hideAndRepaintBeneath(hwnd());
+    timestamp("hidden");
     if (runHandlers && form_.onWillBeDestroyed && eventsDelivered()) form_.onWillBeDestroyed();
     eventsHeld_ = true;
     if (hwnd() && !::DestroyWindow(hwnd())) fatalLastError(L"DestroyWindow");
@@ -290,6 +292,7 @@ void TopLevelWindow::onActivate(WPARAM wParam) {
 
 void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam != 0 || HIWORD(wParam) != 0 || eventsHeld_) return;
+    timestamp("command");
     if (Handler handler = commands_.find(LOWORD(wParam)); handler && eventsDelivered()) handler();
 }
 

@@ -1,7 +1,9 @@
 // Operations on windows and controls that the handlers call.
 
+#include "platform/keep_out.h"
 #include "platform/runtime.h"
 #include "platform/win32/control.h"
+#include "platform/win32/keep_out_windows.h"
 #include "platform/win32/picture_box.h"
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/top_level_window.h"
@@ -56,7 +58,12 @@ bool setWindowOpacity(NativeWindow window, int level) {
     ::SetLastError(0);
     if (!::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, WS_EX_LAYERED) && ::GetLastError() != 0)
         return false;
-    return ::SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(level), LWA_ALPHA) != 0;
+    if (!::SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(level), LWA_ALPHA)) return false;
+    // A copy of the screen leaves layered windows out; where the system can do
+    // that by itself, the capture need not wait for anything.
+    KeepOutWindows layered({hwnd}, RECT{});
+    excludeFromCaptureWherePossible(layered);
+    return true;
 }
 
 void popupMenu(const WindowForm& form, const MenuForm& menu, int x, int y) {

@@ -1,0 +1,23 @@
+#include "platform/keep_out.h"
+
+bool excludeFromCaptureWherePossible(KeepOutSystem& system) {
+    // Without composition the exclusion is refused or, where accepted, not kept
+    // in every copy; the capture hides the windows there anyway.
+    return system.desktopComposed() && system.requestExclusionFromCapture();
+}
+
+KeepOutMethod keepOutOfCapture(KeepOutSystem& system) {
+    if (!system.desktopComposed()) {
+        system.hide();
+        system.repaintBeneath();
+        return KeepOutMethod::hiddenAndRepainted;
+    }
+    if (system.excludedFromCapture()) return KeepOutMethod::excludedFromCapture;
+    if (system.cloak()) {
+        system.waitForComposedFrame();
+        return KeepOutMethod::cloaked;
+    }
+    system.hide();
+    system.waitForComposedFrame();
+    return KeepOutMethod::hiddenComposed;
+}
