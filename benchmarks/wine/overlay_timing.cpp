@@ -323,7 +323,7 @@ struct SaveFormat {
     const char* name;
     bool (*save)(std::wstring_view, const ImageBytes&);
 };
-constexpr SaveFormat kSaveFormats[] = {{"bmp", writeFile}};
+constexpr SaveFormat kSaveFormats[] = {{"bmp", writeFile}, {"png", saveImage}};
 
 std::wstring saveName(const Options& options, const char* format) {
     std::string name = options.output + ".save." + format;

@@ -99,7 +99,7 @@ def verdict(value, limit, unit):
 def end_to_end_table(results, e2e):
     header = ("| size | build | command to overlay ms | release to picture, full ms "
               "| release to picture, 400x300 ms | capture ms | bare read ms | capture/bare read "
-              "| bare read 400x300 ms | new main window ms | save BMP ms |")
+              "| bare read 400x300 ms | new main window ms | save BMP ms | save PNG ms |")
     lines = [header, "|" + "---|" * (header.count("|") - 1)]
     for (size, build), e in e2e.items():
         r = results[(size, "x")]
@@ -107,8 +107,9 @@ def end_to_end_table(results, e2e):
         same_run = (f"| {r['capture_ms']:.1f} | {r['capture_without_overlay_ms']:.1f} "
                     f"| {r['capture_over_bare_read']:.2f} "
                     f"| {r['small_capture_without_overlay_ms']:.1f} "
-                    f"| {r['main_window_shown_ms']:.1f} | {r['save_bmp_ms']:.1f} |"
-                    if build == "current" else "| | | | | | |")
+                    f"| {r['main_window_shown_ms']:.1f} | {r['save_bmp_ms']:.1f} "
+                    f"| {r['save_png_ms']:.1f} |"
+                    if build == "current" else "| | | | | | | |")
         lines.append(
             f"| {size} | {build} | {e['command_to_overlay_ms']:.1f} "
             f"| {e['release_to_picture_full_ms']:.1f} | {e['release_to_picture_small_ms']:.1f} "
