@@ -5,10 +5,39 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(HUYOUXING_RIG_DIR ${CMAKE_BINARY_DIR}/wine-rig CACHE PATH "Xvfb display and Wine prefix of the tests")
 
-file(GLOB HUYOUXING_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+set(HUYOUXING_PLATFORM_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/keep_out_windows.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/runtime_capture.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/file_dialog_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/label_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_canvas.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/global_hotkeys.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/menus.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/pointer_nudge.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_lifecycle.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/runtime_clipboard.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/runtime_files.cpp
+)
 # The process entry goes into each executable itself, so the C runtime finds it.
-set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/win_main.cpp)
-list(REMOVE_ITEM HUYOUXING_PLATFORM_SOURCES ${HUYOUXING_WIN_MAIN})
+set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/win_main.cpp)
 set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp

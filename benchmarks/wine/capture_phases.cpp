@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "image/bmp_encoder.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
 #include "timing.h"
 
 bool timeCapturePhases(int width, int height, CapturePhaseTimes& out) {

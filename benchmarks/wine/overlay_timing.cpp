@@ -26,7 +26,7 @@
 #include "overlay/overlay_window.h"
 #include "overlay/selection_tracker.h"
 #include "platform/runtime.h"
-#include "platform/win32/canvas_control.h"
+#include "platform/win32/controls/canvas_control.h"
 #include "pointer_paths.h"
 #include "timing.h"
 #include "timing_report.h"

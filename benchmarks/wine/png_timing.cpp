@@ -16,8 +16,8 @@
 
 #include "image/bmp_reader.h"
 #include "platform/runtime.h"
-#include "platform/win32/png_encoder.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
+#include "platform/win32/transfer/png_encoder.h"
 #include "timing.h"
 
 namespace {

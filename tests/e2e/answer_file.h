@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 inline bool writeOut(const wchar_t* path, const std::string& text) {
     win32::unique_file file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "answer_file.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "answer_file.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 #include "menu_json.h"
 

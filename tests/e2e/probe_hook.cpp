@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 #include "menu_json.h"
 

@@ -11,8 +11,8 @@
 
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
-#include "platform/win32/canvas_control.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
-#include "platform/win32/canvas_control.h"
-#include "platform/win32/repaint_beneath.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/capture/repaint_beneath.h"
+#include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/unique_handles.h"
 #include "screen_pixels.h"
 
 namespace {

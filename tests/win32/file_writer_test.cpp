@@ -1,7 +1,7 @@
 // The safe save: real files in a scratch folder under the temp folder, with
 // faults injected through the writer's file-system calls.
 
-#include "platform/win32/file_writer.h"
+#include "platform/win32/transfer/file_writer.h"
 
 #include <windows.h>
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 namespace win32 {
 // Names instead of bytes in failure messages.

@@ -14,11 +14,11 @@
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
-#include "platform/win32/canvas_control.h"
-#include "platform/win32/dpi.h"
-#include "platform/win32/dpi_awareness.h"
-#include "platform/win32/system_functions.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/display/dpi.h"
+#include "platform/win32/display/dpi_awareness.h"
+#include "platform/win32/foundation/system_functions.h"
+#include "platform/win32/foundation/unique_handles.h"
 #include "screen_pixels.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
-#include "platform/win32/canvas_control.h"
+#include "platform/win32/controls/canvas_control.h"
 
 namespace {
 

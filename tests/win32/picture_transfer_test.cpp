@@ -15,9 +15,9 @@
 
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
-#include "platform/win32/clipboard.h"
-#include "platform/win32/png_encoder.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
+#include "platform/win32/transfer/clipboard.h"
+#include "platform/win32/transfer/png_encoder.h"
 
 namespace {
 

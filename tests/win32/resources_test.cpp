@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../../resources/resource_ids.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 namespace {
 

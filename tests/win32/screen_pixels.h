@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "image/bmp_encoder.h"
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 namespace test_screen {
 

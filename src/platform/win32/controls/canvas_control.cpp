@@ -1,0 +1,364 @@
+#include "platform/win32/controls/canvas_control.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/display/dpi.h"
+#include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/private_messages.h"
+#include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/runtime/runtime_state.h"
+
+namespace win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"HuyouxingCanvas";
+
+// Each piece shown costs a fixed amount besides its pixels; pieces close
+// together go as one.
+constexpr long long kJoinSlackPixels = 64 * 64;
+
+// A window system may push a window's drawing to the screen as one bounding
+// box, when its thread next looks for messages. For a crosshair across a large
+// screen that box is the whole screen, so then each piece is pushed on its own.
+constexpr long long kLargeBoundingBoxPixels = 1 << 20;
+
+long long pixelCount(const PixelRect& r) {
+    return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+bool pushesFarMoreThanChanged(const std::vector<PixelRect>& pieces) {
+    if (pieces.size() < 2) return false;
+    PixelRect box = pieces.front();
+    long long changed = 0;
+    for (const PixelRect& r : pieces) {
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+        changed += pixelCount(r);
+    }
+    return pixelCount(box) > kLargeBoundingBoxPixels && pixelCount(box) > 8 * changed;
+}
+
+// Looking at the queue (for a message that is never posted) is where such a
+// window system pushes what was drawn.
+void flushToScreen() {
+    ::GdiFlush();
+    MSG none;
+    ::PeekMessageW(&none, nullptr, kMsgNeverPosted, kMsgNeverPosted, PM_NOREMOVE);
+}
+
+int drawModeRop(DrawMode mode) {
+    return mode == DrawMode::notXorPen ? R2_NOTXORPEN : R2_COPYPEN;
+}
+
+int pointerKeys(WPARAM wParam) {
+    int keys = 0;
+    if (wParam & MK_CONTROL) keys |= 1;
+    if (wParam & MK_SHIFT) keys |= 2;
+    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
+    return keys;
+}
+
+RECT toRect(const PixelRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+unique_hrgn makeRegion(const std::vector<PixelRect>& area) {
+    unique_hrgn region(::CreateRectRgn(0, 0, 0, 0));
+    if (!region) return {};
+    for (const PixelRect& r : area) {
+        unique_hrgn piece(::CreateRectRgn(r.left, r.top, r.right, r.bottom));
+        if (!piece || ::CombineRgn(region.get(), region.get(), piece.get(), RGN_OR) == ERROR)
+            return {};
+    }
+    return region;
+}
+
+// A 32-bit top-down DIB section selected into a fresh memory DC.
+struct DibSurface {
+    unique_hdc_mem dc;
+    unique_hbitmap bitmap;
+    unique_select_object selection;
+    std::uint32_t* pixels = nullptr;
+};
+
+bool makeDibSurface(SIZE size, DibSurface& out) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    DibSurface surface;
+    surface.dc.reset(::CreateCompatibleDC(nullptr));
+    if (!surface.dc) return false;
+    void* bits = nullptr;
+    surface.bitmap.reset(
+        ::CreateDIBSection(surface.dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!surface.bitmap || !bits) return false;
+    surface.selection = unique_select_object(surface.dc.get(), surface.bitmap.get());
+    if (!surface.selection) return false;
+    surface.pixels = static_cast<std::uint32_t*>(bits);
+    out = std::move(surface);
+    return true;
+}
+}  // namespace
+
+CanvasControl::CanvasControl(const ControlForm& form)
+    : Control(form), brushStyle_(form.canvas.brushStyle) {}
+
+void CanvasControl::create(HWND parent, int dpi) {
+    registerClassOnce(kClassName, windowProc);
+    const CanvasSettings& settings = form_.canvas;
+    pen_.reset(::CreatePen(PS_SOLID, 0, colorRef(settings.penColor)));
+    fill_.reset(::CreateSolidBrush(colorRef(settings.brushColor)));
+    background_.reset(::CreateSolidBrush(colorRef(settings.background)));
+    if (!pen_ || !fill_ || !background_) fatalLastError(L"CreatePen/CreateSolidBrush");
+    Bounds b = scaleToDpi(form_.bounds, dpi);
+    if (!::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, b.left,
+                           b.top, b.width, b.height, parent, nullptr, ::GetModuleHandleW(nullptr),
+                           static_cast<WindowBase*>(this)))
+        fatalLastError(L"CreateWindowExW(canvas)");
+}
+
+void CanvasControl::record(const CanvasOp& op) {
+    bool coversCanvas = op.kind == CanvasOpKind::clear && op.a <= 0 && op.b <= 0 &&
+                        op.a + op.c >= size_.cx && op.b + op.d >= size_.cy;
+    if (coversCanvas) {
+        pending_.clear();
+        pendingStartsCleared_ = true;
+    } else {
+        pending_.push_back(op);
+    }
+    requestPresent();
+}
+
+void CanvasControl::clear(int left, int top, int width, int height) {
+    record({CanvasOpKind::clear, left, top, width, height, brushStyle_});
+}
+void CanvasControl::drawEllipse(int left, int top, int right, int bottom) {
+    record({CanvasOpKind::ellipse, left, top, right, bottom, brushStyle_});
+}
+void CanvasControl::drawLine(int x1, int y1, int x2, int y2) {
+    record({CanvasOpKind::line, x1, y1, x2, y2, brushStyle_});
+}
+void CanvasControl::drawRectangle(int left, int top, int right, int bottom) {
+    record({CanvasOpKind::rectangle, left, top, right, bottom, brushStyle_});
+}
+
+// Operations made outside a pointer event are shown once the loop comes back.
+void CanvasControl::requestPresent() {
+    if (presentPosted_ || inPointerEvent_ || !hwnd()) return;
+    presentPosted_ = ::PostMessageW(hwnd(), kMsgPresentCanvas, 0, 0) != 0;
+}
+
+void CanvasControl::present() {
+    if (!pendingStartsCleared_ && pending_.empty() && damaged_.empty()) return;
+    std::vector<CanvasOp> next;
+    if (pendingStartsCleared_) {
+        next = std::move(pending_);
+    } else {
+        next = frame_;
+        next.insert(next.end(), pending_.begin(), pending_.end());
+    }
+    std::vector<PixelRect> area;
+    if (mode_ == CanvasPresentMode::incremental) {
+        area = changedArea(frame_, next, bounds());
+        area.insert(area.end(), damaged_.begin(), damaged_.end());
+    } else {
+        area.push_back(bounds());
+    }
+    frame_ = std::move(next);
+    pending_.clear();
+    pendingStartsCleared_ = false;
+    damaged_.clear();
+
+    if (mode_ == CanvasPresentMode::direct || !bufferDc_)
+        drawDirect(frame_);
+    else
+        redrawAreaAndShow(area);
+}
+
+void CanvasControl::fillBackground(HDC dc, const RECT& area) {
+    ::FillRect(dc, &area, background_.get());
+}
+
+void CanvasControl::apply(HDC dc, const CanvasOp& op) {
+    switch (op.kind) {
+        case CanvasOpKind::clear: {
+            RECT area{op.a, op.b, op.a + op.c, op.b + op.d};
+            fillBackground(dc, area);
+            return;
+        }
+        case CanvasOpKind::line:
+            ::MoveToEx(dc, op.a, op.b, nullptr);
+            ::LineTo(dc, op.c, op.d);
+            return;
+        case CanvasOpKind::ellipse:
+        case CanvasOpKind::rectangle: {
+            HGDIOBJ brush = op.brush == BrushStyle::solid ? static_cast<HGDIOBJ>(fill_.get())
+                                                          : ::GetStockObject(NULL_BRUSH);
+            unique_select_object selected(dc, brush);
+            PixelRect box = normalizedBox(op);
+            if (op.kind == CanvasOpKind::ellipse)
+                ::Ellipse(dc, box.left, box.top, box.right, box.bottom);
+            else
+                ::Rectangle(dc, box.left, box.top, box.right, box.bottom);
+            return;
+        }
+    }
+}
+
+void CanvasControl::redrawAreaAndShow(const std::vector<PixelRect>& area) {
+    if (area.empty()) return;
+    unique_hrgn region = makeRegion(area);
+    if (!region) return drawDirect(frame_);
+    HDC dc = bufferDc_.get();
+    ::SelectClipRgn(dc, region.get());
+    fillBackground(dc, toRect(bounds()));
+    for (const CanvasOp& op : frame_) apply(dc, op);
+    ::SelectClipRgn(dc, nullptr);
+    ::GdiFlush();
+
+    unique_hdc_window window(hwnd());
+    if (!window) return;
+    std::vector<PixelRect> pieces = coalesce(area, kJoinSlackPixels);
+    bool flushEachPiece = pushesFarMoreThanChanged(pieces);
+    for (const PixelRect& r : pieces) {
+        ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top,
+                 SRCCOPY);
+        if (flushEachPiece) flushToScreen();
+    }
+}
+
+void CanvasControl::drawDirect(const std::vector<CanvasOp>& ops) {
+    unique_hdc_window window(hwnd());
+    if (!window) return;
+    HDC dc = window.get();
+    ::SetROP2(dc, drawModeRop(form_.canvas.drawMode));
+    unique_select_object pen(dc, pen_.get());
+    fillBackground(dc, toRect(bounds()));
+    for (const CanvasOp& op : ops) apply(dc, op);
+}
+
+bool CanvasControl::makeBuffer(SIZE size) {
+    bufferSelection_.reset();
+    buffer_.reset();
+    bufferDc_.reset();
+    pixels_ = nullptr;
+    size_ = size;
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    DibSurface surface;
+    if (!makeDibSurface(size, surface)) return false;
+    bufferDc_ = std::move(surface.dc);
+    buffer_ = std::move(surface.bitmap);
+    bufferSelection_ = std::move(surface.selection);
+    pixels_ = surface.pixels;
+    HDC dc = bufferDc_.get();
+    ::SetROP2(dc, drawModeRop(form_.canvas.drawMode));
+    ::SelectObject(dc, pen_.get());
+    // A new DIB section is zero-filled, which is black; filling a screen-sized
+    // buffer costs as much as a frame.
+    if (colorRef(form_.canvas.background) != RGB(0, 0, 0)) fillBackground(dc, toRect(bounds()));
+    return true;
+}
+
+void CanvasControl::renderFromScratch(const std::vector<CanvasOp>& ops,
+                                      std::vector<std::uint32_t>& out) {
+    out.clear();
+    DibSurface surface;
+    if (!makeDibSurface(size_, surface)) return;
+    HDC dc = surface.dc.get();
+    ::SetROP2(dc, drawModeRop(form_.canvas.drawMode));
+    unique_select_object pen(dc, pen_.get());
+    fillBackground(dc, toRect(bounds()));
+    for (const CanvasOp& op : ops) apply(dc, op);
+    ::GdiFlush();
+    out.assign(surface.pixels, surface.pixels + static_cast<std::size_t>(size_.cx) * size_.cy);
+}
+
+void CanvasControl::onResized() {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    SIZE size{client.right, client.bottom};
+    if (size.cx == size_.cx && size.cy == size_.cy) return;
+    makeBuffer(size);
+    frame_.clear();
+    damaged_.assign(1, bounds());
+}
+
+void CanvasControl::onPaint() {
+    unique_paint paint(hwnd());
+    const RECT& area = paint.area();
+    if (form_.canvas.autoRedraw && bufferDc_) {
+        ::BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 bufferDc_.get(), area.left, area.top, SRCCOPY);
+        return;
+    }
+    // Nothing drawn is remembered: the repainted area shows the background
+    // until the next frame, which redraws it.
+    fillBackground(paint.dc(), area);
+    damaged_.push_back({area.left, area.top, area.right, area.bottom});
+}
+
+void CanvasControl::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
+    // Positions are unsigned 16-bit client coordinates.
+    int x = LOWORD(lParam);
+    int y = HIWORD(lParam);
+    inPointerEvent_ = true;
+    if (handler && eventsDelivered()) handler(x, y, pointerKeys(wParam));
+    inPointerEvent_ = false;
+    if (hwnd()) present();
+}
+
+LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE:
+            onResized();
+            break;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            timestamp("canvas-paint-start");
+            onPaint();
+            timestamp("canvas-paint-end");
+            timestampOnScreen("canvas-painted");
+            return 0;
+        case WM_MOUSEMOVE:
+            onPointer(form_.onPointerMove, lParam, wParam);
+            break;
+        case WM_LBUTTONDOWN:
+            onPointer(form_.onLeftPress, lParam, wParam);
+            break;
+        case WM_LBUTTONUP:
+            timestamp("release");
+            onPointer(form_.onLeftRelease, lParam, wParam);
+            break;
+        case WM_RBUTTONDOWN:
+            onPointer(form_.onRightPress, lParam, wParam);
+            break;
+        case WM_RBUTTONUP:
+            onPointer(form_.onRightRelease, lParam, wParam);
+            break;
+        case kMsgPresentCanvas:
+            presentPosted_ = false;
+            present();
+            return 0;
+        case WM_NCDESTROY:
+            // Give the DC back its stock objects before ours are deleted.
+            if (bufferDc_) {
+                ::SelectObject(bufferDc_.get(), ::GetStockObject(BLACK_PEN));
+                ::SelectObject(bufferDc_.get(), ::GetStockObject(NULL_BRUSH));
+            }
+            break;
+    }
+    return defaultProc(message, wParam, lParam);
+}
+
+CanvasControl* findCanvas(const ControlForm& form) {
+    if (form.kind != ControlKind::canvas) return nullptr;
+    return static_cast<CanvasControl*>(findControl(form));
+}
+
+}  // namespace win32

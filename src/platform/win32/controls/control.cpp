@@ -1,0 +1,51 @@
+#include "platform/win32/controls/control.h"
+
+#include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/controls/file_dialog_control.h"
+#include "platform/win32/controls/label_control.h"
+#include "platform/win32/controls/picture_box.h"
+#include "platform/win32/display/dpi.h"
+#include "platform/win32/foundation/fatal_error.h"
+
+namespace win32 {
+
+std::unique_ptr<Control> makeControl(const ControlForm& form) {
+    switch (form.kind) {
+        case ControlKind::label:
+            return std::make_unique<LabelControl>(form);
+        case ControlKind::pictureBox:
+            return std::make_unique<PictureBox>(form);
+        case ControlKind::fileDialog:
+            return std::make_unique<FileDialogControl>(form);
+        case ControlKind::canvas:
+            return std::make_unique<CanvasControl>(form);
+    }
+    fatalError(L"未知的控件类型");
+}
+
+void Control::applyDpi(int dpi) {
+    if (!hwnd()) return;
+    Bounds b = scaleToDpi(form_.bounds, dpi);
+    ::SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {
+    WNDCLASSEXW existing{sizeof(existing)};
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    if (::GetClassInfoExW(instance, name, &existing)) return;
+    WNDCLASSEXW windowClass{sizeof(windowClass)};
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    if (!::RegisterClassExW(&windowClass)) fatalLastError(L"RegisterClassExW");
+}
+
+COLORREF colorRef(const Color& color) {
+    if (color.buttonFace) return ::GetSysColor(COLOR_BTNFACE);
+    return RGB(color.red, color.green, color.blue);
+}
+
+}  // namespace win32

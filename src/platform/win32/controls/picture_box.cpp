@@ -1,0 +1,82 @@
+#include "platform/win32/controls/picture_box.h"
+
+#include <cstring>
+
+#include "image/bmp_reader.h"
+#include "platform/win32/display/dpi.h"
+#include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/timestamps.h"
+
+namespace win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"HuyouxingPictureBox";
+
+// A bottom-up 24-bit DIB section holding a copy of the file's pixel rows.
+unique_hbitmap makeBitmap(const Bmp24View& view) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = view.width;
+    info.bmiHeader.biHeight = view.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return {};
+    std::memcpy(bits, view.bottomRow, view.stride * static_cast<std::size_t>(view.height));
+    return bitmap;
+}
+}  // namespace
+
+void PictureBox::create(HWND parent, int dpi) {
+    registerClassOnce(kClassName, windowProc);
+    if (!form_.pictureBox.background.buttonFace)
+        background_.reset(::CreateSolidBrush(colorRef(form_.pictureBox.background)));
+    Bounds b = scaleToDpi(form_.bounds, dpi);
+    DWORD exStyle = form_.pictureBox.sunkenEdge ? WS_EX_CLIENTEDGE : 0;
+    if (!::CreateWindowExW(exStyle, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                           b.left, b.top, b.width, b.height, parent, nullptr,
+                           ::GetModuleHandleW(nullptr), static_cast<WindowBase*>(this)))
+        fatalLastError(L"CreateWindowExW(picture box)");
+}
+
+void PictureBox::setPicture(std::span<const std::uint8_t> file) {
+    picture_.reset();
+    pictureSize_ = {};
+    if (auto view = readBmp24(file)) {
+        picture_ = makeBitmap(*view);
+        if (picture_) pictureSize_ = {view->width, view->height};
+    }
+    if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT covers every pixel
+        case WM_PAINT:
+            onPaint();
+            if (picture_) timestampOnScreen("picture-shown");
+            return 0;
+    }
+    return defaultProc(message, wParam, lParam);
+}
+
+void PictureBox::onPaint() {
+    unique_paint paint(hwnd());
+    HDC dc = paint.dc();
+    if (picture_) {
+        unique_hdc_mem source(::CreateCompatibleDC(dc));
+        if (source) {
+            unique_select_object selected(source.get(), picture_.get());
+            if (selected)
+                ::BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, source.get(), 0, 0, SRCCOPY);
+        }
+        ::ExcludeClipRect(dc, 0, 0, pictureSize_.cx, pictureSize_.cy);
+    }
+    HBRUSH brush = background_ ? background_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
+    ::FillRect(dc, &paint.area(), brush);
+}
+
+}  // namespace win32

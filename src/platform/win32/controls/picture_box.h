@@ -1,0 +1,32 @@
+#pragma once
+
+#include <span>
+
+#include "platform/win32/controls/control.h"
+#include "platform/win32/foundation/unique_handles.h"
+#include "platform/win32/foundation/window_base.h"
+
+namespace win32 {
+
+// Shows a decoded copy of a BMP at its natural size from the top-left corner
+// of its client area, clipped, over the background colour.
+class PictureBox final : public Control, public WindowBase<PictureBox> {
+  public:
+    using Control::Control;
+    void create(HWND parent, int dpi) override;
+    HWND hwnd() const override { return WindowBase::hwnd(); }
+
+    // Decodes `file` afresh; anything that is not a valid 24-bit BMP removes the picture.
+    void setPicture(std::span<const std::uint8_t> file);
+
+  private:
+    friend class WindowBase<PictureBox>;
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onPaint();
+
+    unique_hbitmap picture_;
+    SIZE pictureSize_{};
+    unique_hbrush background_;
+};
+
+}  // namespace win32

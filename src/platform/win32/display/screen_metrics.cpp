@@ -1,0 +1,31 @@
+#include "platform/win32/display/screen_metrics.h"
+
+#include "platform/runtime.h"
+
+namespace win32 {
+
+namespace {
+SIZE cachedSize{};
+bool cached = false;
+}  // namespace
+
+SIZE primaryScreenSize() {
+    if (!cached) {
+        cachedSize = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        cached = cachedSize.cx > 0 && cachedSize.cy > 0;
+    }
+    return cachedSize;
+}
+
+void forgetScreenSize() {
+    cached = false;
+}
+
+}  // namespace win32
+
+int screenWidth() {
+    return win32::primaryScreenSize().cx;
+}
+int screenHeight() {
+    return win32::primaryScreenSize().cy;
+}

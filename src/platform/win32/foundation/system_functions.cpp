@@ -1,0 +1,73 @@
+#include "platform/win32/foundation/system_functions.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/foundation/unique_handles.h"
+
+namespace win32 {
+
+namespace {
+
+struct HiddenFunctions {
+    std::vector<std::string> names;
+    bool all = false;
+};
+
+HiddenFunctions& hidden() {
+    static HiddenFunctions functions;
+    return functions;
+}
+
+// From the system folder only, so that no file beside the exe is taken for it.
+HMODULE loadSystemLibrary(const wchar_t* fileName) {
+    wchar_t folder[MAX_PATH];
+    UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::wstring path = std::wstring(folder, length) + L"\\" + fileName;
+    return ::LoadLibraryW(path.c_str());
+}
+
+HMODULE libraryModule(SystemLibrary library) {
+    switch (library) {
+        case SystemLibrary::user32:
+            // Linked statically, so always loaded.
+            return ::GetModuleHandleW(L"user32.dll");
+        case SystemLibrary::shcore: {
+            // Kept for the life of the process: its functions may be called until the end.
+            static unique_hmodule shcore(loadSystemLibrary(L"shcore.dll"));
+            return shcore.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FARPROC findSystemFunction(SystemLibrary library, const char* name) {
+    HMODULE module = libraryModule(library);
+    return module ? ::GetProcAddress(module, name) : nullptr;
+}
+
+void hideSystemFunction(const char* name) {
+    hidden().names.emplace_back(name);
+}
+
+void hideEverySystemFunction() {
+    hidden().all = true;
+}
+
+void showSystemFunctions() {
+    hidden() = {};
+}
+
+bool systemFunctionHidden(const char* name) {
+    const HiddenFunctions& functions = hidden();
+    if (functions.all) return true;
+    for (const std::string& hiddenName : functions.names)
+        if (hiddenName == name) return true;
+    return false;
+}
+
+}  // namespace win32

@@ -1,0 +1,62 @@
+#include "platform/win32/runtime/global_hotkeys.h"
+
+#include <string_view>
+
+namespace win32 {
+
+namespace {
+
+UINT virtualKey(HotkeyKey key) {
+    switch (key) {
+        case HotkeyKey::printScreen:
+            return VK_SNAPSHOT;
+        case HotkeyKey::letterA:
+            return 'A';
+    }
+    return 0;
+}
+
+UINT modifiers(const HotkeyForm& form) {
+    // Held down, a key starts one capture, not one per repeat.
+    UINT flags = MOD_NOREPEAT;
+    if (form.ctrl) flags |= MOD_CONTROL;
+    if (form.alt) flags |= MOD_ALT;
+    return flags;
+}
+
+// Dialogs and message boxes are of the dialog class, open menus of the menu
+// class; either means a modal loop of this thread is running.
+BOOL CALLBACK findModalWindow(HWND window, LPARAM found) {
+    wchar_t name[16]{};
+    if (!::IsWindowVisible(window) || !::GetClassNameW(window, name, 16)) return TRUE;
+    std::wstring_view className(name);
+    if (className != L"#32770" && className != L"#32768") return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+bool modalLoopRunning() {
+    bool found = false;
+    ::EnumThreadWindows(::GetCurrentThreadId(), findModalWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+void GlobalHotkeys::registerFor(HWND window, std::span<const HotkeyForm> hotkeys) {
+    forms_ = hotkeys;
+    registered_.clear();
+    for (std::size_t i = 0; i < hotkeys.size(); ++i) {
+        int id = static_cast<int>(i) + 1;
+        if (::RegisterHotKey(window, id, modifiers(hotkeys[i]), virtualKey(hotkeys[i].key)))
+            registered_.emplace_back(window, id);
+    }
+}
+
+Handler GlobalHotkeys::handlerFor(HWND window, WPARAM id) const {
+    if (id < 1 || id > forms_.size()) return nullptr;
+    if (!::IsWindowEnabled(window) || modalLoopRunning()) return nullptr;
+    return forms_[id - 1].onPressed;
+}
+
+}  // namespace win32

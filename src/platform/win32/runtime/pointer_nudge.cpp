@@ -1,0 +1,51 @@
+#include "platform/win32/runtime/pointer_nudge.h"
+
+#include <algorithm>
+
+#include "platform/win32/display/screen_metrics.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr int kShiftStep = 10;
+
+bool arrowDirection(WPARAM key, POINT& direction) {
+    switch (key) {
+        case VK_LEFT:
+            direction = {-1, 0};
+            return true;
+        case VK_RIGHT:
+            direction = {1, 0};
+            return true;
+        case VK_UP:
+            direction = {0, -1};
+            return true;
+        case VK_DOWN:
+            direction = {0, 1};
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool pointerNudgedByArrowKey(const MSG& message) {
+    POINT direction{};
+    if (message.message != WM_KEYDOWN || !arrowDirection(message.wParam, direction)) return false;
+    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    if (!window || !window->form().arrowKeysMovePointer || window->destroying()) return false;
+
+    POINT at{};
+    if (!::GetCursorPos(&at)) return true;
+    int step = ::GetKeyState(VK_SHIFT) < 0 ? kShiftStep : 1;
+    SIZE screen = primaryScreenSize();
+    POINT to{std::clamp<LONG>(at.x + direction.x * step, 0, screen.cx - 1),
+             std::clamp<LONG>(at.y + direction.y * step, 0, screen.cy - 1)};
+    if (to.x != at.x || to.y != at.y) ::SetCursorPos(to.x, to.y);
+    return true;
+}
+
+}  // namespace win32

@@ -1,0 +1,89 @@
+// Window lifecycle and the message loop.
+
+#include <memory>
+
+#include "platform/runtime.h"
+#include "platform/win32/display/screen_metrics.h"
+#include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/runtime/pointer_nudge.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+
+using namespace win32;
+
+namespace {
+
+bool isPlainEscape(const MSG& message) {
+    return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+           ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0 &&
+           ::GetKeyState(VK_MENU) >= 0;
+}
+
+// Esc acts like the close button on a window whose form asks for it.
+bool closedByEscape(const MSG& message) {
+    if (!isPlainEscape(message)) return false;
+    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    if (!window || !window->form().escCloses) return false;
+    ::SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+    return true;
+}
+
+// A key the window's form gives a command to goes to that command alone.
+bool ranKeyCommand(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    return window && window->runKeyCommand(message.wParam, message.lParam);
+}
+
+}  // namespace
+
+void setExitHandler(Handler routine) {
+    runtime().exitHandler = routine;
+}
+
+void loadWindow(const WindowForm& form, bool /*modal: every window here is modeless*/) {
+    forgetScreenSize();  // a new window is laid out on the display as it is now
+    if (TopLevelWindow* existing = findWindow(form)) {
+        if (!existing->destroyPending()) {
+            existing->activate();
+            return;
+        }
+        existing->destroyNow(true);
+    }
+    auto owned = std::make_unique<TopLevelWindow>(form);
+    TopLevelWindow* window = owned.get();
+    // Open from the moment it is created, before its created handler runs.
+    runtime().openWindows.push_back(std::move(owned));
+    window->create();
+    window->runCreationHandlers();
+    if (!window->destroying() && window->hwnd()) window->showAndActivate();
+    timestamp("window-shown");
+}
+
+void destroyWindow(const WindowForm& form) {
+    if (TopLevelWindow* window = findWindow(form)) window->requestDestroy();
+}
+
+void runMessageLoop() {
+    RuntimeState& state = runtime();
+    if (state.openWindows.empty()) return;
+    state.loopStarted = true;
+    MSG message{};
+    for (;;) {
+        BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) break;
+        if (got == -1) fatalLastError(L"GetMessageW");
+        if (!closedByEscape(message) && !pointerNudgedByArrowKey(message) &&
+            !ranKeyCommand(message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        releaseFinishedWindows();
+    }
+    releaseFinishedWindows();
+}
+
+void endProgram(int code) {
+    shutDown(code);
+}

@@ -1,0 +1,61 @@
+#include "platform/win32/runtime/runtime_state.h"
+
+#include <algorithm>
+
+#include "platform/win32/runtime/top_level_window.h"
+
+namespace win32 {
+
+RuntimeState& runtime() {
+    static RuntimeState state;
+    return state;
+}
+
+TopLevelWindow* findWindow(const WindowForm& form) {
+    for (auto& window : runtime().openWindows)
+        if (&window->form() == &form && !window->destroying()) return window.get();
+    return nullptr;
+}
+
+TopLevelWindow* findWindow(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    for (auto& window : runtime().openWindows)
+        if (window->hwnd() == hwnd) return window.get();
+    return nullptr;
+}
+
+Control* findControl(const ControlForm& form) {
+    for (auto& window : runtime().openWindows)
+        if (Control* control = window->findControl(form)) return control;
+    return nullptr;
+}
+
+void windowDestructionCompleted(TopLevelWindow& window) {
+    auto& open = runtime().openWindows;
+    auto it = std::find_if(open.begin(), open.end(),
+                           [&](const auto& candidate) { return candidate.get() == &window; });
+    if (it == open.end()) return;
+    runtime().finishedWindows.push_back(std::move(*it));
+    open.erase(it);
+    if (open.empty() && runtime().loopStarted && !runtime().shuttingDown) ::PostQuitMessage(0);
+}
+
+void releaseFinishedWindows() {
+    runtime().finishedWindows.clear();
+}
+
+bool eventsDelivered() {
+    return !runtime().shuttingDown;
+}
+
+void shutDown(int exitCode) {
+    RuntimeState& state = runtime();
+    state.shuttingDown = true;
+    while (!state.openWindows.empty()) state.openWindows.back()->destroyNow(false);
+    // The instances are not freed here: one of them may be running the handler
+    // that ended the program.
+    if (Handler exitHandler = std::exchange(state.exitHandler, nullptr)) exitHandler();
+    ::ExitProcess(static_cast<UINT>(exitCode));
+}
+
+}  // namespace win32

@@ -1,0 +1,76 @@
+// Operations on windows and controls that the handlers call.
+
+#include "platform/keep_out.h"
+#include "platform/runtime.h"
+#include "platform/win32/capture/keep_out_windows.h"
+#include "platform/win32/controls/control.h"
+#include "platform/win32/controls/picture_box.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+
+using namespace win32;
+
+namespace {
+
+// False when the bounds were already those.
+bool moveWindow(HWND hwnd, RECT current, int left, int top, int width, int height) {
+    if (current.left == left && current.top == top && current.right - current.left == width &&
+        current.bottom - current.top == height)
+        return false;
+    return ::SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+Size windowOuterSize(const WindowForm& form) {
+    TopLevelWindow* window = findWindow(form);
+    RECT bounds{};
+    if (!window || !::GetWindowRect(window->hwnd(), &bounds)) return {};
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+void setBounds(const WindowForm& form, int left, int top, int width, int height) {
+    TopLevelWindow* window = findWindow(form);
+    RECT current{};
+    if (!window || !::GetWindowRect(window->hwnd(), &current)) return;
+    moveWindow(window->hwnd(), current, left, top, width, height);
+}
+
+void setBounds(const ControlForm& form, int left, int top, int width, int height) {
+    Control* control = findControl(form);
+    if (!control || !control->hwnd()) return;
+    HWND hwnd = control->hwnd();
+    RECT current{};
+    if (!::GetWindowRect(hwnd, &current)) return;
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hwnd), reinterpret_cast<POINT*>(&current), 2);
+    if (moveWindow(hwnd, current, left, top, width, height)) ::InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+NativeWindow windowHandle(const WindowForm& form) {
+    TopLevelWindow* window = findWindow(form);
+    return {window ? window->hwnd() : nullptr};
+}
+
+bool setWindowOpacity(NativeWindow window, int level) {
+    HWND hwnd = static_cast<HWND>(window.value);
+    if (!hwnd || !::IsWindow(hwnd)) return false;
+    if (level < 0 || level > 255) level = 255;
+    ::SetLastError(0);
+    if (!::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, WS_EX_LAYERED) && ::GetLastError() != 0)
+        return false;
+    if (!::SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(level), LWA_ALPHA)) return false;
+    // A copy of the screen leaves layered windows out; where the system can do
+    // that by itself, the capture need not wait for anything.
+    KeepOutWindows layered({hwnd}, RECT{});
+    excludeFromCaptureWherePossible(layered);
+    return true;
+}
+
+void popupMenu(const WindowForm& form, const MenuForm& menu, int x, int y) {
+    if (TopLevelWindow* window = findWindow(form)) window->popupMenu(menu, x, y);
+}
+
+void setPicture(const ControlForm& form, const ImageBytes& image) {
+    if (form.kind != ControlKind::pictureBox) return;
+    if (auto* box = static_cast<PictureBox*>(findControl(form))) box->setPicture(image.bytes());
+}

@@ -1,0 +1,319 @@
+#include "platform/win32/runtime/top_level_window.h"
+
+#include <windowsx.h>
+
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/win32/capture/repaint_beneath.h"
+#include "platform/win32/display/dpi.h"
+#include "platform/win32/display/screen_metrics.h"
+#include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/private_messages.h"
+#include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/runtime/runtime_state.h"
+
+namespace win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"HuyouxingWindow";
+
+DWORD windowStyle(const WindowForm& form) {
+    if (form.frame == FrameStyle::none) return WS_POPUP | WS_CLIPCHILDREN;
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+    if (form.minimizeBox) style |= WS_MINIMIZEBOX;
+    if (form.maximizeBox) style |= WS_MAXIMIZEBOX;
+    return style;
+}
+
+// Every window opens centred on the primary display at its designed size,
+// scaled to its DPI.
+POINT centredPosition(int width, int height) {
+    return {(screenWidth() - width) / 2, (screenHeight() - height) / 2};
+}
+
+void placeCentred(HWND window, int width, int height) {
+    POINT position = centredPosition(width, height);
+    ::SetWindowPos(window, nullptr, position.x, position.y, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void moveTo(HWND window, const RECT& bounds) {
+    ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                   bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE outerSize(HWND window) {
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+}  // namespace
+
+TopLevelWindow::TopLevelWindow(const WindowForm& form) : form_(form) {}
+
+TopLevelWindow::~TopLevelWindow() = default;
+
+void TopLevelWindow::create() {
+    registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
+    if (!form_.background.buttonFace)
+        background_.reset(::CreateSolidBrush(colorRef(form_.background)));
+
+    unique_hmenu menuBar = buildMenuBar(form_, commands_);
+    std::wstring title(form_.title);
+    const Bounds& designed = form_.designedBounds;
+    POINT position = centredPosition(designed.width, designed.height);
+    HWND created = ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), windowStyle(form_),
+                                     position.x, position.y, designed.width, designed.height,
+                                     nullptr, menuBar.get(), ::GetModuleHandleW(nullptr),
+                                     static_cast<WindowBase*>(this));
+    if (!created) fatalLastError(L"CreateWindowExW");
+    menuBar.release();  // destroyed with the window
+
+    // Only the window knows the DPI of the display it opened on.
+    int dpi = windowDpi(hwnd());
+    if (dpi != kDesignDpi)
+        placeCentred(hwnd(), scaleToDpi(designed.width, dpi), scaleToDpi(designed.height, dpi));
+    setIcon();
+    for (const ControlForm* controlForm : form_.controls) {
+        auto control = makeControl(*controlForm);
+        control->create(hwnd(), dpi);
+        controls_.push_back(std::move(control));
+    }
+    stackControlsInFormOrder();
+    hotkeys_.registerFor(hwnd(), form_.hotkeys);
+}
+
+void TopLevelWindow::setIcon() {
+    if (!form_.iconResource) return;
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    auto load = [&](int cx, int cy) {
+        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(form_.iconResource),
+                                               IMAGE_ICON, cx, cy, LR_SHARED));
+    };
+    // Shared icons belong to the module and need no release.
+    if (HICON big = load(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)))
+        ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (HICON small = load(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)))
+        ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+// The first control of the form lies on top.
+void TopLevelWindow::stackControlsInFormOrder() {
+    for (const auto& control : controls_) {
+        if (!control->hwnd()) continue;
+        ::SetWindowPos(control->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void TopLevelWindow::runCreationHandlers() {
+    if (form_.onCreated && eventsDelivered()) form_.onCreated();
+    if (destroying_ || !hwnd()) return;
+    if (form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();
+}
+
+void TopLevelWindow::showAndActivate() {
+    eventsHeld_ = false;
+    ::ShowWindow(hwnd(), SW_SHOW);
+    activate();
+    ::UpdateWindow(hwnd());
+}
+
+void TopLevelWindow::activate() {
+    if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
+    ::SetForegroundWindow(hwnd());
+    ::SetActiveWindow(hwnd());
+}
+
+void TopLevelWindow::requestDestroy() {
+    if (destroyPending_ || destroying_ || !hwnd()) return;
+    if (::PostMessageW(hwnd(), kMsgDestroyRequested, 0, 0)) destroyPending_ = true;
+}
+
+void TopLevelWindow::destroyNow(bool runHandlers) {
+    if (destroying_) return;
+    destroying_ = true;
+    destroyPending_ = false;
+    if (!hwnd()) {
+        onNcDestroy();
+        return;
+    }
+    // What comes next, often a window in its place, must not race the repaint
+    // of what this one covered.
+    hideAndRepaintBeneath(hwnd());
+    timestamp("hidden");
+    if (runHandlers && form_.onWillBeDestroyed && eventsDelivered()) form_.onWillBeDestroyed();
+    eventsHeld_ = true;
+    if (hwnd() && !::DestroyWindow(hwnd())) fatalLastError(L"DestroyWindow");
+}
+
+void TopLevelWindow::onNcDestroy() {
+    if (completed_) return;
+    completed_ = true;
+    destroying_ = true;
+    windowDestructionCompleted(*this);
+}
+
+Control* TopLevelWindow::findControl(const ControlForm& form) const {
+    for (const auto& control : controls_)
+        if (&control->form() == &form) return control.get();
+    return nullptr;
+}
+
+void TopLevelWindow::popupMenu(const MenuForm& menu, int x, int y) {
+    bool owned = false;
+    for (const MenuForm* candidate : form_.menus) owned = owned || candidate == &menu;
+    if (!owned || !hwnd()) return;
+    trackPopup(menu, {x, y});
+}
+
+void TopLevelWindow::trackPopup(const MenuForm& menu, POINT screenPoint) {
+    MenuCommands popupCommands;
+    unique_hmenu popup = buildPopup(menu, popupCommands);
+    // The owner must be in the foreground for the menu to close on a click elsewhere.
+    ::SetForegroundWindow(hwnd());
+    UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(
+        popup.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+        screenPoint.x, screenPoint.y, hwnd(), nullptr));
+    if (hwnd()) ::PostMessageW(hwnd(), WM_NULL, 0, 0);
+    if (Handler handler = popupCommands.find(chosen); handler && eventsDelivered()) handler();
+}
+
+// Sent up from the control that was right-clicked; from the keyboard the
+// point is -1, -1 and the menu opens at the control's corner.
+bool TopLevelWindow::onContextMenu(HWND clicked, LPARAM screenPoint) {
+    if (eventsHeld_) return false;
+    for (const auto& control : controls_) {
+        if (control->hwnd() != clicked || !control->form().contextMenu) continue;
+        POINT point{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+        if (point.x == -1 && point.y == -1) {
+            point = {};
+            ::ClientToScreen(clicked, &point);
+        }
+        trackPopup(*control->form().contextMenu, point);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+// Ctrl 1, Shift 2, Alt 4, as the forms count them.
+int heldModifiers() {
+    int keys = 0;
+    if (::GetKeyState(VK_CONTROL) < 0) keys |= 1;
+    if (::GetKeyState(VK_SHIFT) < 0) keys |= 2;
+    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
+    return keys;
+}
+
+}  // namespace
+
+// A key held down repeats; its command runs once per press.
+bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags) {
+    if (eventsHeld_ || form_.keyCommands.empty()) return false;
+    int keys = heldModifiers();
+    bool repeated = (flags & (1 << 30)) != 0;
+    for (const KeyCommandForm& command : form_.keyCommands) {
+        if (static_cast<WPARAM>(command.key) != virtualKey || command.keys != keys) continue;
+        if (!repeated && command.onPressed && eventsDelivered()) command.onPressed();
+        return true;
+    }
+    return false;
+}
+
+LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE:
+            if (!eventsHeld_ && form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();
+            return 0;
+        case WM_ACTIVATE:
+            onActivate(wParam);
+            break;
+        case WM_COMMAND:
+            onCommand(wParam, lParam);
+            return 0;
+        case WM_CONTEXTMENU:
+            // Elsewhere, the caption's system menu among others.
+            if (onContextMenu(reinterpret_cast<HWND>(wParam), lParam)) return 0;
+            break;
+        case WM_CTLCOLORSTATIC:
+            return onColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_ERASEBKGND:
+            onEraseBackground(reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_DISPLAYCHANGE:
+            forgetScreenSize();
+            break;
+        case WM_DPICHANGED:
+            forgetScreenSize();
+            onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_CLOSE:
+            // No may-close handler: a close goes ahead at once.
+            destroyNow(true);
+            return 0;
+        case kMsgDestroyRequested:
+            if (destroyPending_) destroyNow(true);
+            return 0;
+        case WM_HOTKEY:
+            onHotkey(wParam);
+            return 0;
+        case WM_DESTROY:
+            hotkeys_.releaseAll();
+            break;
+    }
+    return defaultProc(message, wParam, lParam);
+}
+
+// Laid out again from the form, as at creation. A window without a frame is laid
+// out by its handlers in screen pixels and keeps its bounds.
+void TopLevelWindow::onDpiChanged(int dpi, const RECT& suggested) {
+    if (form_.frame == FrameStyle::none) return;
+    for (const auto& control : controls_) control->applyDpi(dpi);
+    SIZE before = outerSize(hwnd());
+    moveTo(hwnd(), suggested);
+    SIZE after = outerSize(hwnd());
+    // A move alone sends no size change, yet the controls are back at their form bounds.
+    bool sizeChanged = before.cx != after.cx || before.cy != after.cy;
+    if (!sizeChanged && !eventsHeld_ && form_.onSizeChanged && eventsDelivered())
+        form_.onSizeChanged();
+}
+
+void TopLevelWindow::onActivate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE || eventsHeld_ || !form_.onActivated) return;
+    RuntimeState& state = runtime();
+    // While the activation handler runs, further activations fire nothing.
+    if (state.inActivationHandler || !eventsDelivered()) return;
+    state.inActivationHandler = true;
+    form_.onActivated();
+    state.inActivationHandler = false;
+}
+
+void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0 || HIWORD(wParam) != 0 || eventsHeld_) return;
+    timestamp("command");
+    if (Handler handler = commands_.find(LOWORD(wParam)); handler && eventsDelivered()) handler();
+}
+
+// A window on its way out starts nothing more.
+void TopLevelWindow::onHotkey(WPARAM id) {
+    if (eventsHeld_ || destroyPending_ || destroying_) return;
+    if (Handler handler = hotkeys_.handlerFor(hwnd(), id); handler && eventsDelivered()) handler();
+}
+
+LRESULT TopLevelWindow::onColorStatic(HDC dc, HWND controlWindow) {
+    for (const auto& control : controls_)
+        if (control->hwnd() == controlWindow)
+            if (HBRUSH brush = control->colorStatic(dc)) return reinterpret_cast<LRESULT>(brush);
+    return defaultProc(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                       reinterpret_cast<LPARAM>(controlWindow));
+}
+
+void TopLevelWindow::onEraseBackground(HDC dc) {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    ::FillRect(dc, &client, background_ ? background_.get() : ::GetSysColorBrush(COLOR_BTNFACE));
+}
+
+}  // namespace win32

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/win32/controls/control.h"
+#include "platform/win32/foundation/unique_handles.h"
+#include "platform/win32/foundation/window_base.h"
+#include "platform/win32/runtime/global_hotkeys.h"
+#include "platform/win32/runtime/menus.h"
+
+namespace win32 {
+
+// One instance of a window form with its controls and menus.
+class TopLevelWindow : public WindowBase<TopLevelWindow> {
+  public:
+    explicit TopLevelWindow(const WindowForm& form);
+    ~TopLevelWindow();
+
+    const WindowForm& form() const { return form_; }
+
+    // Builds the window hidden, with its controls and menu bar; events are held
+    // back until showAndActivate. Fatal when the window cannot be created.
+    void create();
+    // The created handler, then the size-changed handler.
+    void runCreationHandlers();
+    void showAndActivate();
+    void activate();
+
+    void requestDestroy();
+    bool destroyPending() const { return destroyPending_; }
+    bool destroying() const { return destroying_; }
+    // Hides the window, runs its will-be-destroyed handler when asked, destroys
+    // it and its controls, and reports the completion to the runtime.
+    void destroyNow(bool runHandlers);
+
+    Control* findControl(const ControlForm& form) const;
+    void popupMenu(const MenuForm& menu, int x, int y);
+    // Runs the form's command for this key with the modifiers held now; false
+    // when it has none.
+    bool runKeyCommand(WPARAM virtualKey, LPARAM flags);
+
+  private:
+    friend class WindowBase<TopLevelWindow>;
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onNcDestroy();
+    void onActivate(WPARAM wParam);
+    void onDpiChanged(int dpi, const RECT& suggested);
+    void onCommand(WPARAM wParam, LPARAM lParam);
+    void onHotkey(WPARAM id);
+    bool onContextMenu(HWND clicked, LPARAM screenPoint);
+    void trackPopup(const MenuForm& menu, POINT screenPoint);
+    LRESULT onColorStatic(HDC dc, HWND control);
+    void onEraseBackground(HDC dc);
+    void setIcon();
+    void stackControlsInFormOrder();
+
+    const WindowForm& form_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    MenuCommands commands_;
+    GlobalHotkeys hotkeys_;
+    unique_hbrush background_;
+    bool eventsHeld_ = true;
+    bool destroyPending_ = false;
+    bool destroying_ = false;
+    bool completed_ = false;
+};
+
+}  // namespace win32

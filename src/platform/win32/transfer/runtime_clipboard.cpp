@@ -1,0 +1,18 @@
+// The copy command's clipboard operation.
+
+#include "platform/runtime.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/transfer/clipboard.h"
+
+using namespace win32;
+
+bool copyImage(const WindowForm& form, const ImageBytes& image) {
+    TopLevelWindow* window = findWindow(form);
+    if (image.empty() || !window || !window->hwnd()) return false;
+    DWORD error = putPictureOnClipboard(window->hwnd(), image.bytes());
+    if (error == ERROR_SUCCESS) return true;
+    std::wstring text = describeClipboardFailure(error);
+    ::MessageBoxW(window->hwnd(), text.c_str(), L"复制图片", MB_OK | MB_ICONERROR);
+    return false;
+}
