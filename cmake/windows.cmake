@@ -1,6 +1,7 @@
 # Windows build, cross-compiled with MinGW-w64; tests run under Wine.
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
-                        WINVER=0x0A00)
+# Windows 7: what is newer is declared only by the run-time lookup (system_functions.h).
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
+                        WINVER=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(HUYOUXING_RIG_DIR ${CMAKE_BINARY_DIR}/wine-rig CACHE PATH "Xvfb display and Wine prefix of the tests")
