@@ -54,9 +54,11 @@ ImageBytes captureScreenRegion(const Rect& area);
 // message shown when that fails. An empty image leaves the clipboard as it was.
 bool copyImage(const WindowForm& window, const ImageBytes& image);
 
-// Files
+// File dialog
 bool showFileDialog(const ControlForm& dialog);
 std::wstring dialogFileName(const ControlForm& dialog);
+
+// Files
 bool writeFile(std::wstring_view name, const ImageBytes& bytes);
 // Like writeFile, except that a name ending in ".png" (any case) gets the
 // image's pixels as a PNG file.
