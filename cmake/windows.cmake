@@ -16,6 +16,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/label_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_canvas.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_file_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
@@ -33,9 +34,11 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/runtime_clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/runtime_files.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/save_failure.cpp
 )
 # The process entry goes into each executable itself, so the C runtime finds it.
 set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/win_main.cpp)

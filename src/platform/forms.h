@@ -128,6 +128,9 @@ struct WindowForm {
     bool escCloses = false;
     // The arrow keys move the pointer by one pixel, by ten with Shift.
     bool arrowKeysMovePointer = false;
+    // Each loadWindow opens another instance (editors, pins); otherwise it
+    // brings the open one to the front.
+    bool manyInstances = false;
     int iconResource = 0;  // 0: none of its own
     Color background = kButtonFace;
     // In form order, which is also the stacking order, the first on top.
