@@ -12,11 +12,14 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/runtime_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/dib_bitmap.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/file_dialog_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/label_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_canvas.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_file_dialog.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/zoomed_picture.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/display_areas.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
@@ -32,6 +35,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/wheel_under_pointer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
@@ -49,6 +53,7 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/region_capture.cpp
+    ${CMAKE_SOURCE_DIR}/src/pin/pin_window.cpp
 )
 
 # The platform and the program as libraries; the benchmark build makes a second

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "app/global_state.h"
+#include "main_window/save_command.h"
 #include "overlay/overlay_window.h"
+#include "pin/pin_window.h"
 #include "platform/runtime.h"
 #include "resources/resource_ids.h"
 
@@ -44,14 +46,21 @@ bool hasImage() {
     return !capturedImage.empty();
 }
 
-// The picture's context menu and Ctrl+C; the menu bar stays as it is.
+void onPinSelected() {
+    if (hasImage())
+        pinPicture(capturedImage, {.capturedRegion = capturedRegion, .cameFrom = eventWindow()});
+}
+
+// The picture's context menu, Ctrl+C and Ctrl+T; the menu bar stays as it is.
 constexpr MenuItemForm kPictureMenuItems[] = {
     {.text = L"复制图片", .onSelected = onCopyImageSelected, .enabledWhen = hasImage},
     {.text = L"保存图片", .onSelected = onSaveImageSelected},
+    {.text = L"钉在桌面", .onSelected = onPinSelected, .enabledWhen = hasImage},
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'C', .keys = 1, .onPressed = onCopyImageSelected},
+    {.key = L'T', .keys = 1, .onPressed = onPinSelected},
 };
 
 constexpr MenuItemForm kMenuItems[] = {
@@ -87,12 +96,7 @@ constexpr ControlForm 通用对话框1{
     .kind = ControlKind::fileDialog,
     .name = L"通用对话框1",
     .bounds = {296, 104, 26, 26},
-    .fileDialog = {.filter = L"位图文件|*.BMP|PNG 图片|*.PNG",
-                   .defaultExtension = L"BMP",
-                   .overwritePrompt = true,
-                   .pathMustExist = true,
-                   .fileMustExist = true,
-                   .hideReadOnly = true},
+    .fileDialog = kImageSaveDialog,
 };
 
 constexpr ControlForm 图片框1{

@@ -7,4 +7,5 @@ void captureIntoImage(const Rect& chosen) {
     ImageBytes captured = captureScreenRegion(chosen);
     capturedImage.release();
     capturedImage = std::move(captured);
+    capturedRegion = capturedImage.empty() ? std::nullopt : std::optional<Rect>(chosen);
 }

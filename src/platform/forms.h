@@ -10,6 +10,8 @@
 using Handler = void (*)();
 // x and y are the pointer's client position; keys: Ctrl 1, Shift 2, Alt 4.
 using PointerHandler = void (*)(int x, int y, int keys);
+// `steps` wheel notches at client point x, y: positive away from the user.
+using WheelHandler = void (*)(int x, int y, int keys, int steps);
 using Condition = bool (*)();
 
 struct Bounds {
@@ -41,6 +43,8 @@ struct MenuItemForm {
     bool disabled = false;
     // When set, asked each time the menu opens: greyed while it is false.
     Condition enabledWhen = nullptr;
+    // When set, the item opens these items instead of running a handler.
+    const struct MenuForm* submenu = nullptr;
 };
 
 struct MenuForm {
@@ -50,7 +54,10 @@ struct MenuForm {
     bool disabled = false;
 };
 
-enum class ControlKind { label, pictureBox, fileDialog, canvas };
+// zoomedPicture: a picture stretched over the whole control, in sharp squares
+// when enlarged and smoothly when reduced; the pointer is held by the control
+// from a left press to its release.
+enum class ControlKind { label, pictureBox, fileDialog, canvas, zoomedPicture };
 
 struct LabelSettings {
     std::wstring_view text;
@@ -94,6 +101,10 @@ struct ControlForm {
     PointerHandler onLeftRelease = nullptr;
     PointerHandler onRightPress = nullptr;
     PointerHandler onRightRelease = nullptr;
+    PointerHandler onMiddlePress = nullptr;
+    PointerHandler onDoubleClick = nullptr;
+    // Turned over the control, whichever window has the keyboard.
+    WheelHandler onWheel = nullptr;
     // Opened at the pointer by a right click on the control.
     const MenuForm* contextMenu = nullptr;
 };
@@ -131,6 +142,14 @@ struct WindowForm {
     // Each loadWindow opens another instance (editors, pins); otherwise it
     // brings the open one to the front.
     bool manyInstances = false;
+    // Above every window that is not, until setAlwaysOnTop says otherwise.
+    bool alwaysOnTop = false;
+    // Appears without taking the keyboard from the window in front.
+    bool showWithoutActivation = false;
+    bool taskbarButton = true;
+    // A screen capture shows it as it is, translucent or not; other
+    // translucent windows of the program (the overlay) are left out.
+    bool keptInCaptures = false;
     int iconResource = 0;  // 0: none of its own
     Color background = kButtonFace;
     // In form order, which is also the stacking order, the first on top.

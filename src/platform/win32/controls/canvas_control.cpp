@@ -51,14 +51,6 @@ int drawModeRop(DrawMode mode) {
     return mode == DrawMode::notXorPen ? R2_NOTXORPEN : R2_COPYPEN;
 }
 
-int pointerKeys(WPARAM wParam) {
-    int keys = 0;
-    if (wParam & MK_CONTROL) keys |= 1;
-    if (wParam & MK_SHIFT) keys |= 2;
-    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
-    return keys;
-}
-
 RECT toRect(const PixelRect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }

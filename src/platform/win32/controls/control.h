@@ -40,4 +40,8 @@ void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style = 0);
 
 COLORREF colorRef(const Color& color);
 
+// The modifiers of a pointer message's wParam as the forms count them (Ctrl 1,
+// Shift 2, Alt 4).
+int pointerKeys(WPARAM wParam);
+
 }  // namespace win32

@@ -1,8 +1,6 @@
 #include "platform/win32/controls/picture_box.h"
 
-#include <cstring>
-
-#include "image/bmp_reader.h"
+#include "platform/win32/controls/dib_bitmap.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
@@ -11,22 +9,6 @@ namespace win32 {
 
 namespace {
 constexpr wchar_t kClassName[] = L"HuyouxingPictureBox";
-
-// A bottom-up 24-bit DIB section holding a copy of the file's pixel rows.
-unique_hbitmap makeBitmap(const Bmp24View& view) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = view.width;
-    info.bmiHeader.biHeight = view.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return {};
-    std::memcpy(bits, view.bottomRow, view.stride * static_cast<std::size_t>(view.height));
-    return bitmap;
-}
 }  // namespace
 
 void PictureBox::create(HWND parent, int dpi) {
@@ -42,12 +24,7 @@ void PictureBox::create(HWND parent, int dpi) {
 }
 
 void PictureBox::setPicture(std::span<const std::uint8_t> file) {
-    picture_.reset();
-    pictureSize_ = {};
-    if (auto view = readBmp24(file)) {
-        picture_ = makeBitmap(*view);
-        if (picture_) pictureSize_ = {view->width, view->height};
-    }
+    picture_.decode(file);
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
@@ -57,7 +34,7 @@ LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;  // WM_PAINT covers every pixel
         case WM_PAINT:
             onPaint();
-            if (picture_) timestampOnScreen("picture-shown");
+            if (picture_.bitmap) timestampOnScreen("picture-shown");
             return 0;
     }
     return defaultProc(message, wParam, lParam);
@@ -66,14 +43,14 @@ LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void PictureBox::onPaint() {
     unique_paint paint(hwnd());
     HDC dc = paint.dc();
-    if (picture_) {
+    if (picture_.bitmap) {
         unique_hdc_mem source(::CreateCompatibleDC(dc));
         if (source) {
-            unique_select_object selected(source.get(), picture_.get());
+            unique_select_object selected(source.get(), picture_.bitmap.get());
             if (selected)
-                ::BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, source.get(), 0, 0, SRCCOPY);
+                ::BitBlt(dc, 0, 0, picture_.size.cx, picture_.size.cy, source.get(), 0, 0, SRCCOPY);
         }
-        ::ExcludeClipRect(dc, 0, 0, pictureSize_.cx, pictureSize_.cy);
+        ::ExcludeClipRect(dc, 0, 0, picture_.size.cx, picture_.size.cy);
     }
     HBRUSH brush = background_ ? background_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
     ::FillRect(dc, &paint.area(), brush);

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/win32/controls/control.h"
+#include "platform/win32/controls/dib_bitmap.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
 
@@ -24,8 +25,7 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
 
-    unique_hbitmap picture_;
-    SIZE pictureSize_{};
+    DecodedPicture picture_;
     unique_hbrush background_;
 };
 
