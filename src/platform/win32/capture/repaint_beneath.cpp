@@ -2,6 +2,7 @@
 
 #include <dwmapi.h>
 
+#include "platform/win32/foundation/screen_flush.h"
 #include "platform/win32/foundation/unique_handles.h"
 
 namespace win32 {
@@ -76,8 +77,13 @@ BOOL CALLBACK repaintChild(HWND hwnd, LPARAM scopeParam) {
 
 BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
     auto* scope = reinterpret_cast<RepaintScope*>(scopeParam);
-    if (::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread) return TRUE;
     if (!intersects(hwnd, scope->area)) return TRUE;
+    // This thread's own windows beneath (pins) paint here and now.
+    if (::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread) {
+        ::RedrawWindow(hwnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return TRUE;
+    }
     ::RedrawWindow(hwnd, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     paintNow(scope->deadline, hwnd);
@@ -95,6 +101,7 @@ void repaintBeneath(const RECT& area) {
     paintNow(deadline, desktop);
     RepaintScope scope{area, ::GetCurrentThreadId(), deadline};
     ::EnumWindows(repaintTopLevel, reinterpret_cast<LPARAM>(&scope));
+    flushDrawingToScreen();
     waitUntilScreenIsCurrent(deadline);
 }
 
