@@ -25,6 +25,7 @@ struct Color {
     std::uint8_t blue = 0;
     // When set, the system's button-face colour replaces red, green and blue.
     bool buttonFace = false;
+    friend bool operator==(const Color&, const Color&) = default;
 };
 
 inline constexpr Color kBlack{};
