@@ -1,6 +1,7 @@
 # Windows build, cross-compiled with MinGW-w64; tests run under Wine.
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
-                        WINVER=0x0A00)
+# Windows 7: what is newer is declared only by the run-time lookup (system_functions.h).
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
+                        WINVER=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(HUYOUXING_RIG_DIR ${CMAKE_BINARY_DIR}/wine-rig CACHE PATH "Xvfb display and Wine prefix of the tests")
@@ -15,6 +16,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/label_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_canvas.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_file_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
@@ -34,9 +36,11 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/runtime_clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/runtime_files.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/save_failure.cpp
 )
 # The process entry goes into each executable itself, so the C runtime finds it.
 set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/win_main.cpp)

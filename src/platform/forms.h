@@ -25,6 +25,7 @@ struct Color {
     std::uint8_t blue = 0;
     // When set, the system's button-face colour replaces red, green and blue.
     bool buttonFace = false;
+    friend bool operator==(const Color&, const Color&) = default;
 };
 
 inline constexpr Color kBlack{};
@@ -131,6 +132,9 @@ struct WindowForm {
     bool escCloses = false;
     // The arrow keys move the pointer by one pixel, by ten with Shift.
     bool arrowKeysMovePointer = false;
+    // Each loadWindow opens another instance (editors, pins); otherwise it
+    // brings the open one to the front.
+    bool manyInstances = false;
     int iconResource = 0;  // 0: none of its own
     Color background = kButtonFace;
     // In form order, which is also the stacking order, the first on top.

@@ -2,6 +2,7 @@
 
 // The operations the program's handlers call. Everything runs on the GUI thread.
 
+#include <compare>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,28 @@ struct NativeWindow {
     void* value = nullptr;
 };
 
+// One open window instance; instances of a form that opens many times at once
+// (editors, pins) are told apart by it. The empty id names no window.
+struct WindowId {
+    unsigned value = 0;
+    explicit operator bool() const { return value != 0; }
+    friend auto operator<=>(const WindowId&, const WindowId&) = default;
+};
+
+// Operations that name a form or a control act on the instance whose event is
+// being handled when it is of that form, otherwise on the form's most recently
+// opened instance.
+
 // Lifecycle
 void setExitHandler(Handler routine);
-void loadWindow(const WindowForm& window, bool modal);
+// The instance opened, or the one brought to the front.
+WindowId loadWindow(const WindowForm& window, bool modal);
 void destroyWindow(const WindowForm& window);  // queued; carried out by the loop
+void destroyWindow(WindowId window);           // queued too
+// The window whose handler runs now (its own events, its controls', menus and
+// keys); empty outside every handler.
+WindowId eventWindow();
+bool windowIsOpen(WindowId window);
 void runMessageLoop();
 [[noreturn]] void endProgram(int code);
 
@@ -65,9 +84,11 @@ ImageBytes captureScreenRegion(const Rect& area);
 // message shown when that fails. An empty image leaves the clipboard as it was.
 bool copyImage(const WindowForm& window, const ImageBytes& image);
 
-// Files
+// File dialog
 bool showFileDialog(const ControlForm& dialog);
 std::wstring dialogFileName(const ControlForm& dialog);
+
+// Files
 bool writeFile(std::wstring_view name, const ImageBytes& bytes);
 // Like writeFile, except that a name ending in ".png" (any case) gets the
 // image's pixels as a PNG file.

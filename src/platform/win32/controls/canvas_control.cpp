@@ -307,6 +307,7 @@ void CanvasControl::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wPar
     int x = LOWORD(lParam);
     int y = HIWORD(lParam);
     inPointerEvent_ = true;
+    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
     if (handler && eventsDelivered()) handler(x, y, pointerKeys(wParam));
     inPointerEvent_ = false;
     if (hwnd()) present();

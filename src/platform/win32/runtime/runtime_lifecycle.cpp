@@ -42,12 +42,12 @@ void setExitHandler(Handler routine) {
     runtime().exitHandler = routine;
 }
 
-void loadWindow(const WindowForm& form, bool /*modal: every window here is modeless*/) {
+WindowId loadWindow(const WindowForm& form, bool /*modal: every window here is modeless*/) {
     forgetScreenSize();  // a new window is laid out on the display as it is now
-    if (TopLevelWindow* existing = findWindow(form)) {
+    if (TopLevelWindow* existing = form.manyInstances ? nullptr : findWindow(form)) {
         if (!existing->destroyPending()) {
             existing->activate();
-            return;
+            return existing->id();
         }
         existing->destroyNow(true);
     }
@@ -57,12 +57,27 @@ void loadWindow(const WindowForm& form, bool /*modal: every window here is model
     runtime().openWindows.push_back(std::move(owned));
     window->create();
     window->runCreationHandlers();
+    WindowId id = window->id();
     if (!window->destroying() && window->hwnd()) window->showAndActivate();
     timestamp("window-shown");
+    return windowIsOpen(id) ? id : WindowId{};
 }
 
 void destroyWindow(const WindowForm& form) {
     if (TopLevelWindow* window = findWindow(form)) window->requestDestroy();
+}
+
+void destroyWindow(WindowId id) {
+    if (TopLevelWindow* window = findWindow(id)) window->requestDestroy();
+}
+
+WindowId eventWindow() {
+    TopLevelWindow* window = runtime().eventWindow;
+    return window ? window->id() : WindowId{};
+}
+
+bool windowIsOpen(WindowId id) {
+    return findWindow(id) != nullptr;
 }
 
 void runMessageLoop() {

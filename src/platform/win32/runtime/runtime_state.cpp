@@ -12,8 +12,18 @@ RuntimeState& runtime() {
 }
 
 TopLevelWindow* findWindow(const WindowForm& form) {
+    RuntimeState& state = runtime();
+    if (TopLevelWindow* event = state.eventWindow)
+        if (&event->form() == &form && !event->destroying()) return event;
+    for (auto it = state.openWindows.rbegin(); it != state.openWindows.rend(); ++it)
+        if (&(*it)->form() == &form && !(*it)->destroying()) return it->get();
+    return nullptr;
+}
+
+TopLevelWindow* findWindow(WindowId id) {
+    if (!id) return nullptr;
     for (auto& window : runtime().openWindows)
-        if (&window->form() == &form && !window->destroying()) return window.get();
+        if (window->id() == id && !window->destroying()) return window.get();
     return nullptr;
 }
 
@@ -25,8 +35,11 @@ TopLevelWindow* findWindow(HWND hwnd) {
 }
 
 Control* findControl(const ControlForm& form) {
-    for (auto& window : runtime().openWindows)
-        if (Control* control = window->findControl(form)) return control;
+    RuntimeState& state = runtime();
+    if (TopLevelWindow* event = state.eventWindow)
+        if (Control* control = event->findControl(form)) return control;
+    for (auto it = state.openWindows.rbegin(); it != state.openWindows.rend(); ++it)
+        if (Control* control = (*it)->findControl(form)) return control;
     return nullptr;
 }
 
@@ -37,6 +50,7 @@ void windowDestructionCompleted(TopLevelWindow& window) {
     if (it == open.end()) return;
     runtime().finishedWindows.push_back(std::move(*it));
     open.erase(it);
+    if (runtime().eventWindow == &window) runtime().eventWindow = nullptr;
     if (open.empty() && runtime().loopStarted && !runtime().shuttingDown) ::PostQuitMessage(0);
 }
 

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/runtime.h"
 
 namespace win32 {
 
@@ -24,14 +26,33 @@ struct RuntimeState {
     bool loopStarted = false;
     bool shuttingDown = false;
     bool inActivationHandler = false;
+    // The window whose handler runs now; see EventScope.
+    TopLevelWindow* eventWindow = nullptr;
+    unsigned lastWindowId = 0;
 };
 
 RuntimeState& runtime();
 
-// An open instance of `form`, or null.
+// Marks `window` as the one whose handlers run until the scope ends; scopes
+// nest, as a handler's modal loop delivers other windows' events.
+class EventScope {
+  public:
+    explicit EventScope(TopLevelWindow* window)
+        : saved_(std::exchange(runtime().eventWindow, window)) {}
+    ~EventScope() { runtime().eventWindow = saved_; }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+  private:
+    TopLevelWindow* saved_;
+};
+
+// The instance of `form` an operation acts on: the event's window when it is of
+// that form, else the most recently opened one not on its way out; or null.
 TopLevelWindow* findWindow(const WindowForm& form);
 TopLevelWindow* findWindow(HWND hwnd);
-// The control built from `form` in an open window, or null.
+TopLevelWindow* findWindow(WindowId id);
+// The control built from `form`, looked up in the same order; or null.
 Control* findControl(const ControlForm& form);
 
 // Called by a window once its destruction has completed.

@@ -50,7 +50,8 @@ SIZE outerSize(HWND window) {
 }
 }  // namespace
 
-TopLevelWindow::TopLevelWindow(const WindowForm& form) : form_(form) {}
+TopLevelWindow::TopLevelWindow(const WindowForm& form)
+    : form_(form), id_{++runtime().lastWindowId} {}
 
 TopLevelWindow::~TopLevelWindow() = default;
 
@@ -108,6 +109,7 @@ void TopLevelWindow::stackControlsInFormOrder() {
 }
 
 void TopLevelWindow::runCreationHandlers() {
+    EventScope scope(this);
     if (form_.onCreated && eventsDelivered()) form_.onCreated();
     if (destroying_ || !hwnd()) return;
     if (form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();
@@ -143,7 +145,10 @@ void TopLevelWindow::destroyNow(bool runHandlers) {
     // of what this one covered.
     hideAndRepaintBeneath(hwnd());
     timestamp("hidden");
-    if (runHandlers && form_.onWillBeDestroyed && eventsDelivered()) form_.onWillBeDestroyed();
+    if (runHandlers && form_.onWillBeDestroyed && eventsDelivered()) {
+        EventScope scope(this);
+        form_.onWillBeDestroyed();
+    }
     eventsHeld_ = true;
     if (hwnd() && !::DestroyWindow(hwnd())) fatalLastError(L"DestroyWindow");
 }
@@ -214,6 +219,7 @@ bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags) {
     if (eventsHeld_ || form_.keyCommands.empty()) return false;
     int keys = heldModifiers();
     bool repeated = (flags & (1 << 30)) != 0;
+    EventScope scope(this);
     for (const KeyCommandForm& command : form_.keyCommands) {
         if (static_cast<WPARAM>(command.key) != virtualKey || command.keys != keys) continue;
         if (!repeated && command.onPressed && eventsDelivered()) command.onPressed();
@@ -223,6 +229,7 @@ bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags) {
 }
 
 LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    EventScope scope(this);
     switch (message) {
         case WM_SIZE:
             if (!eventsHeld_ && form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();

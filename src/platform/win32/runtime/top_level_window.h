@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
@@ -19,6 +20,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     ~TopLevelWindow();
 
     const WindowForm& form() const { return form_; }
+    WindowId id() const { return id_; }
 
     // Builds the window hidden, with its controls and menu bar; events are held
     // back until showAndActivate. Fatal when the window cannot be created.
@@ -58,6 +60,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void stackControlsInFormOrder();
 
     const WindowForm& form_;
+    WindowId id_;
     std::vector<std::unique_ptr<Control>> controls_;
     MenuCommands commands_;
     GlobalHotkeys hotkeys_;
