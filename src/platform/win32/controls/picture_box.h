@@ -23,6 +23,7 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
     friend class WindowBase<PictureBox>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
+    void onDoubleClick(LPARAM lParam, WPARAM wParam);
 
     unique_hbitmap picture_;
     SIZE pictureSize_{};
