@@ -4,6 +4,7 @@
 
 #include "app/global_state.h"
 #include "editor/editor_window.h"
+#include "main_window/hotkey_hint.h"
 #include "main_window/save_command.h"
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
@@ -20,6 +21,8 @@ constexpr auto kLabelText = [] {
     for (wchar_t c : kWebAddress) *out++ = c;
     return text;
 }();
+
+void onMainWindowCreated();
 
 void onMainWindowSizeChanged() {
     Size outer = windowOuterSize(MainWindow);
@@ -83,9 +86,21 @@ constexpr const ControlForm* kControls[] = {&标签1, &通用对话框1, &图片
 
 // Both start a capture as the menu item does, wherever the focus is.
 constexpr HotkeyForm kHotkeys[] = {
-    {.key = HotkeyKey::printScreen, .onPressed = onTakeScreenshotSelected},
-    {.key = HotkeyKey::letterA, .ctrl = true, .alt = true, .onPressed = onTakeScreenshotSelected},
+    {.key = HotkeyKey::printScreen,
+     .onPressed = onTakeScreenshotSelected,
+     .usualHolder = L"另一个截图软件"},
+    {.key = HotkeyKey::letterA,
+     .ctrl = true,
+     .alt = true,
+     .onPressed = onTakeScreenshotSelected,
+     .usualHolder = L"QQ 的截图快捷键"},
 };
+
+// A key another program took is otherwise pressed in vain.
+void onMainWindowCreated() {
+    setPictureHint(图片框1,
+                   hotkeyHint(kHotkeys, heldHotkeys(MainWindow), printScreenOpensSystemSnipping()));
+}
 
 }  // namespace
 
@@ -127,6 +142,7 @@ constexpr WindowForm MainWindow{
     .menus = kMenus,
     .hotkeys = kHotkeys,
     .keyCommands = kKeyCommands,
+    .onCreated = onMainWindowCreated,
     .onSizeChanged = onMainWindowSizeChanged,
     .onActivated = onMainWindowActivated,
 };

@@ -60,6 +60,9 @@ void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
 
 // Picture box
 void setPicture(const ControlForm& box, const ImageBytes& image);
+// A text shown in grey, centred, in the label's font, while the box has no
+// picture; empty shows none.
+void setPictureHint(const ControlForm& box, std::wstring_view text);
 
 // Canvas
 void setBrushStyle(const ControlForm& canvas, BrushStyle style);
@@ -105,6 +108,12 @@ void showMessage(const WindowForm& window, std::wstring_view text);
 // Colour dialog
 // The system's colour dialog; nothing when it is cancelled.
 std::optional<Color> chooseColor(const WindowForm& owner, Color initial);
+// Hotkeys
+// For each of the window's hotkeys, in form order, whether the window holds it.
+std::vector<bool> heldHotkeys(const WindowForm& window);
+// Whether the user's Windows setting gives PrintScreen to the system's own
+// screen snipping. Only read, never changed.
+bool printScreenOpensSystemSnipping();
 
 // Desktop services
 ImageBytes captureScreenRegion(const Rect& area);
