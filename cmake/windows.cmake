@@ -46,6 +46,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard_holder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
