@@ -17,10 +17,13 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_canvas.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_file_dialog.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_text_entry.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
@@ -57,7 +60,7 @@ function(add_program_libraries platform program)
     add_library(${platform} STATIC ${HUYOUXING_PLATFORM_SOURCES})
     # shcore.dll is not on Windows 7: its functions are looked up at run time.
     target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
-                          uxtheme ole32 uuid windowscodecs)
+                          uxtheme ole32 uuid windowscodecs imm32 gdiplus)
     target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
     add_library(${program} STATIC ${HUYOUXING_PROGRAM_SOURCES})
     target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})

@@ -65,6 +65,26 @@ void drawEllipse(const ControlForm& canvas, int left, int top, int right, int bo
 void drawLine(const ControlForm& canvas, int x1, int y1, int x2, int y2);
 void drawRectangle(const ControlForm& canvas, int left, int top, int right, int bottom);
 
+// Text entry
+// Where and how an entry shows its text: the top left corner of its first line
+// in the window's client pixels, the system's message font family at
+// `pixelHeight` (its em, in screen pixels), and the text's colour.
+struct TextEntryStyle {
+    int left = 0;
+    int top = 0;
+    int pixelHeight = 16;
+    Color color{};
+};
+// Shows the entry with `text` in it, the caret at its end, and gives it the
+// keyboard; an entry already open is moved and restyled, keeping its text.
+void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text);
+bool textEntryIsOpen(const ControlForm& entry);
+// Close an open entry as its keys would, running its handler; nothing when closed.
+void commitTextEntry(const ControlForm& entry);
+void cancelTextEntry(const ControlForm& entry);
+// The size the text takes when drawn as a text mark at `pixelHeight`.
+Size measureText(std::wstring_view text, int pixelHeight);
+
 // Desktop services
 ImageBytes captureScreenRegion(const Rect& area);
 

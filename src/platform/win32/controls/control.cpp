@@ -4,6 +4,7 @@
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/controls/label_control.h"
 #include "platform/win32/controls/picture_box.h"
+#include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<Control> makeControl(const ControlForm& form) {
             return std::make_unique<FileDialogControl>(form);
         case ControlKind::canvas:
             return std::make_unique<CanvasControl>(form);
+        case ControlKind::textEntry:
+            return std::make_unique<TextEntryControl>(form);
     }
     fatalError(L"未知的控件类型");
 }

@@ -1,0 +1,52 @@
+// The text entry operations that the handlers call.
+
+#include <cmath>
+
+#include "platform/runtime.h"
+#include "platform/win32/controls/text_entry_control.h"
+#include "platform/win32/display/text_ink.h"
+#include "platform/win32/runtime/runtime_state.h"
+
+using namespace win32;
+
+namespace {
+
+TextEntryControl* findTextEntry(const ControlForm& form) {
+    if (form.kind != ControlKind::textEntry) return nullptr;
+    return static_cast<TextEntryControl*>(findControl(form));
+}
+
+// GDI+ measures as it draws; started once, for the life of the process.
+bool gdiplusStarted() {
+    static const bool started = [] {
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartupInput input;
+        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    }();
+    return started;
+}
+
+}  // namespace
+
+void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text) {
+    if (TextEntryControl* control = findTextEntry(entry)) control->open(style, text);
+}
+
+bool textEntryIsOpen(const ControlForm& entry) {
+    TextEntryControl* control = findTextEntry(entry);
+    return control && control->isOpen();
+}
+
+void commitTextEntry(const ControlForm& entry) {
+    if (TextEntryControl* control = findTextEntry(entry)) control->commit();
+}
+
+void cancelTextEntry(const ControlForm& entry) {
+    if (TextEntryControl* control = findTextEntry(entry)) control->cancel();
+}
+
+Size measureText(std::wstring_view text, int pixelHeight) {
+    if (!gdiplusStarted()) return {};
+    Gdiplus::SizeF size = measureTextInk(text, static_cast<float>(pixelHeight));
+    return {static_cast<int>(std::ceil(size.Width)), static_cast<int>(std::ceil(size.Height))};
+}
