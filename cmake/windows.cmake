@@ -28,14 +28,17 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/windows_build.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/global_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/menus.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/pointer_nudge.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_lifecycle.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard_holder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
@@ -59,7 +62,7 @@ set(HUYOUXING_PROGRAM_SOURCES
 function(add_program_libraries platform program)
     add_library(${platform} STATIC ${HUYOUXING_PLATFORM_SOURCES})
     # shcore.dll is not on Windows 7: its functions are looked up at run time.
-    target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
+    target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 advapi32 comdlg32 dwmapi
                           uxtheme ole32 uuid windowscodecs imm32 gdiplus)
     target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
     add_library(${program} STATIC ${HUYOUXING_PROGRAM_SOURCES})

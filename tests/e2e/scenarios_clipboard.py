@@ -1,7 +1,7 @@
 """Copying the picture: Ctrl+C and the picture's context menu put it on Wine's
 clipboard, read from outside Wine by xclip as image/bmp and image/png; no image
-leaves a text there; a program holding the clipboard open gets the program's
-message, after which it goes on."""
+leaves a text there; a program holding the clipboard open is waited for about
+two seconds, then named in the program's message, after which it goes on."""
 
 import os
 import subprocess
@@ -129,7 +129,10 @@ def held_clipboard_is_reported(h):
         check("无法复制图片到剪贴板" in text, f"the message says {text!r}")
         reason = text.split("无法复制图片到剪贴板", 1)[1].strip()
         check(reason, f"the message gives no reason: {text!r}")
+        check("剪贴板正被 clipboard_holder.exe 占用" in text,
+              f"the message does not name the program holding the clipboard: {text!r}")
         print(f"    message after {waited:.1f} s: {text!r}")
+        check(1.9 <= waited < 3.5, f"the message came after {waited:.1f} s, not about 2 s")
         button = next((c for c in box["children"] if c["class"] == "Button"), None)
         check(button is not None, "the message box has no button")
         h.click(*Rect.of(button["rect"]).center())
