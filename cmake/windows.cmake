@@ -29,10 +29,10 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/runtime_drawing.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
@@ -42,9 +42,9 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/global_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/menus.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/pointer_nudge.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_questions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_lifecycle.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_questions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp

@@ -14,7 +14,7 @@
 
 #include "platform/runtime.h"
 #include "platform/win32/controls/text_entry_control.h"
-#include "platform/win32/display/text_ink.h"
+#include "platform/win32/drawing/text_ink.h"
 #include "platform/win32/runtime/runtime_state.h"
 #include "platform/win32/runtime/top_level_window.h"
 #include "screen_pixels.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/display/message_font.h"
-#include "platform/win32/display/text_ink.h"
+#include "platform/win32/drawing/text_ink.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/runtime/runtime_state.h"

@@ -1,4 +1,4 @@
-#include "platform/win32/display/text_ink.h"
+#include "platform/win32/drawing/text_ink.h"
 
 #include <algorithm>
 #include <cmath>
