@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/win32/controls/text_entry_control.h"
+#include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/text_ink.h"
 #include "platform/win32/runtime/runtime_state.h"
 
@@ -14,16 +15,6 @@ namespace {
 TextEntryControl* findTextEntry(const ControlForm& form) {
     if (form.kind != ControlKind::textEntry) return nullptr;
     return static_cast<TextEntryControl*>(findControl(form));
-}
-
-// GDI+ measures as it draws; started once, for the life of the process.
-bool gdiplusStarted() {
-    static const bool started = [] {
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartupInput input;
-        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
-    }();
-    return started;
 }
 
 }  // namespace

@@ -4,17 +4,11 @@
 // same font family, the same top left corner and the same line breaks and
 // line spacing.
 
-#include <windows.h>
-
-// GDI+ needs COM's declarations, which the lean Windows header leaves out.
-#include <objidl.h>
-
-#include <gdiplus.h>
-
 #include <string_view>
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/win32/drawing/gdiplus_session.h"
 
 namespace win32 {
 
