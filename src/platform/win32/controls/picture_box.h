@@ -30,6 +30,7 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
     friend class WindowBase<PictureBox>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
+    void onDoubleClick(LPARAM lParam, WPARAM wParam);
     void drawHint(HDC dc);
     RECT visibleArea() const;
 
