@@ -4,12 +4,14 @@
 #include "main_window/main_window.h"
 #include "platform/runtime.h"
 
-void saveImageThroughDialog(const ControlForm& dialog, const ImageBytes& image) {
-    if (!showFileDialog(dialog)) return;
+// A cancelled dialog writes nothing, even when an earlier one in this window
+// chose a file.
+bool savePictureThroughDialog(const ControlForm& dialog, const ImageBytes& image) {
+    if (!showFileDialog(dialog)) return false;
     std::wstring fileName = dialogFileName(dialog);
-    saveImage(fileName, image);
+    return saveImage(fileName, image);
 }
 
 void onSaveImageSelected() {
-    saveImageThroughDialog(通用对话框1, capturedImage);
+    savePictureThroughDialog(通用对话框1, capturedImage);
 }

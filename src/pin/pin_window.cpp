@@ -1,9 +1,9 @@
 #include "pin/pin_window.h"
 
-#include <cstring>
 #include <map>
 #include <utility>
 
+#include "editor/editor_window.h"
 #include "image/bmp_reader.h"
 #include "main_window/save_command.h"
 #include "pin/pin_border.h"
@@ -36,12 +36,6 @@ std::optional<PendingPin> pending;
 Pin* eventPin() {
     auto found = pins.find(eventWindow());
     return found == pins.end() ? nullptr : &found->second;
-}
-
-std::optional<ImageBytes> copyOf(const ImageBytes& image) {
-    std::optional<ImageBytes> copy = ImageBytes::tryAllocate(image.size());
-    if (copy && !image.empty()) std::memcpy(copy->data(), image.data(), image.size());
-    return copy;
 }
 
 Color toColor(Rgb rgb) {
@@ -148,7 +142,11 @@ void onCopySelected() {
 }
 
 void onSaveSelected() {
-    if (Pin* pin = eventPin()) saveImageThroughDialog(钉图对话框, pin->picture);
+    if (Pin* pin = eventPin()) savePictureThroughDialog(钉图对话框, pin->picture);
+}
+
+void onEditSelected() {
+    if (Pin* pin = eventPin()) openEditor(PinWindow, pin->picture);
 }
 
 void onCloseAllSelected() {
@@ -171,7 +169,7 @@ constexpr MenuForm kOpacityMenu{.text = L"不透明度", .items = kOpacityItems,
 constexpr MenuItemForm kMenuItems[] = {
     {.text = L"复制图片", .onSelected = onCopySelected},
     {.text = L"保存图片", .onSelected = onSaveSelected},
-    {.text = L"编辑图片", .disabled = true},
+    {.text = L"编辑图片", .onSelected = onEditSelected},
     {.separator = true},
     {.text = L"原始大小", .onSelected = onActualSizeSelected},
     {.text = L"不透明度", .submenu = &kOpacityMenu},
@@ -209,7 +207,7 @@ constexpr ControlForm 钉图画面{
 constexpr ControlForm 钉图对话框{
     .kind = ControlKind::fileDialog,
     .name = L"钉图对话框",
-    .fileDialog = kImageSaveDialog,
+    .fileDialog = kPictureSaveDialog,
 };
 
 constexpr WindowForm PinWindow{
@@ -235,7 +233,7 @@ constexpr WindowForm PinWindow{
 void pinPicture(const ImageBytes& picture, const PinPlacement& placement) {
     std::optional<Bmp24View> view = readBmp24(picture.bytes());
     if (!view) return;
-    std::optional<ImageBytes> copy = copyOf(picture);
+    std::optional<ImageBytes> copy = picture.tryCopy();
     if (!copy) return;
     PixelSize size{view->width, view->height};
     Rect area = pinPlacement(size, placement.capturedRegion, displayAreas(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/private_messages.h"
@@ -59,35 +60,6 @@ unique_hrgn makeRegion(const std::vector<PixelRect>& area) {
     return region;
 }
 
-// A 32-bit top-down DIB section selected into a fresh memory DC.
-struct DibSurface {
-    unique_hdc_mem dc;
-    unique_hbitmap bitmap;
-    unique_select_object selection;
-    std::uint32_t* pixels = nullptr;
-};
-
-bool makeDibSurface(SIZE size, DibSurface& out) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    DibSurface surface;
-    surface.dc.reset(::CreateCompatibleDC(nullptr));
-    if (!surface.dc) return false;
-    void* bits = nullptr;
-    surface.bitmap.reset(
-        ::CreateDIBSection(surface.dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!surface.bitmap || !bits) return false;
-    surface.selection = unique_select_object(surface.dc.get(), surface.bitmap.get());
-    if (!surface.selection) return false;
-    surface.pixels = static_cast<std::uint32_t*>(bits);
-    out = std::move(surface);
-    return true;
-}
 }  // namespace
 
 CanvasControl::CanvasControl(const ControlForm& form)

@@ -3,7 +3,10 @@
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/controls/label_control.h"
+#include "platform/win32/controls/mark_view.h"
 #include "platform/win32/controls/picture_box.h"
+#include "platform/win32/controls/text_entry_control.h"
+#include "platform/win32/controls/toolbar_control.h"
 #include "platform/win32/controls/zoomed_picture.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
@@ -20,6 +23,12 @@ std::unique_ptr<Control> makeControl(const ControlForm& form) {
             return std::make_unique<FileDialogControl>(form);
         case ControlKind::canvas:
             return std::make_unique<CanvasControl>(form);
+        case ControlKind::markView:
+            return std::make_unique<MarkView>(form);
+        case ControlKind::toolbar:
+            return std::make_unique<ToolbarControl>(form);
+        case ControlKind::textEntry:
+            return std::make_unique<TextEntryControl>(form);
         case ControlKind::zoomedPicture:
             return std::make_unique<ZoomedPicture>(form);
     }

@@ -117,3 +117,8 @@ void setPicture(const ControlForm& form, const ImageBytes& image) {
     else if (form.kind == ControlKind::zoomedPicture)
         static_cast<ZoomedPicture*>(control)->setPicture(image.bytes());
 }
+
+void setPictureHint(const ControlForm& form, std::wstring_view text) {
+    if (form.kind != ControlKind::pictureBox) return;
+    if (auto* box = static_cast<PictureBox*>(findControl(form))) box->setHint(text);
+}
