@@ -12,6 +12,7 @@ from scenarios_keys import Holder
 from scenarios_save import check_bmp_of_region, dialogs_owned_by, enter_name, with_added_extension
 
 PIN_TITLE = "钉图"
+EDITOR_TITLE = "编辑图片 - 琥柚星截图软件工具V1.0"
 WS_EX_TOPMOST = 0x8
 WS_EX_TOOLWINDOW = 0x80
 WS_EX_APPWINDOW = 0x40000
@@ -307,6 +308,11 @@ def the_right_button_opens_the_menu_and_the_pin_stays(h):
     h.click(*Rect.of(items["复制图片"]["rect"]).center())
     check_clipboard_holds(h, REGION, "copied from the pin's menu")
     items = open_pin_menu(h, pin)
+    h.click(*Rect.of(items["编辑图片"]["rect"]).center())
+    editor = wait_for(lambda: next((w for w in h.program_windows() if w["title"] == EDITOR_TITLE),
+                                   None), "the editor opened from the pin")
+    check(editor["foreground"] and len(pins(h)) == 1, "the pin closed as the editor opened")
+    items = open_pin_menu(h, pin)
     h.click(*Rect.of(items["关闭"]["rect"]).center())
     wait_pins(h, 0, "the pin closed by 关闭")
     check(main_window(h) is not None, "the main window went with the pin")
@@ -402,6 +408,14 @@ def closing_the_main_window_leaves_the_pin(h):
     check(code == 0, f"the program ended with {code} after its last pin")
 
 
+def exit_closes_the_pins_too(h):
+    window, first = start_with_pin(h)
+    second_pin_beside(h, first)
+    h.choose_menu_item(main_window(h), "退出")
+    code = h.wait_exit()
+    check(code == 0, f"退出 with two pins open ended the program with {code}")
+
+
 PINS_AT_ONCE = 200
 
 
@@ -462,5 +476,6 @@ SCENARIOS = [
     close_all_pins_and_keys,
     a_capture_over_a_pin_contains_it,
     closing_the_main_window_leaves_the_pin,
+    exit_closes_the_pins_too,
     two_hundred_pins_stay_responsive_and_give_back_every_object,
 ]
