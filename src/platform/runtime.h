@@ -66,6 +66,9 @@ void drawLine(const ControlForm& canvas, int x1, int y1, int x2, int y2);
 void drawRectangle(const ControlForm& canvas, int left, int top, int right, int bottom);
 
 // Desktop services
+// A copy of `area` of the primary display, this program's layered windows left
+// out. An empty area yields an empty image; so does a capture that fails, after
+// a message saying why.
 ImageBytes captureScreenRegion(const Rect& area);
 
 // Clipboard

@@ -59,6 +59,7 @@ using unique_hdc_mem = UniqueHandle<HDC, NullInvalidTraits<HDC, ::DeleteDC>>;
 using unique_hmenu = UniqueHandle<HMENU, NullInvalidTraits<HMENU, ::DestroyMenu>>;
 using unique_hmodule = UniqueHandle<HMODULE, NullInvalidTraits<HMODULE, ::FreeLibrary>>;
 using unique_event = UniqueHandle<HANDLE, NullInvalidTraits<HANDLE, ::CloseHandle>>;
+using unique_process = UniqueHandle<HANDLE, NullInvalidTraits<HANDLE, ::CloseHandle>>;
 
 struct FileHandleTraits {
     static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
