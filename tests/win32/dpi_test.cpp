@@ -69,12 +69,21 @@ LOGFONTW labelFont() {
     return fontOf(reinterpret_cast<HFONT>(::SendMessageW(hwndOf(标签1), WM_GETFONT, 0, 0)));
 }
 
+// A user32 function of a later Windows, found past any hiding of the lookup.
+template <typename Function>
+Function* user32Function(const char* name) {
+    FARPROC address = win32::findSystemFunction(win32::SystemLibrary::user32, name);
+    return reinterpret_cast<Function*>(reinterpret_cast<void*>(address));
+}
+
 // What the system itself says its message font is at `dpi`.
 LOGFONTW systemMessageFont(int dpi) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    EXPECT_TRUE(::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
-                                             static_cast<UINT>(dpi)));
+    auto forDpi =
+        user32Function<win32::SystemParametersInfoForDpiFunction>("SystemParametersInfoForDpi");
+    EXPECT_TRUE(forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                 static_cast<UINT>(dpi)));
     return metrics.lfMessageFont;
 }
 
@@ -159,7 +168,9 @@ struct AwarenessCase {
 // which counts as done. A system that has the newest call but not version 2 of
 // per-monitor awareness (Wine 8) takes the next one.
 TEST_F(WindowDpi, AwarenessTakesTheNewestCallTheSystemOffers) {
-    const bool version2 = ::IsValidDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    auto isValid =
+        user32Function<BOOL WINAPI(win32::DpiAwarenessContext)>("IsValidDpiAwarenessContext");
+    const bool version2 = isValid && isValid(win32::perMonitorAwareV2Context());
     const AwarenessCase cases[] = {
         {"all there",
          {},

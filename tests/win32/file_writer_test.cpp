@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwctype>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -886,43 +884,6 @@ TEST_F(FileWriterTest, RelativeAndSlashedFormsLandInTheRightPlace) {
     ::SetCurrentDirectoryW(previous);
     EXPECT_EQ(listFolder(folder_), (Names{L"relative.bmp", L"dotted.bmp", L"sub"}));
     EXPECT_EQ(listFolder(inFolder(L"sub")), Names{L"slashed.bmp"});
-}
-
-// ---- The message shown to the user ---------------------------------------------
-
-TEST(DescribeWriteFailureTest, NamesThePathThenTheSystemsReason) {
-    const std::wstring path = L"C:\\图片\\截图.bmp";
-    const std::wstring heading = L"无法保存图片到\n" + path + L"\n\n";
-    const DWORD errors[] = {ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_PATH_NOT_FOUND};
-    std::set<std::wstring> reasons;
-    for (DWORD error : errors) {
-        SCOPED_TRACE(error);
-        std::wstring message = win32::describeWriteFailure(path, error);
-        ASSERT_EQ(message.rfind(heading, 0), 0u) << narrow(message);
-        std::wstring reason = message.substr(heading.size());
-        EXPECT_FALSE(reason.empty());
-        EXPECT_EQ(reason.find(L'\r'), std::wstring::npos);
-        EXPECT_FALSE(std::iswspace(reason.back())) << "untrimmed: " << narrow(reason);
-        reasons.insert(reason);
-    }
-    EXPECT_EQ(reasons.size(), std::size(errors)) << "each error has its own reason";
-}
-
-TEST(DescribeWriteFailureTest, UnknownErrorFallsBackToItsNumber) {
-    const DWORD unknown = 0x2000ABCD;
-    std::wstring message = win32::describeWriteFailure(L"D:\\x.bmp", unknown);
-    EXPECT_EQ(message.rfind(L"无法保存图片到\nD:\\x.bmp\n\n", 0), 0u) << narrow(message);
-    EXPECT_NE(message.find(std::to_wstring(unknown)), std::wstring::npos) << narrow(message);
-}
-
-TEST(DescribeWriteFailureTest, TellsWhereTheOnlyCopyWasKept) {
-    WriteResult result{WriteOutcome::failed, WriteStep::move, ERROR_DISK_FULL};
-    EXPECT_EQ(win32::describeWriteFailure(result, L"D:\\x.bmp"),
-              win32::describeWriteFailure(L"D:\\x.bmp", ERROR_DISK_FULL));
-    result.keptCopy = L"\\\\?\\D:\\x.bmp.0123abcd.tmp";
-    std::wstring message = win32::describeWriteFailure(result, L"D:\\x.bmp");
-    EXPECT_EQ(message.rfind(win32::describeWriteFailure(L"D:\\x.bmp", ERROR_DISK_FULL), 0), 0u);
-    EXPECT_TRUE(message.ends_with(L"\n" + result.keptCopy)) << narrow(message);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ DWORD waitUntilIdle(const Deadline& deadline, HWND hwnd) {
     DWORD processId = 0;
     if (!::GetWindowThreadProcessId(hwnd, &processId) || processId == ::GetCurrentProcessId())
         return ERROR_SUCCESS;
-    unique_process process(
+    unique_kernel_handle process(
         ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId));
     // A process that cannot be watched leaves only the pixel reads to order the rest.
     if (!process) return ERROR_SUCCESS;

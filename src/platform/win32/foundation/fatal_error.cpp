@@ -4,19 +4,9 @@
 
 #include <string>
 
-namespace win32 {
+#include "platform/win32/foundation/error_text.h"
 
-std::wstring systemErrorText(unsigned long error) {
-    wchar_t* buffer = nullptr;
-    DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length ? std::wstring(buffer, length) : L"错误 " + std::to_wstring(error);
-    if (buffer) ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    return text;
-}
+namespace win32 {
 
 void fatalError(std::wstring_view what) {
     std::wstring text(what);
@@ -27,7 +17,7 @@ void fatalError(std::wstring_view what) {
 
 void fatalLastError(std::wstring_view call) {
     DWORD error = ::GetLastError();
-    fatalError(std::wstring(call) + L" 失败: " + systemErrorText(error));
+    fatalError(std::wstring(call) + L" 失败: " + systemReason(error));
 }
 
 }  // namespace win32

@@ -11,7 +11,4 @@ namespace win32 {
 // As fatalError, naming the failed call and GetLastError's reason.
 [[noreturn]] void fatalLastError(std::wstring_view call);
 
-// The system's text for an error code, without the trailing line break.
-std::wstring systemErrorText(unsigned long error);
-
 }  // namespace win32

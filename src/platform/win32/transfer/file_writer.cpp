@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/unique_handles.h"
 
 namespace win32 {
@@ -399,16 +398,6 @@ WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t
     if ((error = temporary.flush())) return failure(WriteStep::flush, error);
     if ((error = temporary.close())) return failure(WriteStep::close, error);
     return putInPlace(temporary, *target, exists, calls);
-}
-
-std::wstring describeWriteFailure(std::wstring_view path, DWORD error) {
-    return L"无法保存图片到\n" + std::wstring(path) + L"\n\n" + systemReason(error);
-}
-
-std::wstring describeWriteFailure(const WriteResult& result, std::wstring_view path) {
-    std::wstring message = describeWriteFailure(path, result.error);
-    if (!result.keptCopy.empty()) message += L"\n\n图片仍保存在\n" + result.keptCopy;
-    return message;
 }
 
 }  // namespace win32

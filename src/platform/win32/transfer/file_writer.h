@@ -65,9 +65,4 @@ struct WriteResult {
 WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t> bytes,
                             const FileSystemCalls& calls = systemFileCalls());
 
-// "无法保存图片到\n<path>\n\n<the system's reason>"
-std::wstring describeWriteFailure(std::wstring_view path, DWORD error);
-// The same, followed by where the only copy was kept, if it was.
-std::wstring describeWriteFailure(const WriteResult& result, std::wstring_view path);
-
 }  // namespace win32
