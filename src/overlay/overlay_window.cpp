@@ -12,6 +12,7 @@ void onOverlayCreated() {
     destroyWindow(MainWindow);
     lowerPins();
     setWindowOpacity(windowHandle(OverlayWindow), 50);
+    leaveOutOfCaptures(windowHandle(OverlayWindow));
     setBounds(OverlayWindow, 0, 0, screenWidth(), screenHeight());
     setBounds(画板1, 0, 0, screenWidth(), screenHeight());
 }

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "platform/win32/controls/dib_bitmap.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/fatal_error.h"

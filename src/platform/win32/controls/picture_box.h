@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/win32/controls/control.h"
-#include "platform/win32/controls/dib_bitmap.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
 

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "platform/win32/controls/dib_bitmap.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/runtime/runtime_state.h"
