@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "image/bmp_encoder.h"
+#include "image/bmp_layout.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "timing.h"
 
