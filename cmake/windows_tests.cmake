@@ -24,6 +24,11 @@ function(add_wine_test name target)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display)
 endfunction()
 
+# The runner itself, with a stand-in for wine: one silent end is retried, two fail.
+add_test(NAME wine_exec_retries_once
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/wine_exec_test.py
+                 ${CMAKE_SOURCE_DIR}/tests/support/wine-exec.sh ${CMAKE_BINARY_DIR}/wine-exec-test)
+
 # The same with Wine's LogPixels set to `dpi` for the run (the wineserver restarts).
 function(add_wine_test_at_dpi name dpi target)
     add_test(NAME ${name}

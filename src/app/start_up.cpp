@@ -6,7 +6,7 @@
 int programMain() {
     initGlobalState();
     setExitHandler(releaseGlobalState);
-    loadWindow(MainWindow, false);
+    loadWindow(MainWindow);
     runMessageLoop();
     return 0;
 }

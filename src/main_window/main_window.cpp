@@ -29,7 +29,7 @@ void onMainWindowActivated() {
 }
 
 void onTakeScreenshotSelected() {
-    loadWindow(OverlayWindow, false);
+    loadWindow(OverlayWindow);
 }
 
 void onExitSelected() {
@@ -91,7 +91,6 @@ constexpr ControlForm 通用对话框1{
                    .defaultExtension = L"BMP",
                    .overwritePrompt = true,
                    .pathMustExist = true,
-                   .fileMustExist = true,
                    .hideReadOnly = true},
 };
 

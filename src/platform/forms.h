@@ -46,8 +46,8 @@ struct MenuItemForm {
 struct MenuForm {
     std::wstring_view text;
     std::span<const MenuItemForm> items;
+    // Not in the menu bar; shown only as a popup.
     bool hidden = false;
-    bool disabled = false;
 };
 
 enum class ControlKind { label, pictureBox, fileDialog, canvas };
@@ -68,7 +68,6 @@ struct FileDialogSettings {
     std::wstring_view defaultExtension;
     bool overwritePrompt = false;
     bool pathMustExist = false;
-    bool fileMustExist = false;
     bool hideReadOnly = false;
 };
 

@@ -64,6 +64,7 @@ bool copyScreen(const RECT& area, std::uint8_t* pixels) {
                       SRCCOPY))
             return false;
     }
+    timestamp("blitted");
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;

@@ -1,9 +1,11 @@
 #include "platform/win32/controls/picture_box.h"
 
 #include <cstring>
+#include <string>
 
 #include "image/bmp_reader.h"
 #include "platform/win32/display/dpi.h"
+#include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
 
@@ -27,6 +29,12 @@ unique_hbitmap makeBitmap(const Bmp24View& view) {
     std::memcpy(bits, view.bottomRow, view.stride * static_cast<std::size_t>(view.height));
     return bitmap;
 }
+
+void reportUnshownPicture(HWND box, DWORD error) {
+    std::wstring text = L"无法显示图片\n\n" + systemReason(error);
+    ::MessageBoxW(box ? ::GetAncestor(box, GA_ROOT) : nullptr, text.c_str(), L"显示图片",
+                  MB_OK | MB_ICONERROR);
+}
 }  // namespace
 
 void PictureBox::create(HWND parent, int dpi) {
@@ -44,11 +52,20 @@ void PictureBox::create(HWND parent, int dpi) {
 void PictureBox::setPicture(std::span<const std::uint8_t> file) {
     picture_.reset();
     pictureSize_ = {};
-    if (auto view = readBmp24(file)) {
-        picture_ = makeBitmap(*view);
-        if (picture_) pictureSize_ = {view->width, view->height};
-    }
+    if (!file.empty()) showPicture(file);
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void PictureBox::showPicture(std::span<const std::uint8_t> file) {
+    std::optional<Bmp24View> view = readBmp24(file);
+    if (!view) return reportUnshownPicture(hwnd(), ERROR_INVALID_DATA);
+    ::SetLastError(ERROR_SUCCESS);
+    picture_ = makeBitmap(*view);
+    if (!picture_) {
+        DWORD error = ::GetLastError();
+        return reportUnshownPicture(hwnd(), error ? error : ERROR_NOT_ENOUGH_MEMORY);
+    }
+    pictureSize_ = {view->width, view->height};
 }
 
 LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

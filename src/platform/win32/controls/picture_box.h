@@ -16,12 +16,15 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
     void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
-    // Decodes `file` afresh; anything that is not a valid 24-bit BMP removes the picture.
+    // Decodes `file` afresh. An empty file removes the picture; one that cannot
+    // be shown (not a 24-bit BMP, no memory for its bitmap) removes it too and
+    // says so in a message box owned by the box's window.
     void setPicture(std::span<const std::uint8_t> file);
 
   private:
     friend class WindowBase<PictureBox>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void showPicture(std::span<const std::uint8_t> file);
     void onPaint();
 
     unique_hbitmap picture_;
