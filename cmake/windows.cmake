@@ -1,10 +1,11 @@
 # Windows build, cross-compiled with MinGW-w64; tests run under Wine.
 
-# Every Windows target, the tests' included: the wide-character API, the
-# Windows version the headers declare, and the C and C++ runtimes linked in,
+# Every Windows target, the tests' included: the wide-character API, Windows 7
+# as the version the headers declare (what is newer is declared only by the
+# run-time lookup, system_functions.h), and the C and C++ runtimes linked in,
 # so that an exe runs with no MinGW DLL beside it.
 target_compile_definitions(huyouxing_build_settings INTERFACE
-    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 target_link_options(huyouxing_build_settings INTERFACE -static -static-libgcc -static-libstdc++)
 
 set(HUYOUXING_PLATFORM_SOURCES
@@ -26,9 +27,11 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/windows_build.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/global_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/menus.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/pointer_nudge.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_lifecycle.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
@@ -57,7 +60,7 @@ set(HUYOUXING_PROGRAM_SOURCES
 function(add_program_libraries platform program)
     add_library(${platform} STATIC ${HUYOUXING_PLATFORM_SOURCES})
     # shcore.dll is not on Windows 7: its functions are looked up at run time.
-    target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
+    target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 advapi32 comdlg32 dwmapi
                           uxtheme ole32 uuid windowscodecs)
     target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
     add_library(${program} STATIC ${HUYOUXING_PROGRAM_SOURCES})

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/global_state.h"
+#include "main_window/hotkey_hint.h"
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
 #include "resources/resource_ids.h"
@@ -18,6 +19,8 @@ constexpr auto kLabelText = [] {
     for (wchar_t c : kWebAddress) *out++ = c;
     return text;
 }();
+
+void onMainWindowCreated();
 
 void onMainWindowSizeChanged() {
     Size outer = windowOuterSize(MainWindow);
@@ -68,9 +71,21 @@ constexpr const ControlForm* kControls[] = {&标签1, &通用对话框1, &图片
 
 // Both start a capture as the menu item does, wherever the focus is.
 constexpr HotkeyForm kHotkeys[] = {
-    {.key = HotkeyKey::printScreen, .onPressed = onTakeScreenshotSelected},
-    {.key = HotkeyKey::letterA, .ctrl = true, .alt = true, .onPressed = onTakeScreenshotSelected},
+    {.key = HotkeyKey::printScreen,
+     .onPressed = onTakeScreenshotSelected,
+     .usualHolder = L"另一个截图软件"},
+    {.key = HotkeyKey::letterA,
+     .ctrl = true,
+     .alt = true,
+     .onPressed = onTakeScreenshotSelected,
+     .usualHolder = L"QQ 的截图快捷键"},
 };
+
+// A key another program took is otherwise pressed in vain.
+void onMainWindowCreated() {
+    setPictureHint(图片框1,
+                   hotkeyHint(kHotkeys, heldHotkeys(MainWindow), printScreenOpensSystemSnipping()));
+}
 
 }  // namespace
 
@@ -115,6 +130,7 @@ constexpr WindowForm MainWindow{
     .menus = kMenus,
     .hotkeys = kHotkeys,
     .keyCommands = kKeyCommands,
+    .onCreated = onMainWindowCreated,
     .onSizeChanged = onMainWindowSizeChanged,
     .onActivated = onMainWindowActivated,
 };

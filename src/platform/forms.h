@@ -25,6 +25,7 @@ struct Color {
     std::uint8_t blue = 0;
     // When set, the system's button-face colour replaces red, green and blue.
     bool buttonFace = false;
+    friend bool operator==(const Color&, const Color&) = default;
 };
 
 inline constexpr Color kBlack{};
@@ -110,12 +111,15 @@ enum class FrameStyle { resizable, none };
 enum class HotkeyKey { printScreen, letterA };
 
 // A key that runs its handler while the window exists, even when another
-// program is active. One the system or another program holds is left out.
+// program is active. One the system or another program holds is left out, and
+// heldHotkeys tells which.
 struct HotkeyForm {
     HotkeyKey key = HotkeyKey::printScreen;
     bool ctrl = false;
     bool alt = false;
     Handler onPressed = nullptr;
+    // Shown to the user when another program holds the key: which one often does.
+    std::wstring_view usualHolder;
 };
 
 struct WindowForm {

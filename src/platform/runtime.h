@@ -5,6 +5,7 @@
 #include <compare>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/image_bytes.h"
 #include "image/rect.h"
@@ -58,6 +59,9 @@ void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
 
 // Picture box
 void setPicture(const ControlForm& box, const ImageBytes& image);
+// A text shown in grey, centred, in the label's font, while the box has no
+// picture; empty shows none.
+void setPictureHint(const ControlForm& box, std::wstring_view text);
 
 // Canvas
 void setBrushStyle(const ControlForm& canvas, BrushStyle style);
@@ -65,6 +69,13 @@ void clearCanvas(const ControlForm& canvas, int left, int top, int width, int he
 void drawEllipse(const ControlForm& canvas, int left, int top, int right, int bottom);
 void drawLine(const ControlForm& canvas, int x1, int y1, int x2, int y2);
 void drawRectangle(const ControlForm& canvas, int left, int top, int right, int bottom);
+
+// Hotkeys
+// For each of the window's hotkeys, in form order, whether the window holds it.
+std::vector<bool> heldHotkeys(const WindowForm& window);
+// Whether the user's Windows setting gives PrintScreen to the system's own
+// screen snipping. Only read, never changed.
+bool printScreenOpensSystemSnipping();
 
 // Desktop services
 ImageBytes captureScreenRegion(const Rect& area);

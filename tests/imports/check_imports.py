@@ -1,8 +1,10 @@
-"""Fails when the exe imports a function or a library that Windows 7 lacks,
-so that the loader there would refuse to start it, or when the run-time lookup
-finds a function that the list does not name.
+"""Fails, naming it, on every function the exe imports that the allow-list of
+functions on Windows 7 SP1 does not name with its library: the loader there
+would refuse to start the exe. Also fails when the run-time lookup finds a
+function that the list of later functions does not name, or when the allow-list
+names one of those.
 
-    check_imports.py --objdump OBJDUMP --exe EXE --list LIST --lookup HEADER
+    check_imports.py --objdump OBJDUMP --exe EXE --allowed LIST --newer LIST --lookup HEADER
 """
 
 import argparse
@@ -11,19 +13,33 @@ import subprocess
 import sys
 
 
-def read_list(path):
-    """The names of the list, each with its minimum version."""
-    entries = {}
+def entries(path):
+    """The lines of a list without comments, each split into words."""
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            name, _, version = line.partition(" ")
-            if not version.strip():
-                sys.exit(f"{path}:{number}: {name} has no minimum version")
-            entries[name.lower()] = (name, version.strip())
-    return entries
+            words = line.split("#", 1)[0].split()
+            if words:
+                yield number, words
+
+
+def read_allowed(path):
+    """{(library, function)} in lower case."""
+    allowed = set()
+    for number, words in entries(path):
+        if len(words) != 2:
+            sys.exit(f"{path}:{number}: expected a library and a function, found {words}")
+        allowed.add((words[0].lower(), words[1].lower()))
+    return allowed
+
+
+def read_newer(path):
+    """{name: first Windows that has it} in lower case."""
+    newer = {}
+    for number, words in entries(path):
+        if len(words) < 2:
+            sys.exit(f"{path}:{number}: {words[0]} has no minimum version")
+        newer[words[0].lower()] = " ".join(words[1:])
+    return newer
 
 
 def static_imports(objdump, exe):
@@ -39,10 +55,15 @@ def static_imports(objdump, exe):
             continue
         # "	4ca40	  809  SetProcessDpiAwarenessContext": hint/name table, hint, name
         entry = re.match(r"\s+[0-9a-fA-F]+\s+\d+\s+(\w+)\s*$", line)
-        if library and entry:
+        if not library:
+            continue
+        if entry:
             imports[library].append(entry.group(1))
         elif not line.strip():
             library = None
+        elif "Hint/Ord" not in line:
+            # An import by ordinal, or a form this reading does not know: never passed over.
+            imports[library].append(f"<{line.strip()}>")
     return imports
 
 
@@ -56,11 +77,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--objdump", required=True)
     parser.add_argument("--exe", required=True)
-    parser.add_argument("--list", required=True)
+    parser.add_argument("--allowed", required=True)
+    parser.add_argument("--newer", required=True)
     parser.add_argument("--lookup", required=True)
     args = parser.parse_args()
 
-    newer = read_list(args.list)
+    allowed = read_allowed(args.allowed)
+    newer = read_newer(args.newer)
     imports = static_imports(args.objdump, args.exe)
     user32 = next((functions for library, functions in imports.items()
                    if library.lower() == "user32.dll"), [])
@@ -70,17 +93,21 @@ def main():
 
     faults = []
     for library, functions in sorted(imports.items()):
-        if library.lower() in newer:
-            faults.append(f"imports {library} ({newer[library.lower()][1]})")
         for function in functions:
-            if function.lower() in newer:
-                faults.append(f"imports {function} from {library} ({newer[function.lower()][1]})")
+            if (library.lower(), function.lower()) not in allowed:
+                faults.append(f"imports {function} from {library}, which {args.allowed} does "
+                              f"not name as on Windows 7 SP1")
+    for library, function in sorted(allowed):
+        if function in newer or library in newer:
+            faults.append(f"{args.allowed} allows {function} from {library}, which "
+                          f"{args.newer} names as first in {newer.get(function, newer.get(library))}")
     for function in looked_up_functions(args.lookup):
         if function.lower() not in newer:
-            faults.append(f"{args.lookup} looks up {function}, which {args.list} does not name")
+            faults.append(f"{args.lookup} looks up {function}, which {args.newer} does not name")
 
     count = sum(len(functions) for functions in imports.values())
-    print(f"{count} functions from {len(imports)} libraries checked against {len(newer)} names")
+    print(f"{count} functions from {len(imports)} libraries checked against {len(allowed)} "
+          f"allowed and {len(newer)} later names")
     for fault in faults:
         print(f"FAULT: {fault}")
     sys.exit(1 if faults else 0)

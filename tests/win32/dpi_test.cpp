@@ -70,12 +70,21 @@ LOGFONTW labelFont() {
     return fontOf(reinterpret_cast<HFONT>(::SendMessageW(hwndOf(标签1), WM_GETFONT, 0, 0)));
 }
 
+// A user32 function of a later Windows, found past any hiding of the lookup.
+template <typename Function>
+Function* user32Function(const char* name) {
+    FARPROC address = win32::findSystemFunction(win32::SystemLibrary::user32, name);
+    return reinterpret_cast<Function*>(reinterpret_cast<void*>(address));
+}
+
 // What the system itself says its message font is at `dpi`.
 LOGFONTW systemMessageFont(int dpi) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    EXPECT_TRUE(::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
-                                             static_cast<UINT>(dpi)));
+    auto forDpi =
+        user32Function<win32::SystemParametersInfoForDpiFunction>("SystemParametersInfoForDpi");
+    EXPECT_TRUE(forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                 static_cast<UINT>(dpi)));
     return metrics.lfMessageFont;
 }
 
@@ -158,15 +167,16 @@ struct AwarenessFakes {
     HRESULT awarenessResult = S_OK;
 } fakes;
 
-BOOL WINAPI fakeSetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT context) {
-    fakes.calls.push_back(context == DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 ? "context v2"
-                                                                                : "context other");
+BOOL WINAPI fakeSetProcessDpiAwarenessContext(win32::DpiAwarenessContext context) {
+    fakes.calls.push_back(context == win32::perMonitorAwareV2Context() ? "context v2"
+                                                                       : "context other");
     ::SetLastError(fakes.contextError);
     return fakes.contextResult;
 }
 
-HRESULT WINAPI fakeSetProcessDpiAwareness(PROCESS_DPI_AWARENESS awareness) {
-    fakes.calls.push_back(awareness == PROCESS_PER_MONITOR_DPI_AWARE ? "per monitor" : "other");
+HRESULT WINAPI fakeSetProcessDpiAwareness(win32::ProcessDpiAwareness awareness) {
+    fakes.calls.push_back(awareness == win32::ProcessDpiAwareness::perMonitorAware ? "per monitor"
+                                                                                   : "other");
     return fakes.awarenessResult;
 }
 
@@ -187,7 +197,12 @@ TEST_F(WindowDpi, AwarenessAsksTheNewestCallTheSystemOffers) {
     const AwarenessCase cases[] = {
         {"10 1703 and later", true, TRUE, ERROR_SUCCESS, true, S_OK, {"context v2"}},
         {"set by the manifest", true, FALSE, ERROR_ACCESS_DENIED, true, S_OK, {"context v2"}},
-        {"no version 2", true, FALSE, ERROR_INVALID_PARAMETER, true, S_OK,
+        {"no version 2",
+         true,
+         FALSE,
+         ERROR_INVALID_PARAMETER,
+         true,
+         S_OK,
          {"context v2", "per monitor"}},
         {"8.1 to 10 1607", false, TRUE, ERROR_SUCCESS, true, S_OK, {"per monitor"}},
         {"7 and 8", false, TRUE, ERROR_SUCCESS, false, S_OK, {}},

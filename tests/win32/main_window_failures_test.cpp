@@ -6,16 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cderr.h>
+#include <algorithm>
 #include <string>
 
 #include "app/global_state.h"
 #include "main_window/main_window.h"
+#include "message_box_answerer.h"
 #include "platform/runtime.h"
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/foundation/error_text.h"
-#include "message_box_answerer.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -91,9 +91,12 @@ TEST_F(MainWindowFailures, ADialogThatFailsToOpenSaysSoAndACancelSaysNothing) {
     };
     const Case cases[] = {
         {"cancelled", 0, nullptr},
-        {"bad file name", FNERR_INVALIDFILENAME, L"无法打开保存对话框\n\n文件名无效。（错误代码 0x3002）"},
-        {"no memory", CDERR_MEMALLOCFAILURE, L"无法打开保存对话框\n\n内存不足。（错误代码 0x0009）"},
-        {"other", CDERR_INITIALIZATION, L"无法打开保存对话框\n\n系统的对话框出错。（错误代码 0x0002）"},
+        {"bad file name", FNERR_INVALIDFILENAME,
+         L"无法打开保存对话框\n\n文件名无效。（错误代码 0x3002）"},
+        {"no memory", CDERR_MEMALLOCFAILURE,
+         L"无法打开保存对话框\n\n内存不足。（错误代码 0x0009）"},
+        {"other", CDERR_INITIALIZATION,
+         L"无法打开保存对话框\n\n系统的对话框出错。（错误代码 0x0002）"},
     };
     loadWindow(MainWindow);
     test_screen::pumpMessages();

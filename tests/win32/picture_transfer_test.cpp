@@ -60,7 +60,7 @@ Decoded decodePng(const Bytes& png) {
     unique_com<IWICBitmapDecoder> decoder;
     unique_com<IWICBitmapFrameDecode> frame;
     unique_com<IWICFormatConverter> converter;
-    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IWICImagingFactory, factory.putVoid())) ||
         FAILED(factory->CreateStream(stream.put())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(png.data()),

@@ -5,6 +5,7 @@
 
 #include "image/bmp_reader.h"
 #include "platform/win32/display/dpi.h"
+#include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
@@ -47,6 +48,13 @@ void PictureBox::create(HWND parent, int dpi) {
                            b.left, b.top, b.width, b.height, parent, nullptr,
                            ::GetModuleHandleW(nullptr), static_cast<WindowBase*>(this)))
         fatalLastError(L"CreateWindowExW(picture box)");
+    font_ = guiFontAt(dpi);
+}
+
+void PictureBox::applyDpi(int dpi) {
+    Control::applyDpi(dpi);
+    font_ = guiFontAt(dpi);
+    ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void PictureBox::setPicture(std::span<const std::uint8_t> file) {
@@ -66,6 +74,12 @@ void PictureBox::showPicture(std::span<const std::uint8_t> file) {
         return reportUnshownPicture(hwnd(), error ? error : ERROR_NOT_ENOUGH_MEMORY);
     }
     pictureSize_ = {view->width, view->height};
+}
+
+void PictureBox::setHint(std::wstring_view text) {
+    hint_ = text;
+    ::SetWindowTextW(hwnd(), hint_.c_str());
+    ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -94,6 +108,37 @@ void PictureBox::onPaint() {
     }
     HBRUSH brush = background_ ? background_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
     ::FillRect(dc, &paint.area(), brush);
+    if (!picture_ && !hint_.empty()) drawHint(dc);
+}
+
+// The box reaches past its window's client area, so the hint is centred in
+// the part that shows.
+RECT PictureBox::visibleArea() const {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    HWND parent = ::GetParent(hwnd());
+    RECT parentClient{};
+    if (!parent || !::GetClientRect(parent, &parentClient)) return client;
+    ::MapWindowPoints(parent, hwnd(), reinterpret_cast<POINT*>(&parentClient), 2);
+    RECT visible{};
+    return ::IntersectRect(&visible, &client, &parentClient) ? visible : client;
+}
+
+void PictureBox::drawHint(HDC dc) {
+    constexpr int kMargin = 8;
+    constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+    RECT area = visibleArea();
+    ::InflateRect(&area, -kMargin, -kMargin);
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    HGDIOBJ font = font_ ? font_.get() : ::GetStockObject(DEFAULT_GUI_FONT);
+    unique_select_object selected(dc, font);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    ::SetBkMode(dc, TRANSPARENT);
+    RECT measured = area;
+    int textHeight = ::DrawTextW(dc, hint_.c_str(), static_cast<int>(hint_.size()), &measured,
+                                 kFormat | DT_CALCRECT);
+    if (textHeight < area.bottom - area.top) area.top += (area.bottom - area.top - textHeight) / 2;
+    ::DrawTextW(dc, hint_.c_str(), static_cast<int>(hint_.size()), &area, kFormat);
 }
 
 }  // namespace win32

@@ -30,7 +30,7 @@ DpiReading readWindowDpi(HWND window) {
     if (auto forMonitor = getDpiForMonitor.get()) {
         UINT x = 0, y = 0;
         HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
-        if (SUCCEEDED(forMonitor(monitor, MDT_EFFECTIVE_DPI, &x, &y)) && x > 0)
+        if (SUCCEEDED(forMonitor(monitor, MonitorDpiType::effective, &x, &y)) && x > 0)
             return {static_cast<int>(x), DpiSource::monitor};
     }
     return {screenLogicalDpi(), DpiSource::screen};

@@ -7,12 +7,11 @@ namespace win32 {
 void becomeDpiAware() {
     // Access denied: the manifest has set the awareness already.
     if (auto setContext = setProcessDpiAwarenessContext.get()) {
-        if (setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ||
-            ::GetLastError() == ERROR_ACCESS_DENIED)
+        if (setContext(perMonitorAwareV2Context()) || ::GetLastError() == ERROR_ACCESS_DENIED)
             return;
     }
     if (auto setAwareness = setProcessDpiAwareness.get()) {
-        HRESULT result = setAwareness(PROCESS_PER_MONITOR_DPI_AWARE);
+        HRESULT result = setAwareness(ProcessDpiAwareness::perMonitorAware);
         if (SUCCEEDED(result) || result == E_ACCESSDENIED) return;
     }
     // Windows 7 and 8 have one DPI for the whole desktop.

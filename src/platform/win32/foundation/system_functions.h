@@ -4,12 +4,12 @@
 // loads where they are missing. A caller asks `get()` and, when it is null, takes
 // the fallback that older systems offer; never a version number.
 //
-// To add one: declare it below with the library that exports it, and name it in
+// The build targets Windows 7, whose headers do not declare these functions, so
+// their types are declared here. To add one: declare its type and lookup below
+// with the library that exports it, and name it in
 // tests/imports/newer_than_windows7.txt with its minimum version.
 
 #include <windows.h>
-// After windows.h.
-#include <shellscalingapi.h>
 
 namespace win32 {
 
@@ -59,20 +59,38 @@ Function* SystemFunction<Function>::get() const {
     return reinterpret_cast<Function*>(reinterpret_cast<void*>(address_));
 }
 
+// DPI_AWARENESS_CONTEXT and its value DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2.
+using DpiAwarenessContext = HANDLE;
+inline DpiAwarenessContext perMonitorAwareV2Context() {
+    return reinterpret_cast<DpiAwarenessContext>(static_cast<INT_PTR>(-4));
+}
+// PROCESS_DPI_AWARENESS and MONITOR_DPI_TYPE of shellscalingapi.h.
+enum class ProcessDpiAwareness : int { unaware = 0, systemAware = 1, perMonitorAware = 2 };
+enum class MonitorDpiType : int { effective = 0 };
+
+using SetProcessDpiAwarenessContextFunction = BOOL WINAPI(DpiAwarenessContext context);
+using GetDpiForWindowFunction = UINT WINAPI(HWND window);
+using GetDpiForSystemFunction = UINT WINAPI();
+using SystemParametersInfoForDpiFunction = BOOL WINAPI(UINT action, UINT parameter, void* value,
+                                                       UINT winIni, UINT dpi);
+using SetProcessDpiAwarenessFunction = HRESULT WINAPI(ProcessDpiAwareness awareness);
+using GetDpiForMonitorFunction = HRESULT WINAPI(HMONITOR monitor, MonitorDpiType type, UINT* dpiX,
+                                                UINT* dpiY);
+
 // DPI: Windows 10 1703.
-inline constinit SystemFunction<decltype(::SetProcessDpiAwarenessContext)>
+inline constinit SystemFunction<SetProcessDpiAwarenessContextFunction>
     setProcessDpiAwarenessContext{SystemLibrary::user32, "SetProcessDpiAwarenessContext"};
 // DPI: Windows 10 1607.
-inline constinit SystemFunction<decltype(::GetDpiForWindow)> getDpiForWindow{SystemLibrary::user32,
-                                                                             "GetDpiForWindow"};
-inline constinit SystemFunction<decltype(::GetDpiForSystem)> getDpiForSystem{SystemLibrary::user32,
-                                                                             "GetDpiForSystem"};
-inline constinit SystemFunction<decltype(::SystemParametersInfoForDpi)> systemParametersInfoForDpi{
+inline constinit SystemFunction<GetDpiForWindowFunction> getDpiForWindow{SystemLibrary::user32,
+                                                                         "GetDpiForWindow"};
+inline constinit SystemFunction<GetDpiForSystemFunction> getDpiForSystem{SystemLibrary::user32,
+                                                                         "GetDpiForSystem"};
+inline constinit SystemFunction<SystemParametersInfoForDpiFunction> systemParametersInfoForDpi{
     SystemLibrary::user32, "SystemParametersInfoForDpi"};
 // DPI: Windows 8.1, in shcore.dll, which Windows 7 and 8 do not have.
-inline constinit SystemFunction<decltype(::SetProcessDpiAwareness)> setProcessDpiAwareness{
+inline constinit SystemFunction<SetProcessDpiAwarenessFunction> setProcessDpiAwareness{
     SystemLibrary::shcore, "SetProcessDpiAwareness"};
-inline constinit SystemFunction<decltype(::GetDpiForMonitor)> getDpiForMonitor{
-    SystemLibrary::shcore, "GetDpiForMonitor"};
+inline constinit SystemFunction<GetDpiForMonitorFunction> getDpiForMonitor{SystemLibrary::shcore,
+                                                                           "GetDpiForMonitor"};
 
 }  // namespace win32

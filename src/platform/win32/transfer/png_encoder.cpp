@@ -67,9 +67,10 @@ HRESULT encodeFrame(IWICBitmapEncoder* encoder, const Bmp24View& image) {
 }
 
 HRESULT encode(const Bmp24View& image, std::vector<std::uint8_t>& out) {
-    // The factory every system since Windows 7 has.
+    // Version 1 by name: in newer headers the plain name means version 2, which
+    // Windows 7 lacks without its platform update.
     unique_com<IWICImagingFactory> factory;
-    HRESULT result = ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+    HRESULT result = ::CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
                                         IID_IWICImagingFactory, factory.putVoid());
     if (FAILED(result)) return result;
     unique_stream stream;
