@@ -3,6 +3,7 @@
 // The operations the program's handlers call. Everything runs on the GUI thread.
 
 #include <compare>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "image/image_bytes.h"
 #include "image/rect.h"
 #include "platform/forms.h"
+#include "platform/marks.h"
 
 struct Size {
     int width = 0;
@@ -70,6 +72,43 @@ void drawEllipse(const ControlForm& canvas, int left, int top, int right, int bo
 void drawLine(const ControlForm& canvas, int x1, int y1, int x2, int y2);
 void drawRectangle(const ControlForm& canvas, int left, int top, int right, int bottom);
 
+// Mark view: a picture at a zoom with scroll bars, the marks drawn over it.
+// Its pointer events give image pixels, not client ones.
+enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
+void setViewPicture(const ControlForm& view, const ImageBytes& image);
+// Redraws only what differs from the marks and handles it showed before.
+void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
+               const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection);
+// zoomIn and zoomOut keep the point under the pointer, or the view's centre.
+void zoomView(const ControlForm& view, ViewZoom how);
+int viewZoomPercent(const ControlForm& view);
+// Sizes `window` to show its view's picture at 100 % beside its other
+// controls, within the work area of the display `anchorForm` is on, and centres it
+// there.
+void fitWindowToPicture(const WindowForm& window, const ControlForm& view,
+                        const WindowForm& anchorForm);
+
+// Toolbar
+void setToolChecked(const ControlForm& toolbar, const ToolButtonForm& button, bool checked);
+void setToolEnabled(const ControlForm& toolbar, const ToolButtonForm& button, bool enabled);
+void setToolText(const ControlForm& toolbar, const ToolButtonForm& button, std::wstring_view text);
+
+// Drawing
+// False when the system's drawing library cannot start; it starts once.
+bool drawingAvailable();
+// The image with every mark drawn into it in order, anti-aliased and clipped:
+// a 24-bit BMP of the image's size. Empty when that fails.
+ImageBytes flattenMarks(const ImageBytes& image, const std::vector<MarkRef>& marks);
+
+// Questions
+// A message box owned by `window` with two buttons; true for the first.
+bool askQuestion(const WindowForm& window, std::wstring_view question, std::wstring_view first,
+                 std::wstring_view second);
+void showMessage(const WindowForm& window, std::wstring_view text);
+
+// Colour dialog
+// The system's colour dialog; nothing when it is cancelled.
+std::optional<Color> chooseColor(const WindowForm& owner, Color initial);
 // Hotkeys
 // For each of the window's hotkeys, in form order, whether the window holds it.
 std::vector<bool> heldHotkeys(const WindowForm& window);

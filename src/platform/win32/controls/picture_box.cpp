@@ -1,5 +1,7 @@
 #include "platform/win32/controls/picture_box.h"
 
+#include <windowsx.h>
+
 #include <cstring>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/runtime/runtime_state.h"
 
 namespace win32 {
 
@@ -39,7 +42,7 @@ void reportUnshownPicture(HWND box, DWORD error) {
 }  // namespace
 
 void PictureBox::create(HWND parent, int dpi) {
-    registerClassOnce(kClassName, windowProc);
+    registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
     if (!form_.pictureBox.background.buttonFace)
         background_.reset(::CreateSolidBrush(colorRef(form_.pictureBox.background)));
     Bounds b = scaleToDpi(form_.bounds, dpi);
@@ -86,12 +89,22 @@ LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel
+        case WM_LBUTTONDBLCLK:
+            onDoubleClick(lParam, wParam);
+            return 0;
         case WM_PAINT:
             onPaint();
             if (picture_) timestampOnScreen("picture-shown");
             return 0;
     }
     return defaultProc(message, wParam, lParam);
+}
+
+void PictureBox::onDoubleClick(LPARAM lParam, WPARAM wParam) {
+    if (!form_.onDoubleClick) return;
+    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
+    if (eventsDelivered())
+        form_.onDoubleClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), pointerKeys(wParam));
 }
 
 void PictureBox::onPaint() {

@@ -33,6 +33,7 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void showPicture(std::span<const std::uint8_t> file);
     void onPaint();
+    void onDoubleClick(LPARAM lParam, WPARAM wParam);
     void drawHint(HDC dc);
     RECT visibleArea() const;
 

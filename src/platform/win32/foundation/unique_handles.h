@@ -58,7 +58,9 @@ using unique_hfont = UniqueHandle<HFONT, NullInvalidTraits<HFONT, deleteGdiObjec
 using unique_hdc_mem = UniqueHandle<HDC, NullInvalidTraits<HDC, ::DeleteDC>>;
 using unique_hmenu = UniqueHandle<HMENU, NullInvalidTraits<HMENU, ::DestroyMenu>>;
 using unique_hmodule = UniqueHandle<HMODULE, NullInvalidTraits<HMODULE, ::FreeLibrary>>;
-using unique_event = UniqueHandle<HANDLE, NullInvalidTraits<HANDLE, ::CloseHandle>>;
+// Kernel objects that are null when missing (events, processes), closed with CloseHandle.
+using unique_kernel_handle = UniqueHandle<HANDLE, NullInvalidTraits<HANDLE, ::CloseHandle>>;
+using unique_event = unique_kernel_handle;
 
 struct FileHandleTraits {
     static HANDLE invalid() { return INVALID_HANDLE_VALUE; }

@@ -57,6 +57,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     LRESULT onColorStatic(HDC dc, HWND control);
     void onEraseBackground(HDC dc);
     void setIcon();
+    void dockControls();
+    bool forwardWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void stackControlsInFormOrder();
 
     const WindowForm& form_;
