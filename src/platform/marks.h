@@ -70,6 +70,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// Clang before 17 deduces no aggregate's arguments by itself.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // The width of the stroke a mark is drawn with, in image pixels.
 float strokeWidth(const Mark& mark);
