@@ -23,7 +23,9 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_color_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_file_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_mark_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_toolbar.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
@@ -32,6 +34,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/runtime_drawing.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
@@ -41,9 +44,9 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/global_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/menus.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/pointer_nudge.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_questions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_lifecycle.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_questions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
@@ -75,7 +78,7 @@ function(add_program_libraries platform program)
     # shcore.dll is not on Windows 7: its functions are looked up at run time.
     target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 advapi32 comdlg32 comctl32
                           gdiplus dwmapi
-                          uxtheme ole32 uuid windowscodecs)
+                          uxtheme ole32 uuid windowscodecs imm32)
     target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
     add_library(${program} STATIC ${HUYOUXING_PROGRAM_SOURCES})
     target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})

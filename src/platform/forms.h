@@ -8,6 +8,8 @@
 #include <string_view>
 
 using Handler = void (*)();
+// Text as typed, its line breaks as '\n'.
+using TextHandler = void (*)(std::wstring_view text);
 // x and y are the pointer's client position; keys: Ctrl 1, Shift 2, Alt 4.
 using PointerHandler = void (*)(int x, int y, int keys);
 using Condition = bool (*)();
@@ -51,7 +53,7 @@ struct MenuForm {
     bool hidden = false;
 };
 
-enum class ControlKind { label, pictureBox, fileDialog, canvas, markView, toolbar };
+enum class ControlKind { label, pictureBox, fileDialog, canvas, markView, toolbar, textEntry };
 
 // Where the window puts a control whenever its size changes: along the top at
 // its form height, or over what is left. `none` keeps the form's bounds.
@@ -124,6 +126,15 @@ struct CanvasSettings {
     bool autoRedraw = false;
 };
 
+// A box for typing text over a picture, hidden until opened; every input
+// method works in it. Ctrl+Enter, or another control of the window taking the
+// focus, commits; Esc or Ctrl+Z cancels. Enter starts a new line. While an
+// input method composes, its keys (Enter, Esc, Space, digits) are its own.
+struct TextEntrySettings {
+    TextHandler onCommitted = nullptr;
+    Handler onCancelled = nullptr;
+};
+
 struct ControlForm {
     ControlKind kind = ControlKind::label;
     std::wstring_view name;
@@ -132,6 +143,7 @@ struct ControlForm {
     PictureBoxSettings pictureBox{};
     FileDialogSettings fileDialog{};
     CanvasSettings canvas{};
+    TextEntrySettings textEntry{};
     PointerHandler onPointerMove = nullptr;
     PointerHandler onLeftPress = nullptr;
     PointerHandler onLeftRelease = nullptr;

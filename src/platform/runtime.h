@@ -116,7 +116,30 @@ std::vector<bool> heldHotkeys(const WindowForm& window);
 // screen snipping. Only read, never changed.
 bool printScreenOpensSystemSnipping();
 
+// Text entry
+// Where and how an entry shows its text: the top left corner of its first line
+// in the window's client pixels, the system's message font family at
+// `pixelHeight` (its em, in screen pixels), and the text's colour.
+struct TextEntryStyle {
+    int left = 0;
+    int top = 0;
+    int pixelHeight = 16;
+    Color color{};
+};
+// Shows the entry with `text` in it, the caret at its end, and gives it the
+// keyboard; an entry already open is moved and restyled, keeping its text.
+void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text);
+bool textEntryIsOpen(const ControlForm& entry);
+// Close an open entry as its keys would, running its handler; nothing when closed.
+void commitTextEntry(const ControlForm& entry);
+void cancelTextEntry(const ControlForm& entry);
+// The size the text takes when drawn as a text mark at `pixelHeight`.
+Size measureText(std::wstring_view text, int pixelHeight);
+
 // Desktop services
+// A copy of `area` of the primary display, this program's layered windows left
+// out. An empty area yields an empty image; so does a capture that fails, after
+// a message saying why.
 ImageBytes captureScreenRegion(const Rect& area);
 
 // Clipboard

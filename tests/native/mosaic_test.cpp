@@ -2,7 +2,7 @@
 // hand: alignment to the rectangle's corner, cut blocks at every edge, and the
 // rounding of each mean to the nearest value with halves upward.
 
-#include "editor/mosaic.h"
+#include "image/mosaic.h"
 
 #include <gtest/gtest.h>
 

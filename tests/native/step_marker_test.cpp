@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/step_marker_ink.h"
-#include "editor/step_numbers.h"
+#include "platform/step_marker_ink.h"
+#include "platform/step_numbers.h"
 #include "test_images.h"
 
 namespace {

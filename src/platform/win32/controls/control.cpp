@@ -5,6 +5,7 @@
 #include "platform/win32/controls/label_control.h"
 #include "platform/win32/controls/mark_view.h"
 #include "platform/win32/controls/picture_box.h"
+#include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/controls/toolbar_control.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
@@ -25,6 +26,8 @@ std::unique_ptr<Control> makeControl(const ControlForm& form) {
             return std::make_unique<MarkView>(form);
         case ControlKind::toolbar:
             return std::make_unique<ToolbarControl>(form);
+        case ControlKind::textEntry:
+            return std::make_unique<TextEntryControl>(form);
     }
     fatalError(L"未知的控件类型");
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <imm.h>
 #include <objbase.h>
 
 #include <utility>
@@ -269,6 +270,24 @@ class unique_select_object {
   private:
     HDC dc_ = nullptr;
     HGDIOBJ previous_ = nullptr;
+};
+
+// A window's input context, released to the window it came from.
+class unique_himc {
+  public:
+    explicit unique_himc(HWND window) : window_(window), context_(::ImmGetContext(window)) {}
+    ~unique_himc() {
+        if (context_) ::ImmReleaseContext(window_, context_);
+    }
+    unique_himc(const unique_himc&) = delete;
+    unique_himc& operator=(const unique_himc&) = delete;
+
+    HIMC get() const { return context_; }
+    explicit operator bool() const { return context_ != nullptr; }
+
+  private:
+    HWND window_;
+    HIMC context_;
 };
 
 }  // namespace win32

@@ -1,4 +1,4 @@
-#include "editor/step_marker_ink.h"
+#include "platform/step_marker_ink.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "editor/mosaic.h"
+#include "image/mosaic.h"
 
 #include <algorithm>
 #include <cstddef>
