@@ -28,6 +28,21 @@ def pixel(x, y):
     return (x & 255, y & 255, _blue(x, y))
 
 
+def position_of(rgb, right_rgb):
+    """The screen point whose pattern colour is rgb, given right_rgb, the colour
+    of the point to its right (one colour alone recurs 2048 pixels away)."""
+    (low_x, low_y, blue), (_, _, right_blue) = rgb, right_rgb
+    if (low_x + low_y) & 1 == 0:
+        high_x, high_y = blue & 31, right_blue & 31
+    else:
+        # The neighbour holds X whole, of x + 1, which may begin the next block.
+        high_y, high_x = blue & 31, (right_blue & 31) - (low_x == 255)
+    x, y = high_x << 8 | low_x, high_y << 8 | low_y
+    if pixel(x, y) != tuple(rgb) or pixel(x + 1, y) != tuple(right_rgb):
+        raise ValueError(f"{rgb}, {right_rgb} are no neighbours of the pattern")
+    return x, y
+
+
 def rgb_rows(left, top, width, height):
     """The pattern region as bytes, top row first, 3 bytes R,G,B per pixel."""
     out = bytearray()
