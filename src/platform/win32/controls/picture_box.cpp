@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/bmp_reader.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/error_text.h"
@@ -17,22 +18,6 @@ namespace win32 {
 
 namespace {
 constexpr wchar_t kClassName[] = L"HuyouxingPictureBox";
-
-// A bottom-up 24-bit DIB section holding a copy of the file's pixel rows.
-unique_hbitmap makeBitmap(const Bmp24View& view) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = view.width;
-    info.bmiHeader.biHeight = view.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return {};
-    std::memcpy(bits, view.bottomRow, view.stride * static_cast<std::size_t>(view.height));
-    return bitmap;
-}
 
 void reportUnshownPicture(HWND box, DWORD error) {
     std::wstring text = L"无法显示图片\n\n" + systemReason(error);
@@ -71,7 +56,7 @@ void PictureBox::showPicture(std::span<const std::uint8_t> file) {
     std::optional<Bmp24View> view = readBmp24(file);
     if (!view) return reportUnshownPicture(hwnd(), ERROR_INVALID_DATA);
     ::SetLastError(ERROR_SUCCESS);
-    picture_ = makeBitmap(*view);
+    picture_ = makeBitmap24(*view);
     if (!picture_) {
         DWORD error = ::GetLastError();
         return reportUnshownPicture(hwnd(), error ? error : ERROR_NOT_ENOUGH_MEMORY);
