@@ -12,27 +12,44 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/runtime_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/dib_surface.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/file_dialog_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/label_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/mark_view.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_canvas.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_color_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_file_dialog.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_mark_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_text_entry.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_toolbar.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/runtime_drawing.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/windows_build.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/global_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/menus.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/pointer_nudge.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_lifecycle.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_questions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard_holder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
@@ -44,6 +61,7 @@ set(HUYOUXING_PLATFORM_SOURCES
 set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/win_main.cpp)
 set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
+    ${CMAKE_SOURCE_DIR}/src/editor/editor_window.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/save_command.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
@@ -61,8 +79,9 @@ target_compile_options(huyouxing_core PRIVATE ${HUYOUXING_SECTION_PER_FUNCTION})
 function(add_program_libraries platform program)
     add_library(${platform} STATIC ${HUYOUXING_PLATFORM_SOURCES})
     # shcore.dll is not on Windows 7: its functions are looked up at run time.
-    target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 comdlg32 dwmapi
-                          uxtheme ole32 uuid windowscodecs)
+    target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 advapi32 comdlg32 comctl32
+                          gdiplus dwmapi
+                          uxtheme ole32 uuid windowscodecs imm32)
     target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
                            ${HUYOUXING_SECTION_PER_FUNCTION})
     add_library(${program} STATIC ${HUYOUXING_PROGRAM_SOURCES})

@@ -1,11 +1,19 @@
 #include "app/global_state.h"
+#include "editor/editor_window.h"
 #include "main_window/main_window.h"
 #include "platform/program_entry.h"
 #include "platform/runtime.h"
 
+namespace {
+void releaseProgramState() {
+    releaseEditors();
+    releaseGlobalState();
+}
+}  // namespace
+
 int programMain() {
     initGlobalState();
-    setExitHandler(releaseGlobalState);
+    setExitHandler(releaseProgramState);
     loadWindow(MainWindow, false);
     runMessageLoop();
     return 0;

@@ -3,6 +3,9 @@
 #include <array>
 
 #include "app/global_state.h"
+#include "editor/editor_window.h"
+#include "main_window/hotkey_hint.h"
+#include "main_window/save_command.h"
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
 #include "resources/resource_ids.h"
@@ -19,6 +22,8 @@ constexpr auto kLabelText = [] {
     return text;
 }();
 
+void onMainWindowCreated();
+
 void onMainWindowSizeChanged() {
     Size outer = windowOuterSize(MainWindow);
     setBounds(图片框1, 0, 0, outer.width, outer.height);
@@ -33,7 +38,18 @@ void onTakeScreenshotSelected() {
 }
 
 void onExitSelected() {
+    if (editorsHoldUnkeptChanges() &&
+        !askQuestion(MainWindow, L"还有未保存的编辑，仍要退出吗？", L"是", L"否"))
+        return;
     endProgram(0);
+}
+
+void onEditImageSelected() {
+    openEditor(MainWindow, capturedImage);
+}
+
+void onPictureDoubleClicked(int, int, int) {
+    onEditImageSelected();
 }
 
 void onCopyImageSelected() {
@@ -46,12 +62,14 @@ bool hasImage() {
 
 // The picture's context menu and Ctrl+C; the menu bar stays as it is.
 constexpr MenuItemForm kPictureMenuItems[] = {
+    {.text = L"编辑图片", .onSelected = onEditImageSelected, .enabledWhen = hasImage},
     {.text = L"复制图片", .onSelected = onCopyImageSelected, .enabledWhen = hasImage},
     {.text = L"保存图片", .onSelected = onSaveImageSelected},
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'C', .keys = 1, .onPressed = onCopyImageSelected},
+    {.key = L'E', .keys = 1, .onPressed = onEditImageSelected},
 };
 
 constexpr MenuItemForm kMenuItems[] = {
@@ -68,9 +86,21 @@ constexpr const ControlForm* kControls[] = {&标签1, &通用对话框1, &图片
 
 // Both start a capture as the menu item does, wherever the focus is.
 constexpr HotkeyForm kHotkeys[] = {
-    {.key = HotkeyKey::printScreen, .onPressed = onTakeScreenshotSelected},
-    {.key = HotkeyKey::letterA, .ctrl = true, .alt = true, .onPressed = onTakeScreenshotSelected},
+    {.key = HotkeyKey::printScreen,
+     .onPressed = onTakeScreenshotSelected,
+     .usualHolder = L"另一个截图软件"},
+    {.key = HotkeyKey::letterA,
+     .ctrl = true,
+     .alt = true,
+     .onPressed = onTakeScreenshotSelected,
+     .usualHolder = L"QQ 的截图快捷键"},
 };
+
+// A key another program took is otherwise pressed in vain.
+void onMainWindowCreated() {
+    setPictureHint(图片框1,
+                   hotkeyHint(kHotkeys, heldHotkeys(MainWindow), printScreenOpensSystemSnipping()));
+}
 
 }  // namespace
 
@@ -87,12 +117,7 @@ constexpr ControlForm 通用对话框1{
     .kind = ControlKind::fileDialog,
     .name = L"通用对话框1",
     .bounds = {296, 104, 26, 26},
-    .fileDialog = {.filter = L"位图文件|*.BMP|PNG 图片|*.PNG",
-                   .defaultExtension = L"BMP",
-                   .overwritePrompt = true,
-                   .pathMustExist = true,
-                   .fileMustExist = true,
-                   .hideReadOnly = true},
+    .fileDialog = kPictureSaveDialog,
 };
 
 constexpr ControlForm 图片框1{
@@ -100,6 +125,7 @@ constexpr ControlForm 图片框1{
     .name = L"图片框1",
     .bounds = {16, 16, 232, 144},
     .pictureBox = {.sunkenEdge = true, .background = kButtonFace},
+    .onDoubleClick = onPictureDoubleClicked,
     .contextMenu = &图片菜单,
 };
 
@@ -116,6 +142,7 @@ constexpr WindowForm MainWindow{
     .menus = kMenus,
     .hotkeys = kHotkeys,
     .keyCommands = kKeyCommands,
+    .onCreated = onMainWindowCreated,
     .onSizeChanged = onMainWindowSizeChanged,
     .onActivated = onMainWindowActivated,
 };

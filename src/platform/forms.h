@@ -8,6 +8,8 @@
 #include <string_view>
 
 using Handler = void (*)();
+// Text as typed, its line breaks as '\n'.
+using TextHandler = void (*)(std::wstring_view text);
 // x and y are the pointer's client position; keys: Ctrl 1, Shift 2, Alt 4.
 using PointerHandler = void (*)(int x, int y, int keys);
 using Condition = bool (*)();
@@ -25,6 +27,7 @@ struct Color {
     std::uint8_t blue = 0;
     // When set, the system's button-face colour replaces red, green and blue.
     bool buttonFace = false;
+    friend bool operator==(const Color&, const Color&) = default;
 };
 
 inline constexpr Color kBlack{};
@@ -50,7 +53,50 @@ struct MenuForm {
     bool disabled = false;
 };
 
-enum class ControlKind { label, pictureBox, fileDialog, canvas };
+enum class ControlKind { label, pictureBox, fileDialog, canvas, markView, toolbar, textEntry };
+
+// Where the window puts a control whenever its size changes: along the top at
+// its form height, or over what is left. `none` keeps the form's bounds.
+enum class Dock { none, top, fill };
+
+// The pictures a toolbar button shows, drawn at the window's DPI.
+enum class ToolIcon {
+    none,  // the button shows its text
+    select,
+    rectangle,
+    ellipse,
+    line,
+    arrow,
+    pen,
+    highlighter,
+    swatch,  // filled with the button's colour
+    moreColors,
+    widthThin,
+    widthMedium,
+    widthThick,
+    undo,
+    redo,
+    zoomOut,
+    zoomIn,
+};
+
+struct ToolButtonForm {
+    ToolIcon icon = ToolIcon::none;
+    std::wstring_view text;     // shown when there is no icon
+    std::wstring_view tooltip;  // names the key too
+    // Pressed in the window (see KeyCommandForm): runs onPressed like a click.
+    wchar_t key = 0;
+    int keys = 0;
+    Handler onPressed = nullptr;
+    Color swatch{};
+    bool gapBefore = false;
+    // Shows text set at run time instead of being a button (the zoom).
+    bool isLabel = false;
+};
+
+struct ToolbarSettings {
+    std::span<const ToolButtonForm> buttons;
+};
 
 struct LabelSettings {
     std::wstring_view text;
@@ -81,6 +127,15 @@ struct CanvasSettings {
     bool autoRedraw = false;
 };
 
+// A box for typing text over a picture, hidden until opened; every input
+// method works in it. Ctrl+Enter, or another control of the window taking the
+// focus, commits; Esc or Ctrl+Z cancels. Enter starts a new line. While an
+// input method composes, its keys (Enter, Esc, Space, digits) are its own.
+struct TextEntrySettings {
+    TextHandler onCommitted = nullptr;
+    Handler onCancelled = nullptr;
+};
+
 struct ControlForm {
     ControlKind kind = ControlKind::label;
     std::wstring_view name;
@@ -89,34 +144,55 @@ struct ControlForm {
     PictureBoxSettings pictureBox{};
     FileDialogSettings fileDialog{};
     CanvasSettings canvas{};
+    TextEntrySettings textEntry{};
     PointerHandler onPointerMove = nullptr;
     PointerHandler onLeftPress = nullptr;
     PointerHandler onLeftRelease = nullptr;
     PointerHandler onRightPress = nullptr;
     PointerHandler onRightRelease = nullptr;
+    PointerHandler onDoubleClick = nullptr;
+    // A mark view: its zoom or scroll position changed.
+    Handler onViewChanged = nullptr;
+    ToolbarSettings toolbar{};
+    Dock dock = Dock::none;
     // Opened at the pointer by a right click on the control.
     const MenuForm* contextMenu = nullptr;
 };
 
-// A key pressed in a window: `key` is an upper-case letter or a digit, `keys`
-// the modifiers held with it (Ctrl 1, Shift 2, Alt 4), exactly.
+// A key pressed in a window: `key` is an upper-case letter, a digit or one of
+// the keys named below, `keys` the modifiers held with it (Ctrl 1, Shift 2,
+// Alt 4), exactly.
 struct KeyCommandForm {
     wchar_t key = 0;
     int keys = 0;
     Handler onPressed = nullptr;
 };
 
+inline constexpr wchar_t kKeyEnter = 0x0D;
+inline constexpr wchar_t kKeyDelete = 0x2E;
+inline constexpr wchar_t kKeyLeft = 0x25;
+inline constexpr wchar_t kKeyUp = 0x26;
+inline constexpr wchar_t kKeyRight = 0x27;
+inline constexpr wchar_t kKeyDown = 0x28;
+inline constexpr wchar_t kKeyEquals = 0xBB;  // the "=" and "+" key of the main block
+inline constexpr wchar_t kKeyMinus = 0xBD;
+inline constexpr wchar_t kKeyPadPlus = 0x6B;
+inline constexpr wchar_t kKeyPadMinus = 0x6D;
+
 enum class FrameStyle { resizable, none };
 
 enum class HotkeyKey { printScreen, letterA };
 
 // A key that runs its handler while the window exists, even when another
-// program is active. One the system or another program holds is left out.
+// program is active. One the system or another program holds is left out, and
+// heldHotkeys tells which.
 struct HotkeyForm {
     HotkeyKey key = HotkeyKey::printScreen;
     bool ctrl = false;
     bool alt = false;
     Handler onPressed = nullptr;
+    // Shown to the user when another program holds the key: which one often does.
+    std::wstring_view usualHolder;
 };
 
 struct WindowForm {
@@ -142,4 +218,6 @@ struct WindowForm {
     Handler onSizeChanged = nullptr;
     Handler onActivated = nullptr;
     Handler onWillBeDestroyed = nullptr;
+    // Asked when the close box or Esc would close it: false keeps it open.
+    Condition mayClose = nullptr;
 };

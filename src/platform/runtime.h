@@ -3,12 +3,15 @@
 // The operations the program's handlers call. Everything runs on the GUI thread.
 
 #include <compare>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/image_bytes.h"
 #include "image/rect.h"
 #include "platform/forms.h"
+#include "platform/marks.h"
 
 struct Size {
     int width = 0;
@@ -57,6 +60,9 @@ void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
 
 // Picture box
 void setPicture(const ControlForm& box, const ImageBytes& image);
+// A text shown in grey, centred, in the label's font, while the box has no
+// picture; empty shows none.
+void setPictureHint(const ControlForm& box, std::wstring_view text);
 
 // Canvas
 void setBrushStyle(const ControlForm& canvas, BrushStyle style);
@@ -64,6 +70,70 @@ void clearCanvas(const ControlForm& canvas, int left, int top, int width, int he
 void drawEllipse(const ControlForm& canvas, int left, int top, int right, int bottom);
 void drawLine(const ControlForm& canvas, int x1, int y1, int x2, int y2);
 void drawRectangle(const ControlForm& canvas, int left, int top, int right, int bottom);
+
+// Mark view: a picture at a zoom with scroll bars, the marks drawn over it.
+// Its pointer events give image pixels, not client ones.
+enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
+void setViewPicture(const ControlForm& view, const ImageBytes& image);
+// Redraws only what differs from the marks and handles it showed before.
+void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
+               const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection);
+// zoomIn and zoomOut keep the point under the pointer, or the view's centre.
+void zoomView(const ControlForm& view, ViewZoom how);
+int viewZoomPercent(const ControlForm& view);
+// Sizes `window` to show its view's picture at 100 % beside its other
+// controls, within the work area of the display `anchorForm` is on, and centres it
+// there.
+void fitWindowToPicture(const WindowForm& window, const ControlForm& view,
+                        const WindowForm& anchorForm);
+
+// Toolbar
+void setToolChecked(const ControlForm& toolbar, const ToolButtonForm& button, bool checked);
+void setToolEnabled(const ControlForm& toolbar, const ToolButtonForm& button, bool enabled);
+void setToolText(const ControlForm& toolbar, const ToolButtonForm& button, std::wstring_view text);
+
+// Drawing
+// False when the system's drawing library cannot start; it starts once.
+bool drawingAvailable();
+// The image with every mark drawn into it in order, anti-aliased and clipped:
+// a 24-bit BMP of the image's size. Empty when that fails.
+ImageBytes flattenMarks(const ImageBytes& image, const std::vector<MarkRef>& marks);
+
+// Questions
+// A message box owned by `window` with two buttons; true for the first.
+bool askQuestion(const WindowForm& window, std::wstring_view question, std::wstring_view first,
+                 std::wstring_view second);
+void showMessage(const WindowForm& window, std::wstring_view text);
+
+// Colour dialog
+// The system's colour dialog; nothing when it is cancelled.
+std::optional<Color> chooseColor(const WindowForm& owner, Color initial);
+// Hotkeys
+// For each of the window's hotkeys, in form order, whether the window holds it.
+std::vector<bool> heldHotkeys(const WindowForm& window);
+// Whether the user's Windows setting gives PrintScreen to the system's own
+// screen snipping. Only read, never changed.
+bool printScreenOpensSystemSnipping();
+
+// Text entry
+// Where and how an entry shows its text: the top left corner of its first line
+// in the window's client pixels, the system's message font family at
+// `pixelHeight` (its em, in screen pixels), and the text's colour.
+struct TextEntryStyle {
+    int left = 0;
+    int top = 0;
+    int pixelHeight = 16;
+    Color color{};
+};
+// Shows the entry with `text` in it, the caret at its end, and gives it the
+// keyboard; an entry already open is moved and restyled, keeping its text.
+void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text);
+bool textEntryIsOpen(const ControlForm& entry);
+// Close an open entry as its keys would, running its handler; nothing when closed.
+void commitTextEntry(const ControlForm& entry);
+void cancelTextEntry(const ControlForm& entry);
+// The size the text takes when drawn as a text mark at `pixelHeight`.
+Size measureText(std::wstring_view text, int pixelHeight);
 
 // Desktop services
 ImageBytes captureScreenRegion(const Rect& area);

@@ -207,6 +207,7 @@ class Harness:
         self.metrics = answer["metrics"]
         self.screen = tuple(answer["screen"])
         self.button_face = tuple(answer["button_face"])
+        self.grey_text = tuple(answer["grey_text"])
         return [Window(w) for w in answer["windows"]]
 
     def program_windows(self):
@@ -410,6 +411,30 @@ class Harness:
 
     def grab_rect(self, rect):
         return self.grab(rect.left, rect.top, rect.width, rect.height)
+
+    def read_text(self, image, thresholds=(90, 93)):
+        """What tesseract reads in a grab, enlarged and cut to black and white
+        at each threshold (light grey text needs a high one), one text each."""
+        source = self._scratch(".ppm")
+        enlarged = self._scratch(".png")
+        image.save_ppm(source)
+        texts = []
+        try:
+            for threshold in thresholds:
+                subprocess.run(["convert", source, "-colorspace", "Gray", "-resize", "400%",
+                                "-threshold", f"{threshold}%", enlarged], check=True,
+                               stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+                result = subprocess.run(["tesseract", enlarged, "-", "-l", "chi_sim+eng",
+                                         "--psm", "6"], stdin=subprocess.DEVNULL,
+                                        capture_output=True, timeout=60)
+                check(result.returncode == 0,
+                      f"tesseract failed: {result.stderr.decode(errors='replace')}")
+                texts.append(result.stdout.decode(errors="replace"))
+        finally:
+            for path in (source, enlarged):
+                if os.path.exists(path):
+                    os.remove(path)
+        return texts
 
     def keep(self, image, name):
         """Saves a grab beside the scenario's output for a look afterwards."""

@@ -141,8 +141,11 @@ std::string listWindows() {
         out += "\":" + jsonNumber(GetSystemMetrics(index));
     }
     COLORREF face = GetSysColor(COLOR_BTNFACE);
+    COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
     out += "},\"button_face\":[" + jsonNumber(GetRValue(face)) + "," + jsonNumber(GetGValue(face)) +
-           "," + jsonNumber(GetBValue(face)) + "],\"windows\":[";
+           "," + jsonNumber(GetBValue(face)) + "],\"grey_text\":[" + jsonNumber(GetRValue(grey)) +
+           "," + jsonNumber(GetGValue(grey)) + "," + jsonNumber(GetBValue(grey)) +
+           "],\"windows\":[";
     for (size_t i = 0; i < windows.size(); ++i) {
         if (i) out += ",";
         out += topLevelJson(windows[i]);

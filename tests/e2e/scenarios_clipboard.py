@@ -1,7 +1,7 @@
 """Copying the picture: Ctrl+C and the picture's context menu put it on Wine's
 clipboard, read from outside Wine by xclip as image/bmp and image/png; no image
-leaves a text there; a program holding the clipboard open gets the program's
-message, after which it goes on."""
+leaves a text there; a program holding the clipboard open is waited for about
+two seconds, then named in the program's message, after which it goes on."""
 
 import os
 import subprocess
@@ -129,7 +129,10 @@ def held_clipboard_is_reported(h):
         check("无法复制图片到剪贴板" in text, f"the message says {text!r}")
         reason = text.split("无法复制图片到剪贴板", 1)[1].strip()
         check(reason, f"the message gives no reason: {text!r}")
+        check("剪贴板正被 clipboard_holder.exe 占用" in text,
+              f"the message does not name the program holding the clipboard: {text!r}")
         print(f"    message after {waited:.1f} s: {text!r}")
+        check(1.9 <= waited < 3.5, f"the message came after {waited:.1f} s, not about 2 s")
         button = next((c for c in box["children"] if c["class"] == "Button"), None)
         check(button is not None, "the message box has no button")
         h.click(*Rect.of(button["rect"]).center())
@@ -149,7 +152,8 @@ def open_context_menu(h, window):
     h.click(box.left + 40, box.top + 30, button=3)
     popup = h.wait_popup()
     items = wait_for(lambda: [i for i in h.menu_of(popup) if "rect" in i], "context menu items")
-    check([i["text"] for i in items] == ["复制图片", "保存图片"], f"context menu items {items}")
+    check([i["text"] for i in items][:3] == ["编辑图片", "复制图片", "保存图片"],
+          f"context menu items {items}")
     return {i["text"]: i for i in items}
 
 
@@ -166,6 +170,7 @@ def context_menu(h):
     wait_for(lambda: not h.popups(), "the caption's menu to close")
     items = open_context_menu(h, window)
     check(items["复制图片"]["state"] & MFS_GRAYED, f"复制图片 is not greyed with no image: {items}")
+    check(items["编辑图片"]["state"] & MFS_GRAYED, f"编辑图片 is not greyed with no image: {items}")
     check(not items["保存图片"]["state"] & MFS_GRAYED, f"保存图片 is greyed: {items}")
     h.key("Escape")
     wait_for(lambda: not h.popups(), "the context menu to close")
@@ -173,6 +178,7 @@ def context_menu(h):
     region = selected_region(*DRAG, h.screen)
     items = open_context_menu(h, window)
     check(not items["复制图片"]["state"] & MFS_GRAYED, f"复制图片 is greyed after a capture")
+    check(not items["编辑图片"]["state"] & MFS_GRAYED, f"编辑图片 is greyed after a capture")
     h.click(*Rect.of(items["复制图片"]["rect"]).center())
     check_clipboard_holds(h, region, "after 复制图片")
     items = open_context_menu(h, window)

@@ -1,7 +1,8 @@
 """The keys beyond the menu: PrintScreen and Ctrl+Alt+A start a capture from a
 main window that is behind another program or minimised, and give way to
-another program that holds them; on the overlay the arrow keys move the
-pointer, and with it the crosshair and the selection, up to the screen's edge."""
+another program that holds them, which the empty picture box then says, with
+why; on the overlay the arrow keys move the pointer, and with it the crosshair
+and the selection, up to the screen's edge."""
 
 import json
 import os
@@ -11,10 +12,23 @@ import time
 from harness import Rect, check, wait_for, windows_path
 from scenarios_capture import (capture, check_box_shows, check_overlay_drawing, selected_region,
                                wait_for_pointer_drawn)
+from scenarios_main_window import HINT_BOTH_KEYS, check_hint
 from scenarios_save import (YES, answer, check_bmp_of_region, dialogs_owned_by, enter_name, lock,
                             open_save_dialog, save_as, unlock, wait_question, with_added_extension)
 
 HOTKEYS = ["Print", "ctrl+alt+a"]
+
+HINT_CTRL_ALT_A = "按 Ctrl+Alt+A 截图"
+HINT_PRINT_SCREEN = "按 PrintScreen 截图"
+HINT_NO_KEY = "从“菜单”中选“进行截图”截图"
+PRINT_SCREEN_TO_SNIPPING = ("PrintScreen 已被 Windows 的截图工具占用（可在 设置 → 辅助功能 → 键盘 "
+                            "中关闭“使用 Print Screen 键打开屏幕截图”）")
+PRINT_SCREEN_TO_A_PROGRAM = "PrintScreen 已被其他程序占用（例如 另一个截图软件）"
+CTRL_ALT_A_TO_A_PROGRAM = "Ctrl+Alt+A 已被其他程序占用（例如 QQ 的截图快捷键）"
+
+KEYBOARD_KEY = r"HKCU\Control Panel\Keyboard"
+SNIPPING_VALUE = "PrintScreenKeyForSnippingEnabled"
+CURRENT_VERSION_KEY = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion"
 
 
 class Holder:
@@ -179,6 +193,8 @@ def a_key_held_by_another_program_is_skipped(h):
     with Holder(h, "print") as holder:
         check(holder.info["registered"] == ["print"], f"the holder registered {holder.info}")
         window = h.start()
+        check_hint(h, window, [HINT_CTRL_ALT_A, PRINT_SCREEN_TO_A_PROGRAM],
+                   "PrintScreen held by another program")
         h.key("Print")
         holder.wait_hotkeys_received(1)
         check_only_this_window(h, window, "PrintScreen, held by another program, opened the overlay")
@@ -193,12 +209,94 @@ def starts_normally_when_both_keys_are_held(h):
         check(holder.info["registered"] == ["print", "ctrl-alt-a"],
               f"the holder registered {holder.info}")
         window = h.start()
+        check_hint(h, window, [HINT_NO_KEY, PRINT_SCREEN_TO_A_PROGRAM, CTRL_ALT_A_TO_A_PROGRAM],
+                   "both keys held by another program")
         h.key("Print")
         h.key("ctrl+alt+a")
         holder.wait_hotkeys_received(2)
         check_only_this_window(h, window, "a hotkey held by another program opened the overlay")
+        # Over a picture the hint is not drawn: the box shows the capture and
+        # its background only.
         window = capture(h, window, (400, 200), (470, 260))
         check_box_shows(h, window, Rect(400, 200, 470, 260), "a capture through the menu")
+
+
+def check_hint_while_held(h, keys, lines, what):
+    """Starts the program while another program holds keys, checks the empty
+    box's hint and ends the program."""
+    with Holder(h, *keys) as holder:
+        check(holder.info["registered"] == list(keys), f"the holder registered {holder.info}")
+        window = h.start()
+        check_hint(h, window, lines, what)
+        h.stop()
+
+
+def ctrl_alt_a_held_by_another_program_is_named(h):
+    check_hint_while_held(h, ["ctrl-alt-a"], [HINT_PRINT_SCREEN, CTRL_ALT_A_TO_A_PROGRAM],
+                          "Ctrl+Alt+A held by another program")
+
+
+def wine_reg(h, *args):
+    """reg.exe in the rig's prefix; its output read through a file."""
+    out_path = os.path.join(h.work, "reg.out")
+    with open(out_path, "wb") as out:
+        code = subprocess.run(["wine", "reg", *args], env=h.env, stdin=subprocess.DEVNULL,
+                              stdout=out, stderr=out, timeout=120).returncode
+    with open(out_path, "rb") as f:
+        printed = f.read().decode(errors="replace")
+    return code, printed
+
+
+def set_reg(h, key, name, kind, data):
+    code, printed = wine_reg(h, "add", key, "/v", name, "/t", kind, "/d", data, "/f")
+    check(code == 0, f"reg add {key} {name}: {code} {printed!r}")
+
+
+def delete_reg(h, key, name):
+    wine_reg(h, "delete", key, "/v", name, "/f")
+
+
+def current_build(h):
+    code, printed = wine_reg(h, "query", CURRENT_VERSION_KEY, "/v", "CurrentBuildNumber")
+    words = printed.split()
+    check(code == 0 and "REG_SZ" in words, f"reg query CurrentBuildNumber: {printed!r}")
+    return words[words.index("REG_SZ") + 1]
+
+
+def print_screen_taken_with_snipping_on_points_to_the_setting(h):
+    """Windows holds PrintScreen for its snipping where the user's setting is 1,
+    or, without the setting, on Windows 11; a setting of 0 leaves another
+    program as the reason. The setting is only read."""
+    try:
+        set_reg(h, KEYBOARD_KEY, SNIPPING_VALUE, "REG_DWORD", "1")
+        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, PRINT_SCREEN_TO_SNIPPING],
+                              "PrintScreen taken, the snipping setting on")
+        # The key free, the setting does not matter.
+        window = h.start()
+        check_hint(h, window, [HINT_BOTH_KEYS], "PrintScreen free, the snipping setting on")
+        h.stop()
+        code, printed = wine_reg(h, "query", KEYBOARD_KEY, "/v", SNIPPING_VALUE)
+        check(code == 0 and "0x1" in printed, f"the program changed the setting: {printed!r}")
+
+        set_reg(h, KEYBOARD_KEY, SNIPPING_VALUE, "REG_DWORD", "0")
+        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, PRINT_SCREEN_TO_A_PROGRAM],
+                              "PrintScreen taken, the snipping setting off")
+
+        # Without the setting: Windows 7 as this prefix reports itself, then
+        # Windows 11, whose build Wine takes from the registry.
+        delete_reg(h, KEYBOARD_KEY, SNIPPING_VALUE)
+        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, PRINT_SCREEN_TO_A_PROGRAM],
+                              "PrintScreen taken on Windows 7 without the setting")
+        build = current_build(h)
+        try:
+            set_reg(h, CURRENT_VERSION_KEY, "CurrentBuildNumber", "REG_SZ", "22000")
+            check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, PRINT_SCREEN_TO_SNIPPING],
+                                  "PrintScreen taken on Windows 11 without the setting")
+        finally:
+            set_reg(h, CURRENT_VERSION_KEY, "CurrentBuildNumber", "REG_SZ", build)
+    finally:
+        h.stop()
+        delete_reg(h, KEYBOARD_KEY, SNIPPING_VALUE)
 
 
 # Wine's virtual desktop may report a pointer move made by a program after a
@@ -276,6 +374,8 @@ SCENARIOS = [
     hotkeys_wait_while_a_dialog_or_message_box_is_open,
     a_key_held_by_another_program_is_skipped,
     starts_normally_when_both_keys_are_held,
+    ctrl_alt_a_held_by_another_program_is_named,
+    print_screen_taken_with_snipping_on_points_to_the_setting,
     arrow_keys_nudge_the_pointer_and_the_selection,
     nudging_stops_at_the_screen_edges,
 ]

@@ -1,6 +1,7 @@
 """The main window at start-up, the three ways of ending the program, and the
 picture box following every size change."""
 
+import re
 from collections import Counter
 
 from harness import MAIN_SIZE, MAIN_TITLE, Rect, check, wait_for
@@ -61,17 +62,77 @@ def check_menu(h, window):
     check(items == MENU_ITEMS, f"menu items {items}, expected {MENU_ITEMS}")
 
 
-def check_empty_box_under_label(h, window):
-    """The box's visible client area shows one background colour only, and the
-    label lies above it with dark text on that same colour."""
-    box_client = Rect.of(picture_box_of(window)["client"]).intersect(window.client)
+HINT_BOTH_KEYS = "按 PrintScreen 或 Ctrl+Alt+A 截图"
+
+
+def empty_box_ink(h, window):
+    """The visible part of the box, as (rect, image, ink): ink is every pixel
+    outside the label that is not the button face, as (x, y, colour)."""
+    visible = Rect.of(picture_box_of(window)["client"]).intersect(window.client)
     label = Rect.of(label_of(window)["rect"])
-    image = h.grab_rect(box_client)
-    colours = Counter(image.at(x, y) for y in range(box_client.top, box_client.bottom)
-                      for x in range(box_client.left, box_client.right) if not label.contains(x, y))
-    check(len(colours) == 1, f"empty picture box shows {len(colours)} colours, e.g. "
-          f"{colours.most_common(3)} (kept {h.keep(image, 'empty-box')})")
-    face = next(iter(colours))
+    image = h.grab_rect(visible)
+    ink = [(x, y, image.at(x, y)) for y in range(visible.top, visible.bottom)
+           for x in range(visible.left, visible.right)
+           if not label.contains(x, y) and image.at(x, y) != h.button_face]
+    return visible, image, ink
+
+
+def ink_lines(ink):
+    """The bands of rows holding ink, top to bottom, as (top, bottom)."""
+    rows = sorted({y for _, y, _ in ink})
+    bands = []
+    for y in rows:
+        if bands and y == bands[-1][1] + 1:
+            bands[-1][1] = y
+        else:
+            bands.append([y, y])
+    return [tuple(b) for b in bands]
+
+
+def between(colour, a, b, slack=12):
+    return all(min(p, q) - slack <= c <= max(p, q) + slack for c, p, q in zip(colour, a, b))
+
+
+def check_hint(h, window, lines, what):
+    """The empty box says lines: they are its text, and they are drawn in grey
+    on the box's background, centred in the part of the box that shows, each
+    given line at least one line of ink."""
+    text = picture_box_of(window)["title"]
+    check(text.split("\n") == lines, f"{what}: the box says {text!r}, expected {lines!r}")
+    visible, image, ink = wait_for(lambda: (lambda found: found if found[2] else None)(
+        empty_box_ink(h, window)), f"{what}: the hint to be drawn")
+    kept = h.keep(image, "hint")
+    xs, ys = [x for x, _, _ in ink], [y for _, y, _ in ink]
+    left, right = min(xs) - visible.left, visible.right - 1 - max(xs)
+    top, bottom = min(ys) - visible.top, visible.bottom - 1 - max(ys)
+    # Full-width brackets leave a few pixels of their cell without ink.
+    check(abs(left - right) <= 6, f"{what}: the hint is not centred across: {left} px of space "
+          f"on the left, {right} on the right (kept {kept})")
+    check(abs(top - bottom) <= 8, f"{what}: the hint is not centred down: {top} px of space "
+          f"above, {bottom} below (kept {kept})")
+    stray = [p for p in ink if not between(p[2], h.grey_text, h.button_face)]
+    check(not stray, f"{what}: ink not of the grey text colour {h.grey_text}: {stray[:3]} "
+          f"(kept {kept})")
+    darkest = min(ink, key=lambda p: sum(p[2]))[2]
+    check(sum(darkest) <= sum(h.grey_text) + 60, f"{what}: the darkest ink {darkest} is not "
+          f"the grey text colour {h.grey_text} (kept {kept})")
+    bands = ink_lines(ink)
+    check(len(bands) >= len(lines), f"{what}: {len(bands)} lines of ink for {len(lines)} lines "
+          f"of text (kept {kept})")
+    # The small Chinese glyphs, and "Ctrl", read unreliably; the longer names do.
+    read = h.read_text(image)
+    for word in re.findall(r"[A-Za-z]{5,}", " ".join(lines)):
+        check(any(word in text for text in read),
+              f"{what}: {word!r} not read in the hint: {read!r} (kept {kept})")
+    return image
+
+
+def check_empty_box_under_label(h, window):
+    """The box shows its background and, in grey, the keys that start a
+    capture; the label lies above it with dark text on that same background."""
+    check_hint(h, window, [HINT_BOTH_KEYS], "the empty box at start")
+    face = h.button_face
+    label = Rect.of(label_of(window)["rect"])
     label_image = h.grab_rect(label)
     label_colours = Counter(label_image.data[i:i + 3] for i in range(0, len(label_image.data), 3))
     check(tuple(label_colours.most_common(1)[0][0]) == face,

@@ -1,15 +1,18 @@
 // PNG encoding through WIC and the clipboard, under Wine: the PNG decodes to
-// exactly the BMP's pixels, the clipboard gets the DIB and the PNG, and a
-// clipboard held by another thread is waited for, then reported.
+// exactly the BMP's pixels, the clipboard gets the PNG and then the DIB (the
+// DIB alone when no PNG can be made), and a clipboard held by another thread
+// is waited for, then reported with the program holding it.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -151,15 +154,20 @@ std::string clipboardText() {
     return bytes.empty() ? std::string() : std::string(reinterpret_cast<const char*>(bytes.data()));
 }
 
-// A thread that holds the clipboard open for a while, as another program might.
+// A thread that holds the clipboard open for a while, as another program
+// might: through a window of its own, or with none, which names no program.
 class ClipboardHolder {
   public:
-    explicit ClipboardHolder(DWORD holdMs) {
-        thread_ = std::thread([this, holdMs] {
-            opened_ = ::OpenClipboard(nullptr) != 0;
+    explicit ClipboardHolder(DWORD holdMs, bool throughWindow = true) {
+        thread_ = std::thread([this, holdMs, throughWindow] {
+            HWND window = throughWindow ? ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0,
+                                                            HWND_MESSAGE, nullptr, nullptr, nullptr)
+                                        : nullptr;
+            opened_ = (!throughWindow || window) && ::OpenClipboard(window);
             ready_ = true;
             ::Sleep(holdMs);
             if (opened_) ::CloseClipboard();
+            if (window) ::DestroyWindow(window);
         });
         while (!ready_) ::Sleep(1);
     }
@@ -184,62 +192,123 @@ class ClipboardTest : public WicTest {
     HWND owner_ = nullptr;
 };
 
-TEST_F(ClipboardTest, HoldsTheDibAndAPngOfTheSamePixels) {
-    putText("before");
-    ImageBytes bmp = distinctBmp(13, 9);
-    ASSERT_EQ(win32::putPictureOnClipboard(owner_, bmp.bytes()), static_cast<DWORD>(ERROR_SUCCESS));
+std::vector<UINT> clipboardFormats() {
+    std::vector<UINT> formats;
+    if (!::OpenClipboard(nullptr)) return formats;
+    for (UINT format = ::EnumClipboardFormats(0); format; format = ::EnumClipboardFormats(format))
+        formats.push_back(format);
+    ::CloseClipboard();
+    return formats;
+}
 
+std::ptrdiff_t positionOf(const std::vector<UINT>& formats, UINT format) {
+    auto found = std::find(formats.begin(), formats.end(), format);
+    return found == formats.end() ? -1 : found - formats.begin();
+}
+
+std::wstring ownFileName() {
+    wchar_t path[MAX_PATH]{};
+    DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring_view full(path, length);
+    return std::wstring(full.substr(full.find_last_of(L"\\/") + 1));
+}
+
+void expectDibOf(const ImageBytes& bmp) {
     Bytes dib = clipboardBytes(CF_DIB);
     ASSERT_GE(dib.size(), bmp.size() - 14);
     EXPECT_EQ(Bytes(dib.begin(), dib.begin() + (bmp.size() - 14)),
               Bytes(bmp.data() + 14, bmp.data() + bmp.size()));
+}
+
+TEST_F(ClipboardTest, HoldsThePngThenTheDibOfTheSamePixels) {
+    putText("before");
+    ImageBytes bmp = distinctBmp(13, 9);
+    ASSERT_EQ(win32::putPictureOnClipboard(owner_, bmp.bytes()).error,
+              static_cast<DWORD>(ERROR_SUCCESS));
+
+    expectDibOf(bmp);
     UINT pngFormat = ::RegisterClipboardFormatW(L"PNG");
     Bytes png = clipboardBytes(pngFormat);
     ASSERT_FALSE(png.empty());
     EXPECT_EQ(decodePng(png).bgr, topDownBgr(bmp));
     EXPECT_EQ(clipboardText(), "") << "the earlier text is replaced";
+    // Readers take the first format they know, so the richer one comes first.
+    std::vector<UINT> formats = clipboardFormats();
+    ASSERT_GE(positionOf(formats, pngFormat), 0);
+    EXPECT_LT(positionOf(formats, pngFormat), positionOf(formats, CF_DIB));
     // The system offers the other bitmap formats from the DIB.
     EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
     EXPECT_TRUE(::IsClipboardFormatAvailable(CF_DIBV5));
 }
 
-TEST_F(ClipboardTest, WaitsForAProgramThatLetsGoSoon) {
+win32::PngResult failingEncoder(const Bmp24View&) {
+    return {{}, WINCODEC_ERR_COMPONENTNOTFOUND};
+}
+
+TEST_F(ClipboardTest, APngThatCannotBeMadeLeavesTheDib) {
+    putText("before");
+    ImageBytes bmp = distinctBmp(6, 5);
+    ASSERT_EQ(win32::putPictureOnClipboard(owner_, bmp.bytes(), failingEncoder).error,
+              static_cast<DWORD>(ERROR_SUCCESS));
+    expectDibOf(bmp);
+    EXPECT_FALSE(::IsClipboardFormatAvailable(::RegisterClipboardFormatW(L"PNG")));
+    EXPECT_EQ(clipboardText(), "");
+}
+
+// Longer than the half second once waited.
+TEST_F(ClipboardTest, WaitsForAProgramThatLetsGoWithinTwoSeconds) {
     putText("before");
     ImageBytes bmp = distinctBmp(4, 4);
-    ClipboardHolder holder(150);
+    ClipboardHolder holder(1200);
     ASSERT_TRUE(holder.opened());
     ULONGLONG started = ::GetTickCount64();
-    EXPECT_EQ(win32::putPictureOnClipboard(owner_, bmp.bytes()), static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_GE(::GetTickCount64() - started, 100u);
+    EXPECT_EQ(win32::putPictureOnClipboard(owner_, bmp.bytes()).error,
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_GE(::GetTickCount64() - started, 1100u);
     EXPECT_FALSE(clipboardBytes(CF_DIB).empty());
 }
 
-TEST_F(ClipboardTest, GivesUpAfterHalfASecondAndLeavesTheClipboardAlone) {
-    putText("kept");
-    ImageBytes bmp = distinctBmp(4, 4);
-    DWORD error = ERROR_SUCCESS;
-    ULONGLONG waited = 0;
-    {
-        ClipboardHolder holder(1500);
-        ASSERT_TRUE(holder.opened());
-        ULONGLONG started = ::GetTickCount64();
-        error = win32::putPictureOnClipboard(owner_, bmp.bytes());
-        waited = ::GetTickCount64() - started;
+TEST_F(ClipboardTest, GivesUpAfterTwoSecondsNamingTheHolderAndLeavesTheClipboardAlone) {
+    const std::wstring heading = L"无法复制图片到剪贴板\n\n";
+    for (bool throughWindow : {true, false}) {
+        SCOPED_TRACE(throughWindow ? "held through a window" : "held without a window");
+        putText("kept");
+        ImageBytes bmp = distinctBmp(4, 4);
+        win32::ClipboardResult result;
+        ULONGLONG waited = 0;
+        {
+            ClipboardHolder holder(3000, throughWindow);
+            ASSERT_TRUE(holder.opened());
+            ULONGLONG started = ::GetTickCount64();
+            result = win32::putPictureOnClipboard(owner_, bmp.bytes());
+            waited = ::GetTickCount64() - started;
+        }
+        EXPECT_NE(result.error, static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_GE(waited, 1950u);
+        EXPECT_LT(waited, 2800u);
+        EXPECT_EQ(clipboardText(), "kept");
+        std::wstring message = win32::describeClipboardFailure(result);
+        EXPECT_EQ(message.rfind(heading, 0), 0u);
+        std::wstring named = L"剪贴板正被 " + ownFileName() + L" 占用，请稍后再试。\n\n";
+        if (throughWindow) {
+            EXPECT_EQ(result.holder, ownFileName());
+            EXPECT_EQ(message.find(named), heading.size());
+            EXPECT_GT(message.size(), heading.size() + named.size()) << "the system's reason";
+        } else {
+            EXPECT_EQ(result.holder, L"");
+            EXPECT_EQ(message.find(L"占用"), std::wstring::npos);
+            EXPECT_GT(message.size(), heading.size()) << "the system's reason";
+        }
     }
-    EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_GE(waited, 450u);
-    EXPECT_LT(waited, 1200u);
-    EXPECT_EQ(clipboardText(), "kept");
-    std::wstring message = win32::describeClipboardFailure(error);
-    EXPECT_EQ(message.rfind(L"无法复制图片到剪贴板\n\n", 0), 0u);
-    EXPECT_GT(message.size(), std::wstring(L"无法复制图片到剪贴板\n\n").size());
 }
 
 TEST_F(ClipboardTest, NoImageLeavesTheClipboardAlone) {
     putText("kept");
     const std::uint8_t notBmp[] = {'B', 'M', 1, 2, 3};
-    EXPECT_EQ(win32::putPictureOnClipboard(owner_, {}), static_cast<DWORD>(ERROR_INVALID_DATA));
-    EXPECT_EQ(win32::putPictureOnClipboard(owner_, notBmp), static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_EQ(win32::putPictureOnClipboard(owner_, {}).error,
+              static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_EQ(win32::putPictureOnClipboard(owner_, notBmp).error,
+              static_cast<DWORD>(ERROR_INVALID_DATA));
     EXPECT_EQ(clipboardText(), "kept");
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/private_messages.h"
@@ -53,14 +54,6 @@ int drawModeRop(DrawMode mode) {
     return mode == DrawMode::notXorPen ? R2_NOTXORPEN : R2_COPYPEN;
 }
 
-int pointerKeys(WPARAM wParam) {
-    int keys = 0;
-    if (wParam & MK_CONTROL) keys |= 1;
-    if (wParam & MK_SHIFT) keys |= 2;
-    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
-    return keys;
-}
-
 RECT toRect(const PixelRect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
@@ -76,35 +69,6 @@ unique_hrgn makeRegion(const std::vector<PixelRect>& area) {
     return region;
 }
 
-// A 32-bit top-down DIB section selected into a fresh memory DC.
-struct DibSurface {
-    unique_hdc_mem dc;
-    unique_hbitmap bitmap;
-    unique_select_object selection;
-    std::uint32_t* pixels = nullptr;
-};
-
-bool makeDibSurface(SIZE size, DibSurface& out) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    DibSurface surface;
-    surface.dc.reset(::CreateCompatibleDC(nullptr));
-    if (!surface.dc) return false;
-    void* bits = nullptr;
-    surface.bitmap.reset(
-        ::CreateDIBSection(surface.dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!surface.bitmap || !bits) return false;
-    surface.selection = unique_select_object(surface.dc.get(), surface.bitmap.get());
-    if (!surface.selection) return false;
-    surface.pixels = static_cast<std::uint32_t*>(bits);
-    out = std::move(surface);
-    return true;
-}
 }  // namespace
 
 CanvasControl::CanvasControl(const ControlForm& form)

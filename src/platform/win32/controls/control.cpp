@@ -3,7 +3,10 @@
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/controls/label_control.h"
+#include "platform/win32/controls/mark_view.h"
 #include "platform/win32/controls/picture_box.h"
+#include "platform/win32/controls/text_entry_control.h"
+#include "platform/win32/controls/toolbar_control.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
 
@@ -19,6 +22,12 @@ std::unique_ptr<Control> makeControl(const ControlForm& form) {
             return std::make_unique<FileDialogControl>(form);
         case ControlKind::canvas:
             return std::make_unique<CanvasControl>(form);
+        case ControlKind::markView:
+            return std::make_unique<MarkView>(form);
+        case ControlKind::toolbar:
+            return std::make_unique<ToolbarControl>(form);
+        case ControlKind::textEntry:
+            return std::make_unique<TextEntryControl>(form);
     }
     fatalError(L"未知的控件类型");
 }
@@ -41,6 +50,14 @@ void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name;
     if (!::RegisterClassExW(&windowClass)) fatalLastError(L"RegisterClassExW");
+}
+
+int pointerKeys(WPARAM wParam) {
+    int keys = 0;
+    if (wParam & MK_CONTROL) keys |= 1;
+    if (wParam & MK_SHIFT) keys |= 2;
+    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
+    return keys;
 }
 
 COLORREF colorRef(const Color& color) {

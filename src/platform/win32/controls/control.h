@@ -28,6 +28,9 @@ class Control {
 
     // Answers WM_CTLCOLORSTATIC for a control drawn by a system class.
     virtual HBRUSH colorStatic(HDC) { return nullptr; }
+    // What a key pressed in the window runs through this control, if anything;
+    // `keys` as the forms count them.
+    virtual Handler commandForKey(WPARAM /*key*/, int /*keys*/) const { return nullptr; }
 
   protected:
     const ControlForm& form_;
@@ -39,5 +42,8 @@ std::unique_ptr<Control> makeControl(const ControlForm& form);
 void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style = 0);
 
 COLORREF colorRef(const Color& color);
+
+// The modifiers of a mouse message as the forms count them: Ctrl 1, Shift 2, Alt 4.
+int pointerKeys(WPARAM wParam);
 
 }  // namespace win32

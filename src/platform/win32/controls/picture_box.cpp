@@ -1,11 +1,15 @@
 #include "platform/win32/controls/picture_box.h"
 
+#include <windowsx.h>
+
 #include <cstring>
 
 #include "image/bmp_reader.h"
 #include "platform/win32/display/dpi.h"
+#include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/runtime/runtime_state.h"
 
 namespace win32 {
 
@@ -30,7 +34,7 @@ unique_hbitmap makeBitmap(const Bmp24View& view) {
 }  // namespace
 
 void PictureBox::create(HWND parent, int dpi) {
-    registerClassOnce(kClassName, windowProc);
+    registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
     if (!form_.pictureBox.background.buttonFace)
         background_.reset(::CreateSolidBrush(colorRef(form_.pictureBox.background)));
     Bounds b = scaleToDpi(form_.bounds, dpi);
@@ -39,6 +43,13 @@ void PictureBox::create(HWND parent, int dpi) {
                            b.left, b.top, b.width, b.height, parent, nullptr,
                            ::GetModuleHandleW(nullptr), static_cast<WindowBase*>(this)))
         fatalLastError(L"CreateWindowExW(picture box)");
+    font_ = guiFontAt(dpi);
+}
+
+void PictureBox::applyDpi(int dpi) {
+    Control::applyDpi(dpi);
+    font_ = guiFontAt(dpi);
+    ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void PictureBox::setPicture(std::span<const std::uint8_t> file) {
@@ -51,16 +62,32 @@ void PictureBox::setPicture(std::span<const std::uint8_t> file) {
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
+void PictureBox::setHint(std::wstring_view text) {
+    hint_ = text;
+    ::SetWindowTextW(hwnd(), hint_.c_str());
+    ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
 LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel
+        case WM_LBUTTONDBLCLK:
+            onDoubleClick(lParam, wParam);
+            return 0;
         case WM_PAINT:
             onPaint();
             if (picture_) timestampOnScreen("picture-shown");
             return 0;
     }
     return defaultProc(message, wParam, lParam);
+}
+
+void PictureBox::onDoubleClick(LPARAM lParam, WPARAM wParam) {
+    if (!form_.onDoubleClick) return;
+    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
+    if (eventsDelivered())
+        form_.onDoubleClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), pointerKeys(wParam));
 }
 
 void PictureBox::onPaint() {
@@ -77,6 +104,37 @@ void PictureBox::onPaint() {
     }
     HBRUSH brush = background_ ? background_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
     ::FillRect(dc, &paint.area(), brush);
+    if (!picture_ && !hint_.empty()) drawHint(dc);
+}
+
+// The box reaches past its window's client area, so the hint is centred in
+// the part that shows.
+RECT PictureBox::visibleArea() const {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    HWND parent = ::GetParent(hwnd());
+    RECT parentClient{};
+    if (!parent || !::GetClientRect(parent, &parentClient)) return client;
+    ::MapWindowPoints(parent, hwnd(), reinterpret_cast<POINT*>(&parentClient), 2);
+    RECT visible{};
+    return ::IntersectRect(&visible, &client, &parentClient) ? visible : client;
+}
+
+void PictureBox::drawHint(HDC dc) {
+    constexpr int kMargin = 8;
+    constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+    RECT area = visibleArea();
+    ::InflateRect(&area, -kMargin, -kMargin);
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    HGDIOBJ font = font_ ? font_.get() : ::GetStockObject(DEFAULT_GUI_FONT);
+    unique_select_object selected(dc, font);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    ::SetBkMode(dc, TRANSPARENT);
+    RECT measured = area;
+    int textHeight = ::DrawTextW(dc, hint_.c_str(), static_cast<int>(hint_.size()), &measured,
+                                 kFormat | DT_CALCRECT);
+    if (textHeight < area.bottom - area.top) area.top += (area.bottom - area.top - textHeight) / 2;
+    ::DrawTextW(dc, hint_.c_str(), static_cast<int>(hint_.size()), &area, kFormat);
 }
 
 }  // namespace win32

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/win32/controls/control.h"
 #include "platform/win32/foundation/unique_handles.h"
@@ -16,17 +18,27 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
     void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
+    void applyDpi(int dpi) override;
+
     // Decodes `file` afresh; anything that is not a valid 24-bit BMP removes the picture.
     void setPicture(std::span<const std::uint8_t> file);
+    // Shown in grey, centred in the part of the box its window shows, while
+    // there is no picture; also the box's window text, for screen readers.
+    void setHint(std::wstring_view text);
 
   private:
     friend class WindowBase<PictureBox>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
+    void onDoubleClick(LPARAM lParam, WPARAM wParam);
+    void drawHint(HDC dc);
+    RECT visibleArea() const;
 
     unique_hbitmap picture_;
     SIZE pictureSize_{};
     unique_hbrush background_;
+    std::wstring hint_;
+    unique_hfont font_;
 };
 
 }  // namespace win32

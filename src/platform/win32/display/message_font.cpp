@@ -25,6 +25,19 @@ bool messageFontAt(int dpi, LOGFONTW& font) {
 
 }  // namespace
 
+LOGFONTW messageFontOfHeight(int pixelHeight, bool bold) {
+    LOGFONTW font{};
+    if (!messageFontAt(systemDpi(), font))
+        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    font.lfHeight = -pixelHeight;
+    font.lfWidth = 0;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = FALSE;
+    font.lfUnderline = FALSE;
+    font.lfQuality = ANTIALIASED_QUALITY;
+    return font;
+}
+
 unique_hfont guiFontAt(int dpi) {
     LOGFONTW font{};
     if (!messageFontAt(dpi, font)) return {};

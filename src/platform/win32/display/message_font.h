@@ -8,4 +8,8 @@ namespace win32 {
 // null when the system gives no metrics.
 unique_hfont guiFontAt(int dpi);
 
+// The message font's family at an em of `pixelHeight` pixels, anti-aliased;
+// the stock GUI font's family when the system gives no metrics.
+LOGFONTW messageFontOfHeight(int pixelHeight, bool bold);
+
 }  // namespace win32

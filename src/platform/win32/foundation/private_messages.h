@@ -8,5 +8,6 @@ namespace win32 {
 inline constexpr UINT kMsgDestroyRequested = WM_APP + 1;
 inline constexpr UINT kMsgPresentCanvas = WM_APP + 2;
 inline constexpr UINT kMsgNeverPosted = WM_APP + 3;
+inline constexpr UINT kMsgCommitTextEntry = WM_APP + 4;
 
 }  // namespace win32

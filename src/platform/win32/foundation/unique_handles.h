@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <imm.h>
 #include <objbase.h>
 
 #include <utility>
@@ -58,7 +59,9 @@ using unique_hfont = UniqueHandle<HFONT, NullInvalidTraits<HFONT, deleteGdiObjec
 using unique_hdc_mem = UniqueHandle<HDC, NullInvalidTraits<HDC, ::DeleteDC>>;
 using unique_hmenu = UniqueHandle<HMENU, NullInvalidTraits<HMENU, ::DestroyMenu>>;
 using unique_hmodule = UniqueHandle<HMODULE, NullInvalidTraits<HMODULE, ::FreeLibrary>>;
-using unique_event = UniqueHandle<HANDLE, NullInvalidTraits<HANDLE, ::CloseHandle>>;
+// Kernel objects that are null when missing (events, processes), closed with CloseHandle.
+using unique_kernel_handle = UniqueHandle<HANDLE, NullInvalidTraits<HANDLE, ::CloseHandle>>;
+using unique_event = unique_kernel_handle;
 
 struct FileHandleTraits {
     static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
@@ -267,6 +270,24 @@ class unique_select_object {
   private:
     HDC dc_ = nullptr;
     HGDIOBJ previous_ = nullptr;
+};
+
+// A window's input context, released to the window it came from.
+class unique_himc {
+  public:
+    explicit unique_himc(HWND window) : window_(window), context_(::ImmGetContext(window)) {}
+    ~unique_himc() {
+        if (context_) ::ImmReleaseContext(window_, context_);
+    }
+    unique_himc(const unique_himc&) = delete;
+    unique_himc& operator=(const unique_himc&) = delete;
+
+    HIMC get() const { return context_; }
+    explicit operator bool() const { return context_ != nullptr; }
+
+  private:
+    HWND window_;
+    HIMC context_;
 };
 
 }  // namespace win32

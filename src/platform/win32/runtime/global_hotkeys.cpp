@@ -46,10 +46,13 @@ bool modalLoopRunning() {
 void GlobalHotkeys::registerFor(HWND window, std::span<const HotkeyForm> hotkeys) {
     forms_ = hotkeys;
     registered_.clear();
+    held_.assign(hotkeys.size(), false);
     for (std::size_t i = 0; i < hotkeys.size(); ++i) {
         int id = static_cast<int>(i) + 1;
-        if (::RegisterHotKey(window, id, modifiers(hotkeys[i]), virtualKey(hotkeys[i].key)))
-            registered_.emplace_back(window, id);
+        if (!::RegisterHotKey(window, id, modifiers(hotkeys[i]), virtualKey(hotkeys[i].key)))
+            continue;
+        registered_.emplace_back(window, id);
+        held_[i] = true;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/runtime.h"
+#include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
@@ -37,6 +38,16 @@ bool ranKeyCommand(const MSG& message) {
 }
 
 }  // namespace
+
+namespace win32 {
+
+// Keys typed into a text entry are text, not the window's shortcuts.
+bool takenByWindowKeys(const MSG& message) {
+    if (isTextEntryEdit(message.hwnd)) return false;
+    return closedByEscape(message) || pointerNudgedByArrowKey(message) || ranKeyCommand(message);
+}
+
+}  // namespace win32
 
 void setExitHandler(Handler routine) {
     runtime().exitHandler = routine;
@@ -89,8 +100,7 @@ void runMessageLoop() {
         BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) fatalLastError(L"GetMessageW");
-        if (!closedByEscape(message) && !pointerNudgedByArrowKey(message) &&
-            !ranKeyCommand(message)) {
+        if (!takenByWindowKeys(message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }

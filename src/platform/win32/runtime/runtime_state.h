@@ -62,6 +62,10 @@ void releaseFinishedWindows();
 
 bool eventsDelivered();
 
+// The message loop's keys that go to the window rather than the focused
+// control (Esc closing, arrow nudges, key commands); true when one took it.
+bool takenByWindowKeys(const MSG& message);
+
 // Stops events, releases every open window without its handlers, runs the exit
 // handler once and ends the process.
 [[noreturn]] void shutDown(int exitCode);

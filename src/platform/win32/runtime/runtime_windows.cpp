@@ -77,3 +77,8 @@ void setPicture(const ControlForm& form, const ImageBytes& image) {
     if (form.kind != ControlKind::pictureBox) return;
     if (auto* box = static_cast<PictureBox*>(findControl(form))) box->setPicture(image.bytes());
 }
+
+void setPictureHint(const ControlForm& form, std::wstring_view text) {
+    if (form.kind != ControlKind::pictureBox) return;
+    if (auto* box = static_cast<PictureBox*>(findControl(form))) box->setHint(text);
+}

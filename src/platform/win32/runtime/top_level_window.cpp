@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/runtime.h"
@@ -82,6 +83,7 @@ void TopLevelWindow::create() {
         controls_.push_back(std::move(control));
     }
     stackControlsInFormOrder();
+    dockControls();
     hotkeys_.registerFor(hwnd(), form_.hotkeys);
 }
 
@@ -216,10 +218,16 @@ int heldModifiers() {
 
 // A key held down repeats; its command runs once per press.
 bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags) {
-    if (eventsHeld_ || form_.keyCommands.empty()) return false;
+    if (eventsHeld_) return false;
     int keys = heldModifiers();
     bool repeated = (flags & (1 << 30)) != 0;
     EventScope scope(this);
+    for (const auto& control : controls_) {
+        Handler handler = control->commandForKey(virtualKey, keys);
+        if (!handler) continue;
+        if (!repeated && eventsDelivered()) handler();
+        return true;
+    }
     for (const KeyCommandForm& command : form_.keyCommands) {
         if (static_cast<WPARAM>(command.key) != virtualKey || command.keys != keys) continue;
         if (!repeated && command.onPressed && eventsDelivered()) command.onPressed();
@@ -232,6 +240,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     EventScope scope(this);
     switch (message) {
         case WM_SIZE:
+            dockControls();
             if (!eventsHeld_ && form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();
             return 0;
         case WM_ACTIVATE:
@@ -257,9 +266,13 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CLOSE:
-            // No may-close handler: a close goes ahead at once.
+            if (!eventsHeld_ && form_.mayClose && eventsDelivered() && !form_.mayClose()) return 0;
             destroyNow(true);
             return 0;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            if (forwardWheel(message, wParam, lParam)) return 0;
+            break;
         case kMsgDestroyRequested:
             if (destroyPending_) destroyNow(true);
             return 0;
@@ -278,6 +291,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
 void TopLevelWindow::onDpiChanged(int dpi, const RECT& suggested) {
     if (form_.frame == FrameStyle::none) return;
     for (const auto& control : controls_) control->applyDpi(dpi);
+    dockControls();
     SIZE before = outerSize(hwnd());
     moveTo(hwnd(), suggested);
     SIZE after = outerSize(hwnd());
@@ -307,6 +321,39 @@ void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
 void TopLevelWindow::onHotkey(WPARAM id) {
     if (eventsHeld_ || destroyPending_ || destroying_) return;
     if (Handler handler = hotkeys_.handlerFor(hwnd(), id); handler && eventsDelivered()) handler();
+}
+
+// Controls docked at the top take their form height, scaled; one docked to
+// fill takes what is left.
+void TopLevelWindow::dockControls() {
+    RECT client{};
+    if (!hwnd() || !::GetClientRect(hwnd(), &client)) return;
+    int dpi = windowDpi(hwnd());
+    int top = 0;
+    for (const auto& control : controls_) {
+        if (control->form().dock != Dock::top || !control->hwnd()) continue;
+        int height = scaleToDpi(control->form().bounds.height, dpi);
+        ::SetWindowPos(control->hwnd(), nullptr, 0, top, client.right, height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        top += height;
+    }
+    for (const auto& control : controls_) {
+        if (control->form().dock != Dock::fill || !control->hwnd()) continue;
+        ::SetWindowPos(control->hwnd(), nullptr, 0, top, client.right,
+                       std::max<LONG>(0, client.bottom - top), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The wheel goes to the control under the pointer, whichever has the focus.
+bool TopLevelWindow::forwardWheel(UINT message, WPARAM wParam, LPARAM lParam) {
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    HWND under = ::WindowFromPoint(point);
+    for (const auto& control : controls_) {
+        if (!control->hwnd() || control->hwnd() != under) continue;
+        ::SendMessageW(under, message, wParam, lParam);
+        return true;
+    }
+    return false;
 }
 
 LRESULT TopLevelWindow::onColorStatic(HDC dc, HWND controlWindow) {

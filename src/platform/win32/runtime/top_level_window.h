@@ -42,6 +42,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     // Runs the form's command for this key with the modifiers held now; false
     // when it has none.
     bool runKeyCommand(WPARAM virtualKey, LPARAM flags);
+    const std::vector<bool>& heldHotkeys() const { return hotkeys_.held(); }
 
   private:
     friend class WindowBase<TopLevelWindow>;
@@ -56,6 +57,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     LRESULT onColorStatic(HDC dc, HWND control);
     void onEraseBackground(HDC dc);
     void setIcon();
+    void dockControls();
+    bool forwardWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void stackControlsInFormOrder();
 
     const WindowForm& form_;

@@ -5,14 +5,14 @@
 #include "image/bmp_reader.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/unique_handles.h"
-#include "platform/win32/transfer/png_encoder.h"
+#include "platform/win32/transfer/clipboard_holder.h"
 
 namespace win32 {
 
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
-constexpr ULONGLONG kOpenPatienceMs = 500;
+constexpr ULONGLONG kOpenPatienceMs = 2000;
 constexpr DWORD kOpenRetryPauseMs = 20;
 
 // Movable memory holding a copy of `bytes`, as the clipboard wants it.
@@ -25,16 +25,20 @@ unique_hglobal globalCopy(std::span<const std::uint8_t> bytes) {
     return memory;
 }
 
-// ERROR_SUCCESS once open; another program may hold it for a moment.
-DWORD openWithPatience(HWND owner, OpenClipboardCall open, unique_clipboard_open& clipboard) {
+// ERROR_SUCCESS once open; another program may hold it for a moment. When it
+// does not let go, `holder` names it.
+DWORD openWithPatience(HWND owner, unique_clipboard_open& clipboard, std::wstring& holder) {
     ULONGLONG deadline = ::GetTickCount64() + kOpenPatienceMs;
     for (;;) {
-        if (open(owner)) {
+        if (::OpenClipboard(owner)) {
             clipboard.opened();
             return ERROR_SUCCESS;
         }
         DWORD error = ::GetLastError();
-        if (::GetTickCount64() >= deadline) return error ? error : ERROR_ACCESS_DENIED;
+        if (::GetTickCount64() >= deadline) {
+            holder = programHoldingClipboard();
+            return error ? error : ERROR_ACCESS_DENIED;
+        }
         ::Sleep(kOpenRetryPauseMs);
     }
 }
@@ -46,31 +50,40 @@ DWORD place(UINT format, unique_hglobal& memory) {
     return ERROR_SUCCESS;
 }
 
-}  // namespace
-
-DWORD putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
-                            OpenClipboardCall open) {
-    std::optional<Bmp24View> view = readBmp24(bmpFile);
-    if (!view) return ERROR_INVALID_DATA;
-    // Everything is made before the clipboard is opened, so that other
-    // programs wait for it no longer than needed.
-    PngResult png = encodePng24(*view);
-    if (FAILED(png.error)) return static_cast<DWORD>(png.error);
-    UINT pngFormat = ::RegisterClipboardFormatW(L"PNG");
-    if (!pngFormat) return ::GetLastError();
-    unique_hglobal dib = globalCopy(bmpFile.subspan(kFileHeaderSize));
-    unique_hglobal pngMemory = globalCopy(png.bytes);
-    if (!dib || !pngMemory) return ERROR_NOT_ENOUGH_MEMORY;
-
-    unique_clipboard_open clipboard;
-    if (DWORD error = openWithPatience(owner, open, clipboard)) return error;
-    if (!::EmptyClipboard()) return ::GetLastError();
-    if (DWORD error = place(CF_DIB, dib)) return error;
-    return place(pngFormat, pngMemory);
+// The PNG copy in movable memory, or null when it cannot be made.
+unique_hglobal pngCopy(const Bmp24View& view, EncodePngCall encodePng) {
+    PngResult png = encodePng(view);
+    if (FAILED(png.error) || png.bytes.empty()) return {};
+    return globalCopy(png.bytes);
 }
 
-std::wstring describeClipboardFailure(DWORD error) {
-    return L"无法复制图片到剪贴板\n\n" + systemReason(error);
+}  // namespace
+
+ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
+                                      EncodePngCall encodePng) {
+    std::optional<Bmp24View> view = readBmp24(bmpFile);
+    if (!view) return {ERROR_INVALID_DATA};
+    // Everything is made before the clipboard is opened, so that other
+    // programs wait for it no longer than needed.
+    unique_hglobal dib = globalCopy(bmpFile.subspan(kFileHeaderSize));
+    if (!dib) return {ERROR_NOT_ENOUGH_MEMORY};
+    UINT pngFormat = ::RegisterClipboardFormatW(L"PNG");
+    unique_hglobal png = pngFormat ? pngCopy(*view, encodePng) : unique_hglobal{};
+
+    ClipboardResult result;
+    unique_clipboard_open clipboard;
+    if ((result.error = openWithPatience(owner, clipboard, result.holder))) return result;
+    if (!::EmptyClipboard()) return {::GetLastError()};
+    // Without the PNG the DIB alone still pastes everywhere.
+    if (png) place(pngFormat, png);
+    result.error = place(CF_DIB, dib);
+    return result;
+}
+
+std::wstring describeClipboardFailure(const ClipboardResult& result) {
+    std::wstring text = L"无法复制图片到剪贴板\n\n";
+    if (!result.holder.empty()) text += L"剪贴板正被 " + result.holder + L" 占用，请稍后再试。\n\n";
+    return text + systemReason(result.error);
 }
 
 }  // namespace win32

@@ -1,6 +1,6 @@
 #pragma once
 
-// Putting a picture on the clipboard as a DIB and as PNG.
+// Putting a picture on the clipboard as PNG and as a DIB.
 
 #include <windows.h>
 
@@ -8,20 +8,29 @@
 #include <span>
 #include <string>
 
+#include "platform/win32/transfer/png_encoder.h"
+
 namespace win32 {
 
-// Opening the clipboard, replaceable so that tests can stand in for another
-// program holding it.
-using OpenClipboardCall = BOOL (*)(HWND owner);
+// Encoding the PNG copy, replaceable so that tests can make it fail.
+using EncodePngCall = PngResult (*)(const Bmp24View& image);
 
-// ERROR_SUCCESS, or why the clipboard could not take the picture. `bmpFile` is
-// one checked 24-bit BMP; the clipboard then holds CF_DIB (the file without its
-// 14-byte header) and the registered "PNG" format. A clipboard another program
-// holds open is asked again for about half a second.
-DWORD putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
-                            OpenClipboardCall open = ::OpenClipboard);
+struct ClipboardResult {
+    DWORD error = ERROR_SUCCESS;
+    // The file name of the program that held the clipboard open, when found.
+    std::wstring holder;
+};
 
-// "无法复制图片到剪贴板\n\n<the system's reason>"
-std::wstring describeClipboardFailure(DWORD error);
+// `bmpFile` is one checked 24-bit BMP; the clipboard then holds the registered
+// "PNG" format and, after it, CF_DIB (the file without its 14-byte header), from
+// the most to the least descriptive, as readers of the clipboard look for them.
+// A PNG that cannot be made leaves the DIB alone. A clipboard another program
+// holds open is asked again for about two seconds.
+ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
+                                      EncodePngCall encodePng = encodePng24);
+
+// "无法复制图片到剪贴板", the program holding the clipboard when known, and the
+// system's reason.
+std::wstring describeClipboardFailure(const ClipboardResult& result);
 
 }  // namespace win32

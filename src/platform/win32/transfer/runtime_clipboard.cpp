@@ -10,9 +10,9 @@ using namespace win32;
 bool copyImage(const WindowForm& form, const ImageBytes& image) {
     TopLevelWindow* window = findWindow(form);
     if (image.empty() || !window || !window->hwnd()) return false;
-    DWORD error = putPictureOnClipboard(window->hwnd(), image.bytes());
-    if (error == ERROR_SUCCESS) return true;
-    std::wstring text = describeClipboardFailure(error);
+    ClipboardResult result = putPictureOnClipboard(window->hwnd(), image.bytes());
+    if (result.error == ERROR_SUCCESS) return true;
+    std::wstring text = describeClipboardFailure(result);
     ::MessageBoxW(window->hwnd(), text.c_str(), L"复制图片", MB_OK | MB_ICONERROR);
     return false;
 }

@@ -1,0 +1,237 @@
+#include "editor/edit_session.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "editor/mark_geometry.h"
+
+namespace {
+
+bool isStroke(EditorTool tool) {
+    return tool == EditorTool::pen || tool == EditorTool::highlighter;
+}
+
+bool drawsNothing(const Mark& mark) {
+    return std::visit(Overloaded{
+                          [](const RectangleMark& m) { return m.corner1 == m.corner2; },
+                          [](const EllipseMark& m) { return m.corner1 == m.corner2; },
+                          [](const LineMark& m) { return m.start == m.end; },
+                          [](const ArrowMark& m) { return m.start == m.end; },
+                          [](const PenMark& m) { return m.points.size() < 2; },
+                          [](const HighlighterMark& m) { return m.points.size() < 2; },
+                      },
+                      mark.shape);
+}
+
+std::vector<MarkPoint>& pointsOf(Mark& mark) {
+    if (auto* pen = std::get_if<PenMark>(&mark.shape)) return pen->points;
+    return std::get<HighlighterMark>(mark.shape).points;
+}
+
+}  // namespace
+
+MarkPoint snappedTo45(MarkPoint from, MarkPoint to) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    float length = std::hypot(dx, dy);
+    if (length == 0) return to;
+    constexpr float kStep = std::numbers::pi_v<float> / 4;
+    float angle = std::round(std::atan2(dy, dx) / kStep) * kStep;
+    return {std::round(from.x + length * std::cos(angle)),
+            std::round(from.y + length * std::sin(angle))};
+}
+
+MarkPoint squaredCorner(MarkPoint from, MarkPoint to) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    float side = std::max(std::abs(dx), std::abs(dy));
+    return {from.x + std::copysign(side, dx), from.y + std::copysign(side, dy)};
+}
+
+std::vector<MarkPoint> smoothedStroke(const std::vector<MarkPoint>& points) {
+    if (points.size() < 3) return points;
+    std::vector<MarkPoint> out(points.size());
+    out.front() = points.front();
+    out.back() = points.back();
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        out[i] = {(points[i - 1].x + 2 * points[i].x + points[i + 1].x) / 4,
+                  (points[i - 1].y + 2 * points[i].y + points[i + 1].y) / 4};
+    return out;
+}
+
+void EditSession::setTool(EditorTool tool) {
+    cancelDrag();
+    tool_ = tool;
+}
+
+void EditSession::setColor(Color color) {
+    color_ = color;
+    restyleSelection(color, width_);
+}
+
+void EditSession::setWidth(int width) {
+    width_ = width;
+    restyleSelection(color_, width);
+}
+
+void EditSession::restyleSelection(Color color, int width) {
+    if (!selection_ || dragging()) return;
+    Mark restyled = *document_.marks()[*selection_];
+    restyled.color = color;
+    restyled.width = width;
+    document_.replace(*selection_, std::move(restyled));
+}
+
+void EditSession::press(MarkPoint point, int keys, float tolerance) {
+    (void)keys;
+    cancelDrag();
+    start_ = point;
+    if (selection_) {
+        const MarkRef& selected = document_.marks()[*selection_];
+        if (auto handle = handleAt(*selected, point, tolerance)) {
+            drag_ = Drag::resize;
+            handle_ = *handle;
+            preview_ = selected;
+            return;
+        }
+        if (hitsMark(*selected, point, tolerance)) {
+            drag_ = Drag::move;
+            preview_ = selected;
+            return;
+        }
+    }
+    selection_.reset();
+    if (tool_ == EditorTool::select) {
+        selection_ = markAt(document_.marks(), point, tolerance);
+        if (selection_) {
+            drag_ = Drag::move;
+            preview_ = document_.marks()[*selection_];
+        }
+        return;
+    }
+    startDrawing(point);
+}
+
+void EditSession::startDrawing(MarkPoint point) {
+    drag_ = Drag::draw;
+    preview_ = std::make_shared<const Mark>(drawnMark(point, 0));
+}
+
+Mark EditSession::drawnMark(MarkPoint point, int keys) const {
+    bool shift = (keys & kShiftKey) != 0;
+    Mark mark{.shape = {}, .color = color_, .width = width_};
+    switch (tool_) {
+        case EditorTool::rectangle:
+            mark.shape = RectangleMark{start_, shift ? squaredCorner(start_, point) : point};
+            break;
+        case EditorTool::ellipse:
+            mark.shape = EllipseMark{start_, shift ? squaredCorner(start_, point) : point};
+            break;
+        case EditorTool::line:
+            mark.shape = LineMark{start_, shift ? snappedTo45(start_, point) : point};
+            break;
+        case EditorTool::arrow:
+            mark.shape = ArrowMark{start_, shift ? snappedTo45(start_, point) : point};
+            break;
+        case EditorTool::pen:
+            mark.shape = PenMark{{start_}};
+            break;
+        case EditorTool::highlighter:
+            mark.shape = HighlighterMark{{start_}};
+            break;
+        case EditorTool::select:
+            break;
+    }
+    return mark;
+}
+
+void EditSession::drag(MarkPoint point, int keys) {
+    switch (drag_) {
+        case Drag::none:
+            return;
+        case Drag::draw: {
+            if (!isStroke(tool_)) {
+                preview_ = std::make_shared<const Mark>(drawnMark(point, keys));
+                return;
+            }
+            Mark grown = *preview_;
+            std::vector<MarkPoint>& points = pointsOf(grown);
+            if (points.back() == point) return;
+            points.push_back(point);
+            preview_ = std::make_shared<const Mark>(std::move(grown));
+            return;
+        }
+        case Drag::move:
+            preview_ = std::make_shared<const Mark>(translated(
+                *document_.marks()[*selection_], point.x - start_.x, point.y - start_.y));
+            return;
+        case Drag::resize:
+            preview_ = std::make_shared<const Mark>(
+                withHandleAt(*document_.marks()[*selection_], handle_, point));
+            return;
+    }
+}
+
+void EditSession::release(MarkPoint point, int keys) {
+    if (drag_ == Drag::none) return;
+    drag(point, keys);
+    Drag finished = drag_;
+    drag_ = Drag::none;
+    MarkRef result = std::move(preview_);
+    if (finished == Drag::draw) {
+        Mark drawn = *result;
+        if (isStroke(tool_)) pointsOf(drawn) = smoothedStroke(pointsOf(drawn));
+        if (drawsNothing(drawn)) return;
+        document_.add(std::move(drawn));
+        selection_ = document_.marks().size() - 1;
+        return;
+    }
+    if (!drawsNothing(*result)) document_.replace(*selection_, *result);
+}
+
+void EditSession::cancelDrag() {
+    drag_ = Drag::none;
+    preview_.reset();
+}
+
+void EditSession::deleteSelection() {
+    if (!selection_ || dragging()) return;
+    document_.remove(*selection_);
+    selection_.reset();
+}
+
+void EditSession::nudgeSelection(float dx, float dy) {
+    if (!selection_ || dragging()) return;
+    document_.replace(*selection_, translated(*document_.marks()[*selection_], dx, dy));
+}
+
+bool EditSession::undo() {
+    cancelDrag();
+    bool undone = document_.undo();
+    if (undone) selection_.reset();
+    return undone;
+}
+
+bool EditSession::redo() {
+    cancelDrag();
+    bool redone = document_.redo();
+    if (redone) selection_.reset();
+    return redone;
+}
+
+std::vector<MarkRef> EditSession::shownMarks() const {
+    std::vector<MarkRef> marks = document_.marks();
+    if (drag_ == Drag::draw) marks.push_back(preview_);
+    if ((drag_ == Drag::move || drag_ == Drag::resize) && selection_) marks[*selection_] = preview_;
+    return marks;
+}
+
+std::vector<MarkPoint> EditSession::shownHandles() const {
+    if (!selection_) return {};
+    if (drag_ == Drag::move || drag_ == Drag::resize) return handlesOf(*preview_);
+    return handlesOf(*document_.marks()[*selection_]);
+}
+
+std::optional<PixelRect> EditSession::shownSelectionBounds() const {
+    if (!selection_) return std::nullopt;
+    if (drag_ == Drag::move || drag_ == Drag::resize) return markBounds(*preview_);
+    return markBounds(*document_.marks()[*selection_]);
+}

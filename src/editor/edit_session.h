@@ -1,0 +1,75 @@
+#pragma once
+
+// What the pointer and the keys do to the marks: the current tool, colour and
+// width, the selection, and the drag in progress shown before it is committed.
+
+#include <optional>
+#include <vector>
+
+#include "editor/mark_document.h"
+#include "platform/marks.h"
+
+enum class EditorTool { select, rectangle, ellipse, line, arrow, pen, highlighter };
+
+inline constexpr Color kDefaultMarkColor{0xE5, 0x39, 0x35};
+inline constexpr int kDefaultMarkWidth = 4;
+// The modifier bit of the forms' pointer events that constrains a shape.
+inline constexpr int kShiftKey = 2;
+
+class EditSession {
+  public:
+    const MarkDocument& document() const { return document_; }
+
+    EditorTool tool() const { return tool_; }
+    void setTool(EditorTool tool);
+    Color color() const { return color_; }
+    int width() const { return width_; }
+    // Both restyle the selected mark too, as one step.
+    void setColor(Color color);
+    void setWidth(int width);
+
+    // `tolerance`: how far from a mark or handle, in image pixels, a press still
+    // takes it.
+    void press(MarkPoint point, int keys, float tolerance);
+    void drag(MarkPoint point, int keys);
+    // Commits the drag as one step, or nothing when it changed nothing.
+    void release(MarkPoint point, int keys);
+    bool dragging() const { return drag_ != Drag::none; }
+    void cancelDrag();
+
+    std::optional<std::size_t> selection() const { return selection_; }
+    void deleteSelection();
+    void nudgeSelection(float dx, float dy);
+    bool undo();
+    bool redo();
+
+    // The marks as they look now, a drag in progress included.
+    std::vector<MarkRef> shownMarks() const;
+    std::vector<MarkPoint> shownHandles() const;
+    std::optional<PixelRect> shownSelectionBounds() const;
+
+  private:
+    enum class Drag { none, draw, move, resize };
+    void startDrawing(MarkPoint point);
+    Mark drawnMark(MarkPoint point, int keys) const;
+    void commitDrawing();
+    void restyleSelection(Color color, int width);
+
+    MarkDocument document_;
+    EditorTool tool_ = EditorTool::select;
+    Color color_ = kDefaultMarkColor;
+    int width_ = kDefaultMarkWidth;
+    std::optional<std::size_t> selection_;
+
+    Drag drag_ = Drag::none;
+    MarkPoint start_;
+    int handle_ = 0;
+    MarkRef preview_;  // the mark as the drag has it now
+};
+
+// A freehand stroke with the pointer's jitter taken out; its ends stay.
+std::vector<MarkPoint> smoothedStroke(const std::vector<MarkPoint>& points);
+// `to` moved so that the segment from `from` lies at a multiple of 45°.
+MarkPoint snappedTo45(MarkPoint from, MarkPoint to);
+// `to` moved so that the box from `from` is a square.
+MarkPoint squaredCorner(MarkPoint from, MarkPoint to);

@@ -1,0 +1,441 @@
+#include "editor/editor_window.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/global_state.h"
+#include "editor/edit_session.h"
+#include "main_window/main_window.h"
+#include "main_window/save_command.h"
+#include "platform/runtime.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+struct Editor {
+    ImageBytes picture;
+    EditSession session;
+    // The revision last applied, saved or copied; the plain capture is 0.
+    std::uint64_t keptRevision = 0;
+    ImageBytes flattened;
+    std::uint64_t flattenedRevision = ~std::uint64_t{0};
+};
+
+std::map<WindowId, Editor> editors;
+// The picture handed to the editor being created.
+ImageBytes pictureToOpen;
+
+// Pixels of the screen around a mark or a handle that still take it.
+constexpr float kReachOnScreen = 5;
+
+Editor* currentEditor() {
+    auto found = editors.find(eventWindow());
+    return found == editors.end() ? nullptr : &found->second;
+}
+
+std::optional<ImageBytes> copyOf(const ImageBytes& image) {
+    std::optional<ImageBytes> copy = ImageBytes::tryAllocate(image.size());
+    if (copy && !image.empty()) std::memcpy(copy->data(), image.data(), image.size());
+    return copy;
+}
+
+// The picture with every mark drawn in, made once per revision.
+const ImageBytes& flattenedPicture(Editor& editor) {
+    std::uint64_t revision = editor.session.document().revision();
+    if (editor.flattenedRevision != revision) {
+        editor.flattened = flattenMarks(editor.picture, editor.session.document().marks());
+        editor.flattenedRevision = editor.flattened.empty() ? ~std::uint64_t{0} : revision;
+    }
+    return editor.flattened;
+}
+
+void keep(Editor& editor) {
+    editor.keptRevision = editor.session.document().revision();
+}
+
+void refreshToolbar();
+
+void refreshView() {
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    const EditSession& session = editor->session;
+    showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
+              session.shownSelectionBounds());
+}
+
+void refresh() {
+    refreshView();
+    refreshToolbar();
+}
+
+template <EditorTool tool>
+void onToolChosen() {
+    if (Editor* editor = currentEditor()) editor->session.setTool(tool);
+    refresh();
+}
+
+constexpr Color kPresetColors[] = {
+    {0xE5, 0x39, 0x35}, {0xFB, 0x8C, 0x00}, {0xFD, 0xD8, 0x35}, {0x43, 0xA0, 0x47},
+    {0x1E, 0x88, 0xE5}, {0x8E, 0x24, 0xAA}, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF},
+};
+constexpr int kWidths[] = {2, 4, 8};
+
+template <int index>
+void onPresetColorChosen() {
+    if (Editor* editor = currentEditor()) editor->session.setColor(kPresetColors[index]);
+    refresh();
+}
+
+void onMoreColorsChosen() {
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    std::optional<Color> chosen = chooseColor(EditorWindow, editor->session.color());
+    // The dialog ran its own loop: the editor may have changed meanwhile.
+    editor = currentEditor();
+    if (!chosen || !editor) return;
+    editor->session.setColor(*chosen);
+    refresh();
+}
+
+template <int index>
+void onWidthChosen() {
+    if (Editor* editor = currentEditor()) editor->session.setWidth(kWidths[index]);
+    refresh();
+}
+
+void onUndo() {
+    if (Editor* editor = currentEditor()) editor->session.undo();
+    refresh();
+}
+
+void onRedo() {
+    if (Editor* editor = currentEditor()) editor->session.redo();
+    refresh();
+}
+
+template <ViewZoom how>
+void onZoom() {
+    zoomView(编辑视图, how);
+    refreshToolbar();
+}
+
+void onDeleteSelection() {
+    if (Editor* editor = currentEditor()) editor->session.deleteSelection();
+    refresh();
+}
+
+template <int dx, int dy>
+void onNudge() {
+    if (Editor* editor = currentEditor()) editor->session.nudgeSelection(dx, dy);
+    refresh();
+}
+
+void onDone() {
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    const ImageBytes& flattened = flattenedPicture(*editor);
+    std::optional<ImageBytes> result = copyOf(flattened);
+    if (flattened.empty() || !result) {
+        showMessage(EditorWindow, L"无法生成编辑后的图片。");
+        return;
+    }
+    capturedImage = std::move(*result);
+    setPicture(图片框1, capturedImage);
+    keep(*editor);
+    destroyWindow(eventWindow());
+}
+
+void onCopy() {
+    Editor* editor = currentEditor();
+    if (editor && copyImage(EditorWindow, flattenedPicture(*editor))) keep(*editor);
+}
+
+void onSave() {
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    if (!savePictureThroughDialog(编辑对话框, flattenedPicture(*editor))) return;
+    if ((editor = currentEditor())) keep(*editor);
+}
+
+float reachInImagePixels() {
+    return kReachOnScreen * 100.0f / static_cast<float>(viewZoomPercent(编辑视图));
+}
+
+MarkPoint pointAt(int x, int y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void onViewPress(int x, int y, int keys) {
+    if (Editor* editor = currentEditor())
+        editor->session.press(pointAt(x, y), keys, reachInImagePixels());
+    refreshView();
+}
+
+void onViewMove(int x, int y, int keys) {
+    Editor* editor = currentEditor();
+    if (!editor || !editor->session.dragging()) return;
+    editor->session.drag(pointAt(x, y), keys);
+    refreshView();
+}
+
+void onViewRelease(int x, int y, int keys) {
+    Editor* editor = currentEditor();
+    if (!editor || !editor->session.dragging()) return;
+    editor->session.release(pointAt(x, y), keys);
+    refresh();
+}
+
+void onViewChanged() {
+    refreshToolbar();
+}
+
+void onEditorCreated() {
+    Editor& editor = editors[eventWindow()];
+    editor.picture = std::move(pictureToOpen);
+    setViewPicture(编辑视图, editor.picture);
+    fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
+    zoomView(编辑视图, ViewZoom::fitIfLarger);
+    refresh();
+}
+
+void onEditorDestroyed() {
+    editors.erase(eventWindow());
+}
+
+// A drag in progress is dropped first; unkept marks are given up only when
+// the user says so.
+bool editorMayClose() {
+    Editor* editor = currentEditor();
+    if (!editor) return true;
+    if (editor->session.dragging()) {
+        editor->session.cancelDrag();
+        refreshView();
+        return false;
+    }
+    if (editor->session.document().revision() == editor->keptRevision) return true;
+    return askQuestion(EditorWindow, L"放弃对图片的修改吗？", L"放弃", L"取消");
+}
+
+constexpr ToolButtonForm kButtons[] = {
+    {.icon = ToolIcon::select,
+     .tooltip = L"选择 (V)",
+     .key = L'V',
+     .onPressed = onToolChosen<EditorTool::select>},
+    {.icon = ToolIcon::rectangle,
+     .tooltip = L"矩形 (R)",
+     .key = L'R',
+     .onPressed = onToolChosen<EditorTool::rectangle>},
+    {.icon = ToolIcon::ellipse,
+     .tooltip = L"椭圆 (E)",
+     .key = L'E',
+     .onPressed = onToolChosen<EditorTool::ellipse>},
+    {.icon = ToolIcon::line,
+     .tooltip = L"直线 (L)",
+     .key = L'L',
+     .onPressed = onToolChosen<EditorTool::line>},
+    {.icon = ToolIcon::arrow,
+     .tooltip = L"箭头 (A)",
+     .key = L'A',
+     .onPressed = onToolChosen<EditorTool::arrow>},
+    {.icon = ToolIcon::pen,
+     .tooltip = L"画笔 (P)",
+     .key = L'P',
+     .onPressed = onToolChosen<EditorTool::pen>},
+    {.icon = ToolIcon::highlighter,
+     .tooltip = L"荧光笔 (H)",
+     .key = L'H',
+     .onPressed = onToolChosen<EditorTool::highlighter>},
+    {.icon = ToolIcon::swatch,
+     .tooltip = L"红",
+     .onPressed = onPresetColorChosen<0>,
+     .swatch = kPresetColors[0],
+     .gapBefore = true},
+    {.icon = ToolIcon::swatch,
+     .tooltip = L"橙",
+     .onPressed = onPresetColorChosen<1>,
+     .swatch = kPresetColors[1]},
+    {.icon = ToolIcon::swatch,
+     .tooltip = L"黄",
+     .onPressed = onPresetColorChosen<2>,
+     .swatch = kPresetColors[2]},
+    {.icon = ToolIcon::swatch,
+     .tooltip = L"绿",
+     .onPressed = onPresetColorChosen<3>,
+     .swatch = kPresetColors[3]},
+    {.icon = ToolIcon::swatch,
+     .tooltip = L"蓝",
+     .onPressed = onPresetColorChosen<4>,
+     .swatch = kPresetColors[4]},
+    {.icon = ToolIcon::swatch,
+     .tooltip = L"紫",
+     .onPressed = onPresetColorChosen<5>,
+     .swatch = kPresetColors[5]},
+    {.icon = ToolIcon::swatch,
+     .tooltip = L"黑",
+     .onPressed = onPresetColorChosen<6>,
+     .swatch = kPresetColors[6]},
+    {.icon = ToolIcon::swatch,
+     .tooltip = L"白",
+     .onPressed = onPresetColorChosen<7>,
+     .swatch = kPresetColors[7]},
+    {.icon = ToolIcon::moreColors, .tooltip = L"更多颜色…", .onPressed = onMoreColorsChosen},
+    {.icon = ToolIcon::widthThin,
+     .tooltip = L"细",
+     .onPressed = onWidthChosen<0>,
+     .gapBefore = true},
+    {.icon = ToolIcon::widthMedium, .tooltip = L"中", .onPressed = onWidthChosen<1>},
+    {.icon = ToolIcon::widthThick, .tooltip = L"粗", .onPressed = onWidthChosen<2>},
+    {.icon = ToolIcon::undo,
+     .tooltip = L"撤销 (Ctrl+Z)",
+     .key = L'Z',
+     .keys = 1,
+     .onPressed = onUndo,
+     .gapBefore = true},
+    {.icon = ToolIcon::redo,
+     .tooltip = L"重做 (Ctrl+Y)",
+     .key = L'Y',
+     .keys = 1,
+     .onPressed = onRedo},
+    {.icon = ToolIcon::zoomOut,
+     .tooltip = L"缩小 (Ctrl+-)",
+     .key = kKeyMinus,
+     .keys = 1,
+     .onPressed = onZoom<ViewZoom::zoomOut>,
+     .gapBefore = true},
+    {.tooltip = L"缩放比例", .isLabel = true},
+    {.icon = ToolIcon::zoomIn,
+     .tooltip = L"放大 (Ctrl+=)",
+     .key = kKeyEquals,
+     .keys = 1,
+     .onPressed = onZoom<ViewZoom::zoomIn>},
+    {.text = L"适合",
+     .tooltip = L"适合窗口 (Ctrl+0)",
+     .key = L'0',
+     .keys = 1,
+     .onPressed = onZoom<ViewZoom::fit>},
+    {.text = L"1:1",
+     .tooltip = L"原始大小 (Ctrl+1)",
+     .key = L'1',
+     .keys = 1,
+     .onPressed = onZoom<ViewZoom::actualSize>},
+    {.text = L"完成",
+     .tooltip = L"完成 (Enter)",
+     .key = kKeyEnter,
+     .onPressed = onDone,
+     .gapBefore = true},
+    {.text = L"复制", .tooltip = L"复制 (Ctrl+C)", .key = L'C', .keys = 1, .onPressed = onCopy},
+    {.text = L"保存", .tooltip = L"保存 (Ctrl+S)", .key = L'S', .keys = 1, .onPressed = onSave},
+};
+constexpr int kFirstColorButton = 7;
+constexpr int kFirstWidthButton = 16;
+constexpr int kUndoButton = 19;
+constexpr int kRedoButton = 20;
+constexpr int kZoomLabel = 22;
+
+constexpr EditorTool kToolOfButton[] = {
+    EditorTool::select, EditorTool::rectangle, EditorTool::ellipse,     EditorTool::line,
+    EditorTool::arrow,  EditorTool::pen,       EditorTool::highlighter,
+};
+
+void refreshToolbar() {
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    const EditSession& session = editor->session;
+    for (int i = 0; i < 7; ++i)
+        setToolChecked(编辑工具栏, kButtons[i], kToolOfButton[i] == session.tool());
+    for (int i = 0; i < 8; ++i)
+        setToolChecked(编辑工具栏, kButtons[kFirstColorButton + i],
+                       kPresetColors[i] == session.color());
+    for (int i = 0; i < 3; ++i)
+        setToolChecked(编辑工具栏, kButtons[kFirstWidthButton + i], kWidths[i] == session.width());
+    setToolEnabled(编辑工具栏, kButtons[kUndoButton], session.document().canUndo());
+    setToolEnabled(编辑工具栏, kButtons[kRedoButton], session.document().canRedo());
+    setToolText(编辑工具栏, kButtons[kZoomLabel],
+                std::to_wstring(viewZoomPercent(编辑视图)) + L"%");
+}
+
+constexpr KeyCommandForm kKeyCommands[] = {
+    {.key = L'Z', .keys = 3, .onPressed = onRedo},
+    {.key = kKeyPadPlus, .keys = 1, .onPressed = onZoom<ViewZoom::zoomIn>},
+    {.key = kKeyPadMinus, .keys = 1, .onPressed = onZoom<ViewZoom::zoomOut>},
+    {.key = kKeyDelete, .onPressed = onDeleteSelection},
+    {.key = kKeyLeft, .onPressed = onNudge<-1, 0>},
+    {.key = kKeyRight, .onPressed = onNudge<1, 0>},
+    {.key = kKeyUp, .onPressed = onNudge<0, -1>},
+    {.key = kKeyDown, .onPressed = onNudge<0, 1>},
+    {.key = kKeyLeft, .keys = 2, .onPressed = onNudge<-10, 0>},
+    {.key = kKeyRight, .keys = 2, .onPressed = onNudge<10, 0>},
+    {.key = kKeyUp, .keys = 2, .onPressed = onNudge<0, -10>},
+    {.key = kKeyDown, .keys = 2, .onPressed = onNudge<0, 10>},
+};
+
+constexpr const ControlForm* kControls[] = {&编辑工具栏, &编辑视图, &编辑对话框};
+
+}  // namespace
+
+constexpr ControlForm 编辑工具栏{
+    .kind = ControlKind::toolbar,
+    .name = L"编辑工具栏",
+    .bounds = {0, 0, 940, 34},
+    .toolbar = {.buttons = kButtons},
+    .dock = Dock::top,
+};
+
+constexpr ControlForm 编辑视图{
+    .kind = ControlKind::markView,
+    .name = L"编辑视图",
+    .bounds = {0, 34, 940, 500},
+    .onPointerMove = onViewMove,
+    .onLeftPress = onViewPress,
+    .onLeftRelease = onViewRelease,
+    .onViewChanged = onViewChanged,
+    .dock = Dock::fill,
+};
+
+constexpr ControlForm 编辑对话框{
+    .kind = ControlKind::fileDialog,
+    .name = L"编辑对话框",
+    .fileDialog = kPictureSaveDialog,
+};
+
+constexpr WindowForm EditorWindow{
+    .title = L"编辑图片 - 琥柚星截图软件工具V1.0",
+    .designedBounds = {0, 0, 960, 600},
+    .frame = FrameStyle::resizable,
+    .escCloses = true,
+    .manyInstances = true,
+    .iconResource = IDI_APP_ICON,
+    .controls = kControls,
+    .keyCommands = kKeyCommands,
+    .onCreated = onEditorCreated,
+    .onWillBeDestroyed = onEditorDestroyed,
+    .mayClose = editorMayClose,
+};
+
+void openEditor(const WindowForm& opener, const ImageBytes& picture) {
+    if (picture.empty()) return;
+    if (!drawingAvailable()) {
+        showMessage(opener, L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。");
+        return;
+    }
+    std::optional<ImageBytes> copy = copyOf(picture);
+    if (!copy) {
+        showMessage(opener, L"内存不足，无法打开编辑器。");
+        return;
+    }
+    pictureToOpen = std::move(*copy);
+    loadWindow(EditorWindow, false);
+    pictureToOpen.release();
+}
+
+bool editorsHoldUnkeptChanges() {
+    for (const auto& [id, editor] : editors)
+        if (editor.session.document().revision() != editor.keptRevision) return true;
+    return false;
+}
+
+void releaseEditors() {
+    editors.clear();
+    pictureToOpen.release();
+}

@@ -1,0 +1,128 @@
+#include "platform/marks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <unordered_set>
+
+namespace {
+
+// Anti-aliasing may tint one pixel beyond the geometry, and rounding one more.
+constexpr float kMargin = 2;
+
+PixelRect boundsOf(std::span<const MarkPoint> points, float grow) {
+    if (points.empty()) return {};
+    float left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (const MarkPoint& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return {static_cast<int>(std::floor(left - grow)), static_cast<int>(std::floor(top - grow)),
+            static_cast<int>(std::ceil(right + grow)) + 1,
+            static_cast<int>(std::ceil(bottom + grow)) + 1};
+}
+
+const std::vector<MarkPoint>* strokePoints(const Mark& mark) {
+    if (auto* pen = std::get_if<PenMark>(&mark.shape)) return &pen->points;
+    if (auto* highlighter = std::get_if<HighlighterMark>(&mark.shape)) return &highlighter->points;
+    return nullptr;
+}
+
+// A stroke being drawn grows by points at its end: only the new part can
+// change pixels, since a stroke never darkens where it covers itself.
+bool extends(const Mark& before, const Mark& after) {
+    if (before.shape.index() != after.shape.index() || before.color != after.color ||
+        before.width != after.width)
+        return false;
+    const auto* old = strokePoints(before);
+    const auto* grown = strokePoints(after);
+    if (!old || !grown || old->empty() || grown->size() < old->size()) return false;
+    return (*grown)[0] == (*old)[0] && (*grown)[old->size() - 1] == old->back();
+}
+
+PixelRect extensionBounds(const Mark& before, const Mark& after) {
+    const auto& points = *strokePoints(after);
+    std::span<const MarkPoint> tail(points.begin() + (strokePoints(before)->size() - 1),
+                                    points.end());
+    return boundsOf(tail, strokeWidth(after) / 2 + kMargin);
+}
+
+}  // namespace
+
+float strokeWidth(const Mark& mark) {
+    if (std::holds_alternative<HighlighterMark>(mark.shape)) return 3.0f * mark.width;
+    return static_cast<float>(mark.width);
+}
+
+ArrowHead arrowHead(const ArrowMark& arrow, int width) {
+    float length = 3.0f * width + 8;
+    float halfWidth = 1.5f * width + 4;
+    float dx = arrow.end.x - arrow.start.x;
+    float dy = arrow.end.y - arrow.start.y;
+    float distance = std::hypot(dx, dy);
+    if (distance == 0) return {arrow.end, arrow.end, arrow.end, arrow.end};
+    float ux = dx / distance, uy = dy / distance;
+    // A head never reaches back past the start.
+    length = std::min(length, distance);
+    MarkPoint base{arrow.end.x - ux * length, arrow.end.y - uy * length};
+    return {arrow.end,
+            {base.x - uy * halfWidth, base.y + ux * halfWidth},
+            {base.x + uy * halfWidth, base.y - ux * halfWidth},
+            base};
+}
+
+PixelRect markBounds(const Mark& mark) {
+    float grow = strokeWidth(mark) / 2 + kMargin;
+    return std::visit(
+        Overloaded{
+            [&](const RectangleMark& box) {
+                MarkPoint corners[] = {box.corner1, box.corner2};
+                return boundsOf(corners, grow);
+            },
+            [&](const EllipseMark& box) {
+                MarkPoint corners[] = {box.corner1, box.corner2};
+                return boundsOf(corners, grow);
+            },
+            [&](const LineMark& line) {
+                MarkPoint ends[] = {line.start, line.end};
+                return boundsOf(ends, grow);
+            },
+            [&](const ArrowMark& arrow) {
+                ArrowHead head = arrowHead(arrow, mark.width);
+                MarkPoint points[] = {arrow.start, arrow.end, head.left, head.right};
+                return boundsOf(points, grow);
+            },
+            [&](const PenMark& pen) { return boundsOf(pen.points, grow); },
+            [&](const HighlighterMark& stroke) { return boundsOf(stroke.points, grow); },
+        },
+        mark.shape);
+}
+
+// Marks keep their relative order through every edit, so a pixel can change
+// only under a mark that is in one list and not in the other.
+std::vector<PixelRect> changedMarkArea(const std::vector<MarkRef>& before,
+                                       const std::vector<MarkRef>& after) {
+    std::unordered_set<const Mark*> inBefore, inAfter;
+    for (const MarkRef& mark : before) inBefore.insert(mark.get());
+    for (const MarkRef& mark : after) inAfter.insert(mark.get());
+    std::vector<PixelRect> area;
+    std::unordered_set<const Mark*> paired;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+        const Mark* old = before[i].get();
+        const Mark* now = after[i].get();
+        if (old == now || inAfter.count(old) || inBefore.count(now)) continue;
+        if (!extends(*old, *now)) continue;
+        area.push_back(extensionBounds(*old, *now));
+        paired.insert(old);
+        paired.insert(now);
+    }
+    for (const MarkRef& mark : before)
+        if (!inAfter.count(mark.get()) && !paired.count(mark.get()))
+            area.push_back(markBounds(*mark));
+    for (const MarkRef& mark : after)
+        if (!inBefore.count(mark.get()) && !paired.count(mark.get()))
+            area.push_back(markBounds(*mark));
+    return area;
+}

@@ -1,0 +1,468 @@
+#include "platform/win32/controls/mark_view.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "image/bmp_reader.h"
+#include "platform/win32/display/dpi.h"
+#include "platform/win32/drawing/gdiplus_session.h"
+#include "platform/win32/drawing/mark_renderer.h"
+#include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/runtime/runtime_state.h"
+
+namespace win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"HuyouxingMarkView";
+
+constexpr double kZoomSteps[] = {0.10, 0.15, 0.20, 0.25, 0.33, 0.50, 0.67, 0.75, 0.90,
+                                 1.00, 1.25, 1.50, 2.00, 3.00, 4.00, 5.00, 6.00, 8.00};
+constexpr double kMinZoom = 0.10;
+constexpr double kMaxZoom = 8.00;
+constexpr int kHandleSize = 7;  // at 96 dpi
+constexpr int kWheelLines = 3;
+constexpr int kLinePixels = 20;  // at 96 dpi
+
+// The picture's 24-bit rows as 32-bit pixels, top row first.
+bool copyPicture(const Bmp24View& view, DibSurface& out) {
+    if (!makeDibSurface({view.width, view.height}, out)) return false;
+    for (int y = 0; y < view.height; ++y) {
+        const std::uint8_t* row = view.bottomRow + view.stride * (view.height - 1 - y);
+        std::uint32_t* target = out.pixels + static_cast<std::size_t>(y) * view.width;
+        for (int x = 0; x < view.width; ++x, row += 3)
+            target[x] = row[0] | (row[1] << 8) | (row[2] << 16);
+    }
+    return true;
+}
+
+// The next step of the zoom list above or below `zoom`, or `zoom` at the end.
+double nextZoomStep(double zoom, bool larger) {
+    if (larger) {
+        for (double step : kZoomSteps)
+            if (step > zoom + 1e-6) return step;
+    } else {
+        for (auto step = std::rbegin(kZoomSteps); step != std::rend(kZoomSteps); ++step)
+            if (*step < zoom - 1e-6) return *step;
+    }
+    return zoom;
+}
+
+bool sameHandles(const std::vector<MarkPoint>& a, const std::vector<MarkPoint>& b) {
+    return a == b;
+}
+
+unique_hrgn regionOf(const std::vector<RECT>& area) {
+    unique_hrgn region(::CreateRectRgn(0, 0, 0, 0));
+    if (!region) return {};
+    for (const RECT& r : area) {
+        unique_hrgn piece(::CreateRectRgnIndirect(&r));
+        if (!piece || ::CombineRgn(region.get(), region.get(), piece.get(), RGN_OR) == ERROR)
+            return {};
+    }
+    return region;
+}
+}  // namespace
+
+void MarkView::create(HWND parent, int dpi) {
+    registerClassOnce(kClassName, windowProc);
+    dpi_ = dpi;
+    Bounds b = scaleToDpi(form_.bounds, dpi);
+    if (!::CreateWindowExW(0, kClassName, L"",
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL,
+                           b.left, b.top, b.width, b.height, parent, nullptr,
+                           ::GetModuleHandleW(nullptr), static_cast<WindowBase*>(this)))
+        fatalLastError(L"CreateWindowExW(mark view)");
+}
+
+void MarkView::applyDpi(int dpi) {
+    dpi_ = dpi;
+    Control::applyDpi(dpi);
+    redrawAll();
+}
+
+void MarkView::setPicture(std::span<const std::uint8_t> file) {
+    picture_ = DibSurface{};
+    if (auto view = readBmp24(file)) copyPicture(*view, picture_);
+    zoom_ = 1.0;
+    scroll_ = {};
+    layOut();
+}
+
+SIZE MarkView::clientSize() const {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    return {client.right, client.bottom};
+}
+
+SIZE MarkView::zoomedSize() const {
+    return {static_cast<LONG>(std::lround(picture_.size.cx * zoom_)),
+            static_cast<LONG>(std::lround(picture_.size.cy * zoom_))};
+}
+
+// A picture smaller than the view sits in its middle.
+POINT MarkView::origin() const {
+    SIZE client = clientSize();
+    SIZE zoomed = zoomedSize();
+    return {zoomed.cx <= client.cx ? (client.cx - zoomed.cx) / 2 : -scroll_.x,
+            zoomed.cy <= client.cy ? (client.cy - zoomed.cy) / 2 : -scroll_.y};
+}
+
+RECT MarkView::pictureOnClient() const {
+    POINT o = origin();
+    SIZE zoomed = zoomedSize();
+    return {o.x, o.y, o.x + zoomed.cx, o.y + zoomed.cy};
+}
+
+RECT MarkView::toClient(const PixelRect& r) const {
+    POINT o = origin();
+    return {static_cast<LONG>(std::floor(o.x + r.left * zoom_)) - 1,
+            static_cast<LONG>(std::floor(o.y + r.top * zoom_)) - 1,
+            static_cast<LONG>(std::ceil(o.x + r.right * zoom_)) + 1,
+            static_cast<LONG>(std::ceil(o.y + r.bottom * zoom_)) + 1};
+}
+
+PixelRect MarkView::toImage(const RECT& r) const {
+    POINT o = origin();
+    return {static_cast<int>(std::floor((r.left - o.x) / zoom_)) - 1,
+            static_cast<int>(std::floor((r.top - o.y) / zoom_)) - 1,
+            static_cast<int>(std::ceil((r.right - o.x) / zoom_)) + 1,
+            static_cast<int>(std::ceil((r.bottom - o.y) / zoom_)) + 1};
+}
+
+MarkPoint MarkView::imagePoint(POINT client) const {
+    POINT o = origin();
+    return {static_cast<float>(std::floor((client.x - o.x) / zoom_)),
+            static_cast<float>(std::floor((client.y - o.y) / zoom_))};
+}
+
+// Scroll bars come and go with the picture's size, which changes the client
+// size they depend on: settled in a few rounds.
+void MarkView::layOut() {
+    if (!hwnd() || layingOut_) return;
+    layingOut_ = true;
+    for (int round = 0; round < 3; ++round) {
+        SIZE before = clientSize();
+        SIZE zoomed = zoomedSize();
+        scroll_.x = std::clamp<LONG>(scroll_.x, 0, std::max<LONG>(0, zoomed.cx - before.cx));
+        scroll_.y = std::clamp<LONG>(scroll_.y, 0, std::max<LONG>(0, zoomed.cy - before.cy));
+        SCROLLINFO info{sizeof(info), SIF_ALL, 0, zoomed.cx - 1, static_cast<UINT>(before.cx),
+                        scroll_.x};
+        ::SetScrollInfo(hwnd(), SB_HORZ, &info, TRUE);
+        info = {sizeof(info), SIF_ALL, 0, zoomed.cy - 1, static_cast<UINT>(before.cy), scroll_.y};
+        ::SetScrollInfo(hwnd(), SB_VERT, &info, TRUE);
+        SIZE after = clientSize();
+        if (after.cx == before.cx && after.cy == before.cy) break;
+    }
+    layingOut_ = false;
+    SIZE client = clientSize();
+    if (client.cx != buffer_.size.cx || client.cy != buffer_.size.cy) {
+        buffer_ = DibSurface{};
+        if (client.cx > 0 && client.cy > 0) makeDibSurface(client, buffer_);
+    }
+    redrawAll();
+}
+
+void MarkView::zoom(ViewZoom how) {
+    SIZE client = clientSize();
+    POINT centre{client.cx / 2, client.cy / 2};
+    POINT pointer{};
+    if (::GetCursorPos(&pointer) && ::ScreenToClient(hwnd(), &pointer) && pointer.x >= 0 &&
+        pointer.y >= 0 && pointer.x < client.cx && pointer.y < client.cy)
+        centre = pointer;
+    SIZE picture = picture_.size;
+    if (picture.cx <= 0 || picture.cy <= 0) return;
+    double fit = std::min(static_cast<double>(client.cx) / picture.cx,
+                          static_cast<double>(client.cy) / picture.cy);
+    fit = std::clamp(fit, kMinZoom, kMaxZoom);
+    switch (how) {
+        case ViewZoom::actualSize:
+            return setZoomAround(1.0, centre);
+        case ViewZoom::fit:
+            return setZoomAround(fit, centre);
+        case ViewZoom::fitIfLarger:
+            return setZoomAround(std::min(1.0, fit), centre);
+        case ViewZoom::zoomIn:
+        case ViewZoom::zoomOut: {
+            double target = nextZoomStep(zoom_, how == ViewZoom::zoomIn);
+            if (target != zoom_) setZoomAround(target, centre);
+            return;
+        }
+    }
+}
+
+// The image point under `client` stays under it.
+void MarkView::setZoomAround(double zoom, POINT client) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    POINT o = origin();
+    double imageX = (client.x - o.x) / zoom_;
+    double imageY = (client.y - o.y) / zoom_;
+    zoom_ = zoom;
+    scroll_ = {static_cast<LONG>(std::lround(imageX * zoom_ - client.x)),
+               static_cast<LONG>(std::lround(imageY * zoom_ - client.y))};
+    layOut();
+    viewChanged();
+}
+
+void MarkView::scrollTo(POINT position) {
+    POINT before = scroll_;
+    scroll_ = position;
+    layOut();
+    if (before.x != scroll_.x || before.y != scroll_.y) viewChanged();
+}
+
+void MarkView::viewChanged() {
+    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
+    if (form_.onViewChanged && eventsDelivered()) form_.onViewChanged();
+}
+
+std::vector<RECT> MarkView::handleRects(const std::vector<MarkPoint>& handles,
+                                        std::optional<PixelRect> selection) const {
+    std::vector<RECT> rects;
+    int half = scaleToDpi(kHandleSize, dpi_) / 2 + 1;
+    POINT o = origin();
+    for (MarkPoint h : handles) {
+        LONG x = std::lround(o.x + (h.x + 0.5) * zoom_);
+        LONG y = std::lround(o.y + (h.y + 0.5) * zoom_);
+        rects.push_back({x - half, y - half, x + half + 1, y + half + 1});
+    }
+    if (selection) {
+        RECT box = toClient(*selection);
+        rects.push_back({box.left - 1, box.top - 1, box.right + 1, box.top + 2});
+        rects.push_back({box.left - 1, box.bottom - 2, box.right + 1, box.bottom + 1});
+        rects.push_back({box.left - 1, box.top - 1, box.left + 2, box.bottom + 1});
+        rects.push_back({box.right - 2, box.top - 1, box.right + 1, box.bottom + 1});
+    }
+    return rects;
+}
+
+void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
+                         std::optional<PixelRect> selection) {
+    std::vector<RECT> area;
+    for (const PixelRect& r : changedMarkArea(marks_, marks)) area.push_back(toClient(r));
+    if (!sameHandles(handles, handles_) || selection != selection_) {
+        for (const RECT& r : handleRects(handles_, selection_)) area.push_back(r);
+        for (const RECT& r : handleRects(handles, selection)) area.push_back(r);
+    }
+    marks_ = marks;
+    handles_ = handles;
+    selection_ = selection;
+    redraw(area);
+}
+
+void MarkView::redrawAll() {
+    SIZE client = clientSize();
+    redraw({RECT{0, 0, client.cx, client.cy}});
+}
+
+void MarkView::drawPicture(HDC dc, const RECT& box) {
+    if (!picture_.dc) return;
+    POINT o = origin();
+    SIZE picture = picture_.size;
+    int left = std::clamp(static_cast<int>(std::floor((box.left - o.x) / zoom_)), 0,
+                          static_cast<int>(picture.cx));
+    int top = std::clamp(static_cast<int>(std::floor((box.top - o.y) / zoom_)), 0,
+                         static_cast<int>(picture.cy));
+    int right = std::clamp(static_cast<int>(std::ceil((box.right - o.x) / zoom_)) + 1, 0,
+                           static_cast<int>(picture.cx));
+    int bottom = std::clamp(static_cast<int>(std::ceil((box.bottom - o.y) / zoom_)) + 1, 0,
+                            static_cast<int>(picture.cy));
+    if (right <= left || bottom <= top) return;
+    if (zoom_ == 1.0) {
+        ::BitBlt(dc, o.x + left, o.y + top, right - left, bottom - top, picture_.dc.get(), left,
+                 top, SRCCOPY);
+        return;
+    }
+    // Enlarged, each image pixel is a sharp square; reduced, it is averaged.
+    ::SetStretchBltMode(dc, zoom_ > 1.0 ? COLORONCOLOR : HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    LONG x0 = o.x + std::lround(left * zoom_), y0 = o.y + std::lround(top * zoom_);
+    LONG x1 = o.x + std::lround(right * zoom_), y1 = o.y + std::lround(bottom * zoom_);
+    ::StretchBlt(dc, x0, y0, x1 - x0, y1 - y0, picture_.dc.get(), left, top, right - left,
+                 bottom - top, SRCCOPY);
+}
+
+void MarkView::drawHandles(HDC dc) {
+    if (selection_) {
+        RECT box = toClient(*selection_);
+        ::DrawFocusRect(dc, &box);
+    }
+    int half = scaleToDpi(kHandleSize, dpi_) / 2;
+    POINT o = origin();
+    unique_select_object pen(dc, ::GetStockObject(BLACK_PEN));
+    unique_select_object brush(dc, ::GetStockObject(WHITE_BRUSH));
+    for (MarkPoint h : handles_) {
+        LONG x = std::lround(o.x + (h.x + 0.5) * zoom_);
+        LONG y = std::lround(o.y + (h.y + 0.5) * zoom_);
+        ::Rectangle(dc, x - half, y - half, x + half + 1, y + half + 1);
+    }
+}
+
+void MarkView::redraw(const std::vector<RECT>& requested) {
+    if (!buffer_.dc || requested.empty()) return;
+    SIZE client = clientSize();
+    RECT bounds{0, 0, client.cx, client.cy};
+    std::vector<RECT> area;
+    RECT box{};
+    for (const RECT& r : requested) {
+        RECT clipped{};
+        if (!::IntersectRect(&clipped, &r, &bounds)) continue;
+        area.push_back(clipped);
+        ::UnionRect(&box, &box, &clipped);
+    }
+    if (area.empty()) return;
+    unique_hrgn region = regionOf(area);
+    HDC dc = buffer_.dc.get();
+    if (region) ::SelectClipRgn(dc, region.get());
+    ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+    drawPicture(dc, box);
+    ::GdiFlush();
+    if (!marks_.empty() && gdiplusStarted()) {
+        Gdiplus::Bitmap surface(client.cx, client.cy, client.cx * 4, PixelFormat32bppRGB,
+                                reinterpret_cast<BYTE*>(buffer_.pixels));
+        Gdiplus::Graphics graphics(&surface);
+        RECT picture = pictureOnClient();
+        RECT visible{};
+        ::IntersectRect(&visible, &picture, &box);
+        graphics.SetClip(Gdiplus::Rect(visible.left, visible.top, visible.right - visible.left,
+                                       visible.bottom - visible.top));
+        if (region) {
+            Gdiplus::Region clip(region.get());
+            graphics.IntersectClip(&clip);
+        }
+        POINT o = origin();
+        // Image pixel centres land on the centres of the screen pixels they cover.
+        Gdiplus::Matrix transform(static_cast<float>(zoom_), 0, 0, static_cast<float>(zoom_),
+                                  static_cast<float>(o.x + 0.5 * zoom_ - 0.5),
+                                  static_cast<float>(o.y + 0.5 * zoom_ - 0.5));
+        graphics.SetTransform(&transform);
+        drawMarks(graphics, marks_, toImage(box));
+    }
+    drawHandles(dc);
+    ::SelectClipRgn(dc, nullptr);
+    ::GdiFlush();
+
+    unique_hdc_window window(hwnd());
+    if (!window) return;
+    for (const RECT& r : area)
+        ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top,
+                 SRCCOPY);
+}
+
+void MarkView::onPaint() {
+    unique_paint paint(hwnd());
+    const RECT& area = paint.area();
+    if (buffer_.dc)
+        ::BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 buffer_.dc.get(), area.left, area.top, SRCCOPY);
+    else
+        ::FillRect(paint.dc(), &area, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+}
+
+void MarkView::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
+    MarkPoint point = imagePoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
+    if (handler && eventsDelivered())
+        handler(static_cast<int>(point.x), static_cast<int>(point.y), pointerKeys(wParam));
+}
+
+void MarkView::onWheel(WPARAM wParam, LPARAM lParam, bool horizontal) {
+    int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    int keys = GET_KEYSTATE_WPARAM(wParam);
+    if (!horizontal && (keys & MK_CONTROL)) {
+        POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ::ScreenToClient(hwnd(), &pointer);
+        double target = nextZoomStep(zoom_, delta > 0);
+        if (target != zoom_) setZoomAround(target, pointer);
+        return;
+    }
+    int pixels = -delta * kWheelLines * scaleToDpi(kLinePixels, dpi_) / WHEEL_DELTA;
+    if (horizontal) pixels = -pixels;
+    if (horizontal || (keys & MK_SHIFT))
+        scrollTo({scroll_.x + pixels, scroll_.y});
+    else
+        scrollTo({scroll_.x, scroll_.y + pixels});
+}
+
+void MarkView::onScroll(int bar, WPARAM wParam) {
+    SCROLLINFO info{sizeof(info), SIF_ALL};
+    ::GetScrollInfo(hwnd(), bar, &info);
+    int position = info.nPos;
+    int line = scaleToDpi(kLinePixels, dpi_);
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP:
+            position -= line;
+            break;
+        case SB_LINEDOWN:
+            position += line;
+            break;
+        case SB_PAGEUP:
+            position -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGEDOWN:
+            position += static_cast<int>(info.nPage);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            position = info.nTrackPos;
+            break;
+        default:
+            return;
+    }
+    if (bar == SB_HORZ)
+        scrollTo({position, scroll_.y});
+    else
+        scrollTo({scroll_.x, position});
+}
+
+LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            onPaint();
+            if (!shownOnScreen_ && picture_.dc) {
+                shownOnScreen_ = true;
+                timestampOnScreen("editor-shown");
+            }
+            return 0;
+        case WM_SIZE:
+            layOut();
+            return 0;
+        case WM_LBUTTONDOWN:
+            ::SetFocus(hwnd());
+            ::SetCapture(hwnd());
+            onPointer(form_.onLeftPress, lParam, wParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            onPointer(form_.onPointerMove, lParam, wParam);
+            return 0;
+        case WM_LBUTTONUP:
+            timestamp("release");
+            if (::GetCapture() == hwnd()) ::ReleaseCapture();
+            onPointer(form_.onLeftRelease, lParam, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            onWheel(wParam, lParam, false);
+            return 0;
+        case WM_MOUSEHWHEEL:
+            onWheel(wParam, lParam, true);
+            return 0;
+        case WM_HSCROLL:
+            onScroll(SB_HORZ, wParam);
+            return 0;
+        case WM_VSCROLL:
+            onScroll(SB_VERT, wParam);
+            return 0;
+    }
+    return defaultProc(message, wParam, lParam);
+}
+
+MarkView* findMarkView(const ControlForm& form) {
+    if (form.kind != ControlKind::markView) return nullptr;
+    return static_cast<MarkView*>(findControl(form));
+}
+
+}  // namespace win32

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/marks.h"
+#include "platform/runtime.h"
+#include "platform/win32/controls/control.h"
+#include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/foundation/window_base.h"
+
+namespace win32 {
+
+// Shows a picture at a zoom, scrolled, with marks drawn over it. The whole
+// view is kept in a buffer; a change of marks redraws and shows only the
+// pixels it can touch. Pointer events are passed on in image pixels.
+class MarkView final : public Control, public WindowBase<MarkView> {
+  public:
+    using Control::Control;
+    void create(HWND parent, int dpi) override;
+    void applyDpi(int dpi) override;
+    HWND hwnd() const override { return WindowBase::hwnd(); }
+
+    void setPicture(std::span<const std::uint8_t> file);
+    void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
+                   std::optional<PixelRect> selection);
+    void zoom(ViewZoom how);
+    double zoomFactor() const { return zoom_; }
+    SIZE pictureSize() const { return picture_.size; }
+
+  private:
+    friend class WindowBase<MarkView>;
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onPaint();
+    void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
+    void onWheel(WPARAM wParam, LPARAM lParam, bool horizontal);
+    void onScroll(int bar, WPARAM wParam);
+
+    void layOut();
+    void setZoomAround(double zoom, POINT client);
+    void scrollTo(POINT position);
+    void viewChanged();
+    POINT origin() const;
+    SIZE zoomedSize() const;
+    SIZE clientSize() const;
+    RECT pictureOnClient() const;
+    RECT toClient(const PixelRect& image) const;
+    PixelRect toImage(const RECT& client) const;
+    MarkPoint imagePoint(POINT client) const;
+    std::vector<RECT> handleRects(const std::vector<MarkPoint>& handles,
+                                  std::optional<PixelRect> selection) const;
+
+    void redraw(const std::vector<RECT>& area);
+    void redrawAll();
+    void drawPicture(HDC dc, const RECT& box);
+    void drawHandles(HDC dc);
+
+    DibSurface picture_;
+    DibSurface buffer_;
+    double zoom_ = 1.0;
+    POINT scroll_{};  // zoomed-picture pixel at the client's top-left when it is larger
+    int dpi_ = 96;
+    bool layingOut_ = false;
+    bool shownOnScreen_ = false;
+    std::vector<MarkRef> marks_;
+    std::vector<MarkPoint> handles_;
+    std::optional<PixelRect> selection_;
+};
+
+MarkView* findMarkView(const ControlForm& form);
+
+}  // namespace win32

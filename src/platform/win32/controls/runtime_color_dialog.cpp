@@ -1,0 +1,26 @@
+// The system's colour dialog.
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include "platform/runtime.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+
+using namespace win32;
+
+std::optional<Color> chooseColor(const WindowForm& owner, Color initial) {
+    TopLevelWindow* window = findWindow(owner);
+    // The dialog's sixteen custom colours live as long as the process.
+    static COLORREF customColors[16] = {};
+    CHOOSECOLORW choose{};
+    choose.lStructSize = sizeof(choose);
+    choose.hwndOwner = window ? window->hwnd() : nullptr;
+    choose.rgbResult = RGB(initial.red, initial.green, initial.blue);
+    choose.lpCustColors = customColors;
+    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!::ChooseColorW(&choose)) return std::nullopt;
+    return Color{GetRValue(choose.rgbResult), GetGValue(choose.rgbResult),
+                 GetBValue(choose.rgbResult)};
+}

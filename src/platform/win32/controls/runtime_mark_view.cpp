@@ -1,0 +1,70 @@
+// The mark view's operations that the editor's handlers call.
+
+#include <cmath>
+
+#include "platform/runtime.h"
+#include "platform/win32/controls/mark_view.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+
+using namespace win32;
+
+void setViewPicture(const ControlForm& view, const ImageBytes& image) {
+    if (MarkView* control = findMarkView(view)) control->setPicture(image.bytes());
+}
+
+void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
+               const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection) {
+    if (MarkView* control = findMarkView(view)) control->showMarks(marks, handles, selection);
+}
+
+void zoomView(const ControlForm& view, ViewZoom how) {
+    if (MarkView* control = findMarkView(view)) control->zoom(how);
+}
+
+int viewZoomPercent(const ControlForm& view) {
+    MarkView* control = findMarkView(view);
+    return control ? static_cast<int>(std::lround(control->zoomFactor() * 100)) : 100;
+}
+
+namespace {
+
+RECT workAreaNear(HWND window) {
+    MONITORINFO info{sizeof(info)};
+    HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
+    if (monitor && ::GetMonitorInfoW(monitor, &info)) return info.rcWork;
+    RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+SIZE sizeOf(const RECT& r) {
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+// The frame and the other controls keep what they take now; the view gets the
+// picture's size, as far as the work area allows.
+void fitWindowToPicture(const WindowForm& form, const ControlForm& viewForm,
+                        const WindowForm& anchorForm) {
+    TopLevelWindow* window = findWindow(form);
+    MarkView* view = findMarkView(viewForm);
+    if (!window || !view || !window->hwnd() || !view->hwnd()) return;
+    TopLevelWindow* anchor = findWindow(anchorForm);
+    RECT area = workAreaNear(anchor && anchor->hwnd() ? anchor->hwnd() : window->hwnd());
+    RECT outer{}, viewClient{};
+    ::GetWindowRect(window->hwnd(), &outer);
+    ::GetClientRect(view->hwnd(), &viewClient);
+    SIZE picture = view->pictureSize();
+    SIZE extra{sizeOf(outer).cx - viewClient.right, sizeOf(outer).cy - viewClient.bottom};
+    SIZE limit = sizeOf(area);
+    int width = std::min<LONG>(picture.cx + extra.cx, limit.cx);
+    int height = std::min<LONG>(picture.cy + extra.cy, limit.cy);
+    // Room for the toolbar's buttons, whatever the picture.
+    width = std::max<LONG>(width, std::min<LONG>(sizeOf(outer).cx, limit.cx));
+    int left = area.left + (limit.cx - width) / 2;
+    int top = area.top + (limit.cy - height) / 2;
+    ::SetWindowPos(window->hwnd(), nullptr, left, top, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -1,0 +1,43 @@
+// The text entry operations that the handlers call.
+
+#include <cmath>
+
+#include "platform/runtime.h"
+#include "platform/win32/controls/text_entry_control.h"
+#include "platform/win32/drawing/gdiplus_session.h"
+#include "platform/win32/drawing/text_ink.h"
+#include "platform/win32/runtime/runtime_state.h"
+
+using namespace win32;
+
+namespace {
+
+TextEntryControl* findTextEntry(const ControlForm& form) {
+    if (form.kind != ControlKind::textEntry) return nullptr;
+    return static_cast<TextEntryControl*>(findControl(form));
+}
+
+}  // namespace
+
+void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text) {
+    if (TextEntryControl* control = findTextEntry(entry)) control->open(style, text);
+}
+
+bool textEntryIsOpen(const ControlForm& entry) {
+    TextEntryControl* control = findTextEntry(entry);
+    return control && control->isOpen();
+}
+
+void commitTextEntry(const ControlForm& entry) {
+    if (TextEntryControl* control = findTextEntry(entry)) control->commit();
+}
+
+void cancelTextEntry(const ControlForm& entry) {
+    if (TextEntryControl* control = findTextEntry(entry)) control->cancel();
+}
+
+Size measureText(std::wstring_view text, int pixelHeight) {
+    if (!gdiplusStarted()) return {};
+    Gdiplus::SizeF size = measureTextInk(text, static_cast<float>(pixelHeight));
+    return {static_cast<int>(std::ceil(size.Width)), static_cast<int>(std::ceil(size.Height))};
+}

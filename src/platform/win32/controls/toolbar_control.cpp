@@ -1,0 +1,261 @@
+#include "platform/win32/controls/toolbar_control.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/display/dpi.h"
+#include "platform/win32/display/message_font.h"
+#include "platform/win32/drawing/gdiplus_session.h"
+#include "platform/win32/drawing/tool_icons.h"
+#include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/runtime/runtime_state.h"
+
+namespace win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"HuyouxingToolbar";
+// At 96 dpi.
+constexpr int kButtonSize = 26;
+constexpr int kIconSize = 16;
+constexpr int kGap = 8;
+constexpr int kPadding = 4;
+constexpr int kTextPadding = 8;
+constexpr int kLabelWidth = 48;
+
+int textWidth(HDC dc, std::wstring_view text) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+}  // namespace
+
+void ToolbarControl::create(HWND parent, int dpi) {
+    registerClassOnce(kClassName, windowProc);
+    dpi_ = dpi;
+    states_.resize(form_.toolbar.buttons.size());
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        const ToolButtonForm& button = form_.toolbar.buttons[i];
+        states_[i].text = button.text;
+        states_[i].tooltip = button.tooltip;
+    }
+    Bounds b = scaleToDpi(form_.bounds, dpi);
+    if (!::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, b.left,
+                           b.top, b.width, b.height, parent, nullptr, ::GetModuleHandleW(nullptr),
+                           static_cast<WindowBase*>(this)))
+        fatalLastError(L"CreateWindowExW(toolbar)");
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    applyDpi(dpi);
+}
+
+void ToolbarControl::applyDpi(int dpi) {
+    dpi_ = dpi;
+    Control::applyDpi(dpi);
+    font_ = guiFontAt(dpi);
+    layOut();
+    addTooltips();
+    ::InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void ToolbarControl::layOut() {
+    unique_hdc_window dc(hwnd());
+    unique_select_object font(dc.get(), font_ ? font_.get() : ::GetStockObject(DEFAULT_GUI_FONT));
+    int size = scaleToDpi(kButtonSize, dpi_);
+    int x = scaleToDpi(kPadding, dpi_);
+    int top = scaleToDpi(kPadding, dpi_);
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        const ToolButtonForm& button = form_.toolbar.buttons[i];
+        if (button.gapBefore) x += scaleToDpi(kGap, dpi_);
+        int width = size;
+        if (button.isLabel)
+            width = scaleToDpi(kLabelWidth, dpi_);
+        else if (button.icon == ToolIcon::none)
+            width = textWidth(dc.get(), states_[i].text) + 2 * scaleToDpi(kTextPadding, dpi_);
+        states_[i].bounds = {x, top, x + width, top + size};
+        x += width;
+    }
+}
+
+void ToolbarControl::addTooltips() {
+    if (!tooltips_) return;
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = hwnd();
+        tool.uId = i;
+        ::SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        if (states_[i].tooltip.empty()) continue;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.rect = states_[i].bounds;
+        tool.lpszText = states_[i].tooltip.data();
+        ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+int ToolbarControl::buttonAt(POINT point) const {
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        if (::PtInRect(&states_[i].bounds, point) && !form_.toolbar.buttons[i].isLabel)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ToolbarControl::indexOf(const ToolButtonForm& button) const {
+    const auto& buttons = form_.toolbar.buttons;
+    if (&button < buttons.data() || &button >= buttons.data() + buttons.size()) return -1;
+    return static_cast<int>(&button - buttons.data());
+}
+
+void ToolbarControl::invalidate(int index) {
+    if (index >= 0 && hwnd()) ::InvalidateRect(hwnd(), &states_[index].bounds, FALSE);
+}
+
+void ToolbarControl::setChecked(const ToolButtonForm& button, bool checked) {
+    int i = indexOf(button);
+    if (i < 0 || states_[i].checked == checked) return;
+    states_[i].checked = checked;
+    invalidate(i);
+}
+
+void ToolbarControl::setEnabled(const ToolButtonForm& button, bool enabled) {
+    int i = indexOf(button);
+    if (i < 0 || states_[i].enabled == enabled) return;
+    states_[i].enabled = enabled;
+    invalidate(i);
+}
+
+void ToolbarControl::setText(const ToolButtonForm& button, std::wstring_view text) {
+    int i = indexOf(button);
+    if (i < 0 || states_[i].text == text) return;
+    states_[i].text = text;
+    invalidate(i);
+}
+
+Handler ToolbarControl::commandForKey(WPARAM key, int keys) const {
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        const ToolButtonForm& button = form_.toolbar.buttons[i];
+        if (button.key && static_cast<WPARAM>(button.key) == key && button.keys == keys &&
+            states_[i].enabled)
+            return button.onPressed;
+    }
+    return nullptr;
+}
+
+void ToolbarControl::paintButton(HDC dc, int index) {
+    const ToolButtonForm& button = form_.toolbar.buttons[index];
+    const ButtonState& state = states_[index];
+    RECT r = state.bounds;
+    bool down = index == pressed_ && index == hot_;
+    if (state.checked || down) {
+        unique_hbrush fill(::CreateSolidBrush(RGB(204, 228, 247)));
+        ::FillRect(dc, &r, fill.get());
+        unique_hbrush edge(::CreateSolidBrush(RGB(0, 120, 215)));
+        ::FrameRect(dc, &r, edge.get());
+    } else if (index == hot_ && state.enabled && !button.isLabel) {
+        unique_hbrush fill(::CreateSolidBrush(RGB(229, 241, 251)));
+        ::FillRect(dc, &r, fill.get());
+    }
+    if (button.icon == ToolIcon::none) {
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(
+            dc, state.enabled ? ::GetSysColor(COLOR_BTNTEXT) : ::GetSysColor(COLOR_GRAYTEXT));
+        ::DrawTextW(dc, state.text.c_str(), static_cast<int>(state.text.size()), &r,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        return;
+    }
+    if (!gdiplusStarted()) return;
+    Gdiplus::Graphics graphics(dc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    float icon = static_cast<float>(scaleToDpi(kIconSize, dpi_));
+    Gdiplus::RectF box((r.left + r.right - icon) / 2, (r.top + r.bottom - icon) / 2, icon, icon);
+    drawToolIcon(graphics, button.icon, box, button.swatch, state.enabled);
+}
+
+// Drawn off screen first, so that a repaint never flickers.
+void ToolbarControl::onPaint() {
+    unique_paint paint(hwnd());
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    DibSurface surface;
+    HDC target = paint.dc();
+    bool buffered = makeDibSurface({client.right, client.bottom}, surface);
+    HDC dc = buffered ? surface.dc.get() : target;
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    unique_select_object font(dc, font_ ? font_.get() : ::GetStockObject(DEFAULT_GUI_FONT));
+    for (std::size_t i = 0; i < states_.size(); ++i) paintButton(dc, static_cast<int>(i));
+    RECT line{0, client.bottom - 1, client.right, client.bottom};
+    ::FillRect(dc, &line, ::GetSysColorBrush(COLOR_BTNSHADOW));
+    if (buffered) ::BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+}
+
+void ToolbarControl::onMove(POINT point) {
+    int hot = buttonAt(point);
+    if (!tracking_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd(), 0};
+        tracking_ = ::TrackMouseEvent(&track);
+    }
+    if (hot == hot_) return;
+    invalidate(hot_);
+    hot_ = hot;
+    invalidate(hot_);
+}
+
+void ToolbarControl::onPress(POINT point) {
+    int index = buttonAt(point);
+    if (index < 0 || !states_[index].enabled) return;
+    pressed_ = index;
+    hot_ = index;
+    ::SetCapture(hwnd());
+    invalidate(index);
+}
+
+void ToolbarControl::onRelease(POINT point) {
+    int index = pressed_;
+    pressed_ = -1;
+    if (::GetCapture() == hwnd()) ::ReleaseCapture();
+    invalidate(index);
+    if (index < 0 || buttonAt(point) != index || !states_[index].enabled) return;
+    Handler handler = form_.toolbar.buttons[index].onPressed;
+    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
+    if (handler && eventsDelivered()) handler();
+}
+
+LRESULT ToolbarControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            onPaint();
+            return 0;
+        case WM_MOUSEMOVE:
+            onMove(point);
+            return 0;
+        case WM_MOUSELEAVE:
+            tracking_ = false;
+            invalidate(hot_);
+            hot_ = -1;
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            onPress(point);
+            return 0;
+        case WM_LBUTTONUP:
+            onRelease(point);
+            return 0;
+    }
+    return defaultProc(message, wParam, lParam);
+}
+
+ToolbarControl* findToolbar(const ControlForm& form) {
+    if (form.kind != ControlKind::toolbar) return nullptr;
+    return static_cast<ToolbarControl*>(findControl(form));
+}
+
+}  // namespace win32

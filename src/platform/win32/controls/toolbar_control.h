@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/controls/control.h"
+#include "platform/win32/foundation/unique_handles.h"
+#include "platform/win32/foundation/window_base.h"
+
+namespace win32 {
+
+// A row of buttons built from the form's table: icons drawn at the window's
+// DPI, texts in the message font, a tooltip each, checked and greyed states.
+class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
+  public:
+    using Control::Control;
+    void create(HWND parent, int dpi) override;
+    void applyDpi(int dpi) override;
+    HWND hwnd() const override { return WindowBase::hwnd(); }
+    Handler commandForKey(WPARAM key, int keys) const override;
+
+    void setChecked(const ToolButtonForm& button, bool checked);
+    void setEnabled(const ToolButtonForm& button, bool enabled);
+    void setText(const ToolButtonForm& button, std::wstring_view text);
+
+  private:
+    friend class WindowBase<ToolbarControl>;
+    struct ButtonState {
+        RECT bounds{};
+        bool checked = false;
+        bool enabled = true;
+        std::wstring text;
+        std::wstring tooltip;
+    };
+
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onPaint();
+    void onPress(POINT point);
+    void onRelease(POINT point);
+    void onMove(POINT point);
+    void layOut();
+    void addTooltips();
+    int buttonAt(POINT point) const;
+    int indexOf(const ToolButtonForm& button) const;
+    void invalidate(int index);
+    void paintButton(HDC dc, int index);
+
+    int dpi_ = 96;
+    std::vector<ButtonState> states_;
+    unique_hfont font_;
+    HWND tooltips_ = nullptr;  // destroyed with this window, its owner
+    int hot_ = -1;
+    int pressed_ = -1;
+    bool tracking_ = false;
+};
+
+ToolbarControl* findToolbar(const ControlForm& form);
+
+}  // namespace win32

@@ -1,0 +1,86 @@
+#include "platform/win32/drawing/mark_renderer.h"
+
+#include <algorithm>
+
+namespace win32 {
+
+namespace {
+
+Gdiplus::Color gdiplusColor(Color color, int opacityPercent = 100) {
+    return Gdiplus::Color(static_cast<BYTE>(opacityPercent * 255 / 100), color.red, color.green,
+                          color.blue);
+}
+
+Gdiplus::PointF pointF(MarkPoint p) {
+    return {p.x, p.y};
+}
+
+Gdiplus::RectF boxF(MarkPoint a, MarkPoint b) {
+    float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::abs(a.x - b.x), std::abs(a.y - b.y)};
+}
+
+void roundEnds(Gdiplus::Pen& pen) {
+    pen.SetLineCap(Gdiplus::LineCapRound, Gdiplus::LineCapRound, Gdiplus::DashCapRound);
+    pen.SetLineJoin(Gdiplus::LineJoinRound);
+}
+
+void drawStroke(Gdiplus::Graphics& graphics, Gdiplus::Pen& pen,
+                const std::vector<MarkPoint>& points) {
+    if (points.size() < 2) return;
+    std::vector<Gdiplus::PointF> path;
+    path.reserve(points.size());
+    for (MarkPoint p : points) path.push_back(pointF(p));
+    // One path: where the stroke crosses itself it is filled once, not twice.
+    Gdiplus::GraphicsPath outline;
+    outline.AddLines(path.data(), static_cast<INT>(path.size()));
+    graphics.DrawPath(&pen, &outline);
+}
+
+void drawArrow(Gdiplus::Graphics& graphics, Gdiplus::Pen& pen, const ArrowMark& arrow,
+               const Mark& mark) {
+    ArrowHead head = arrowHead(arrow, mark.width);
+    pen.SetEndCap(Gdiplus::LineCapFlat);
+    graphics.DrawLine(&pen, pointF(arrow.start), pointF(head.base));
+    Gdiplus::SolidBrush fill(gdiplusColor(mark.color));
+    Gdiplus::PointF corners[] = {pointF(head.tip), pointF(head.left), pointF(head.right)};
+    graphics.FillPolygon(&fill, corners, 3);
+}
+
+void drawMark(Gdiplus::Graphics& graphics, const Mark& mark) {
+    bool highlighter = std::holds_alternative<HighlighterMark>(mark.shape);
+    Gdiplus::Pen pen(gdiplusColor(mark.color, highlighter ? kHighlighterOpacityPercent : 100),
+                     strokeWidth(mark));
+    roundEnds(pen);
+    std::visit(Overloaded{
+                   [&](const RectangleMark& box) {
+                       pen.SetLineJoin(Gdiplus::LineJoinMiter);
+                       graphics.DrawRectangle(&pen, boxF(box.corner1, box.corner2));
+                   },
+                   [&](const EllipseMark& box) {
+                       graphics.DrawEllipse(&pen, boxF(box.corner1, box.corner2));
+                   },
+                   [&](const LineMark& line) {
+                       graphics.DrawLine(&pen, pointF(line.start), pointF(line.end));
+                   },
+                   [&](const ArrowMark& arrow) { drawArrow(graphics, pen, arrow, mark); },
+                   [&](const PenMark& stroke) { drawStroke(graphics, pen, stroke.points); },
+                   [&](const HighlighterMark& stroke) { drawStroke(graphics, pen, stroke.points); },
+               },
+               mark.shape);
+}
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return !intersect(a, b).empty();
+}
+
+}  // namespace
+
+void drawMarks(Gdiplus::Graphics& graphics, const std::vector<MarkRef>& marks,
+               const PixelRect& imageArea) {
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    for (const MarkRef& mark : marks)
+        if (overlaps(markBounds(*mark), imageArea)) drawMark(graphics, *mark);
+}
+
+}  // namespace win32

@@ -1,0 +1,16 @@
+#pragma once
+
+// Draws the editor's marks with GDI+, anti-aliased, in image coordinates
+// through the graphics' transform.
+
+#include <vector>
+
+#include "platform/marks.h"
+#include "platform/win32/drawing/gdiplus_session.h"
+
+namespace win32 {
+
+void drawMarks(Gdiplus::Graphics& graphics, const std::vector<MarkRef>& marks,
+               const PixelRect& imageArea);
+
+}  // namespace win32

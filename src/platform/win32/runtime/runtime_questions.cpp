@@ -1,0 +1,61 @@
+// Message boxes that the handlers open.
+
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+
+using namespace win32;
+
+namespace {
+
+constexpr wchar_t kCaption[] = L"琥柚星截图软件工具V1.0";
+
+// The system names the two buttons in its own language; they are renamed as
+// the box is shown, so the user reads the words of the question.
+struct ButtonNames {
+    std::wstring first;
+    std::wstring second;
+    HHOOK hook = nullptr;
+};
+ButtonNames* namesInUse = nullptr;
+
+LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
+    ButtonNames* names = namesInUse;
+    if (code == HCBT_ACTIVATE && names) {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        ::SetDlgItemTextW(box, IDYES, names->first.c_str());
+        ::SetDlgItemTextW(box, IDNO, names->second.c_str());
+        ::UnhookWindowsHookEx(names->hook);
+        names->hook = nullptr;
+        namesInUse = nullptr;
+        return 0;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+HWND ownerOf(const WindowForm& form) {
+    TopLevelWindow* window = findWindow(form);
+    return window ? window->hwnd() : nullptr;
+}
+
+}  // namespace
+
+bool askQuestion(const WindowForm& window, std::wstring_view question, std::wstring_view first,
+                 std::wstring_view second) {
+    ButtonNames names{std::wstring(first), std::wstring(second)};
+    names.hook = ::SetWindowsHookExW(WH_CBT, renameButtons, nullptr, ::GetCurrentThreadId());
+    if (names.hook) namesInUse = &names;
+    std::wstring text(question);
+    int answer = ::MessageBoxW(ownerOf(window), text.c_str(), kCaption,
+                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (names.hook) ::UnhookWindowsHookEx(names.hook);
+    namesInUse = nullptr;
+    return answer == IDYES;
+}
+
+void showMessage(const WindowForm& window, std::wstring_view message) {
+    std::wstring text(message);
+    ::MessageBoxW(ownerOf(window), text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+}

@@ -1,0 +1,62 @@
+// The empty picture box's text for each way the hotkeys can be had or taken,
+// with the texts the user is to read.
+
+#include "main_window/hotkey_hint.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr HotkeyForm kHotkeys[] = {
+    {.key = HotkeyKey::printScreen, .usualHolder = L"另一个截图软件"},
+    {.key = HotkeyKey::letterA, .ctrl = true, .alt = true, .usualHolder = L"QQ 的截图快捷键"},
+};
+
+const std::wstring kSnipping =
+    L"PrintScreen 已被 Windows 的截图工具占用（可在 设置 → 辅助功能 → 键盘 "
+    L"中关闭“使用 Print Screen 键打开屏幕截图”）";
+const std::wstring kPrintScreenTaken = L"PrintScreen 已被其他程序占用（例如 另一个截图软件）";
+const std::wstring kCtrlAltATaken = L"Ctrl+Alt+A 已被其他程序占用（例如 QQ 的截图快捷键）";
+
+struct Case {
+    const char* name;
+    std::vector<bool> held;
+    bool snipping;
+    std::wstring expected;
+};
+
+TEST(HotkeyHint, NamesTheKeysHeldAndWhoHoldsTheOthers) {
+    const Case cases[] = {
+        {"both held", {true, true}, false, L"按 PrintScreen 或 Ctrl+Alt+A 截图"},
+        {"both held, snipping on", {true, true}, true, L"按 PrintScreen 或 Ctrl+Alt+A 截图"},
+        {"PrintScreen to the snipping tool",
+         {false, true},
+         true,
+         L"按 Ctrl+Alt+A 截图\n" + kSnipping},
+        {"PrintScreen to another program",
+         {false, true},
+         false,
+         L"按 Ctrl+Alt+A 截图\n" + kPrintScreenTaken},
+        {"Ctrl+Alt+A taken", {true, false}, true, L"按 PrintScreen 截图\n" + kCtrlAltATaken},
+        {"neither held",
+         {false, false},
+         true,
+         L"从“菜单”中选“进行截图”截图\n" + kSnipping + L"\n" + kCtrlAltATaken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hotkeyHint(kHotkeys, c.held, c.snipping), c.expected);
+    }
+}
+
+// The snipping tool takes PrintScreen alone, not a combination with it.
+TEST(HotkeyHint, SnippingExplainsOnlyPlainPrintScreen) {
+    constexpr HotkeyForm kCtrlPrintScreen[] = {{.key = HotkeyKey::printScreen, .ctrl = true}};
+    EXPECT_EQ(hotkeyHint(kCtrlPrintScreen, {false}, true),
+              L"从“菜单”中选“进行截图”截图\nCtrl+PrintScreen 已被其他程序占用");
+}
+
+}  // namespace

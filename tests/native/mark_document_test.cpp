@@ -1,0 +1,244 @@
+// The editor's model: what the pointer does to the marks, one undo step per
+// edit, and which pixels a change can touch.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "editor/edit_session.h"
+#include "editor/mark_geometry.h"
+#include "platform/marks.h"
+
+namespace {
+
+constexpr float kTolerance = 3;
+constexpr Color kBlue{0x1E, 0x88, 0xE5};
+
+void dragWith(EditSession& session, EditorTool tool, MarkPoint from, MarkPoint to, int keys = 0) {
+    session.setTool(tool);
+    session.press(from, keys, kTolerance);
+    session.drag({(from.x + to.x) / 2, (from.y + to.y) / 2}, keys);
+    session.release(to, keys);
+}
+
+Mark rectangle(MarkPoint a, MarkPoint b) {
+    return Mark{.shape = RectangleMark{a, b}};
+}
+
+const RectangleMark& boxOf(const MarkRef& mark) {
+    return std::get<RectangleMark>(mark->shape);
+}
+
+TEST(EditSession, EachToolDrawsItsKindAndOneUndoStepPerDraw) {
+    struct Case {
+        EditorTool tool;
+        std::size_t kind;
+    };
+    const Case cases[] = {
+        {EditorTool::rectangle, 0}, {EditorTool::ellipse, 1}, {EditorTool::line, 2},
+        {EditorTool::arrow, 3},     {EditorTool::pen, 4},     {EditorTool::highlighter, 5},
+    };
+    EditSession session;
+    for (const Case& c : cases) {
+        float y = 30.0f * static_cast<float>(session.document().marks().size());
+        dragWith(session, c.tool, {10, y}, {60, y + 15});
+        ASSERT_FALSE(session.document().marks().empty());
+        EXPECT_EQ(session.document().marks().back()->shape.index(), c.kind);
+        EXPECT_EQ(session.document().marks().back()->color, kDefaultMarkColor);
+        EXPECT_EQ(session.document().marks().back()->width, kDefaultMarkWidth);
+    }
+    ASSERT_EQ(session.document().marks().size(), 6u);
+    for (int undone = 6; undone > 0; --undone) ASSERT_TRUE(session.undo());
+    EXPECT_TRUE(session.document().marks().empty());
+    EXPECT_EQ(session.document().revision(), 0u);
+}
+
+TEST(EditSession, AClickWithoutADragOrAZeroLengthLineDrawsNothing) {
+    EditSession session;
+    for (EditorTool tool : {EditorTool::rectangle, EditorTool::ellipse, EditorTool::line,
+                            EditorTool::arrow, EditorTool::pen, EditorTool::highlighter}) {
+        session.setTool(tool);
+        session.press({30, 30}, 0, kTolerance);
+        session.release({30, 30}, 0);
+    }
+    session.setTool(EditorTool::line);
+    session.press({5, 5}, 0, kTolerance);
+    session.drag({40, 40}, 0);
+    session.release({5, 5}, 0);
+    EXPECT_TRUE(session.document().marks().empty());
+    EXPECT_FALSE(session.document().canUndo());
+}
+
+TEST(EditSession, UndoAndRedoWalkEveryKindOfEditAndStopAtTheEnds) {
+    EditSession session;
+    dragWith(session, EditorTool::rectangle, {10, 10}, {50, 40});
+    session.setTool(EditorTool::select);
+    session.press({10, 25}, 0, kTolerance);  // on the left edge
+    session.release({20, 30}, 0);            // moved by 10, 5
+    session.setColor(kBlue);
+    session.setWidth(8);
+    session.nudgeSelection(1, 0);
+    session.deleteSelection();
+
+    std::vector<std::vector<Mark>> states;
+    auto snapshot = [&] {
+        std::vector<Mark> marks;
+        for (const MarkRef& m : session.document().marks()) marks.push_back(*m);
+        return marks;
+    };
+    states.push_back(snapshot());
+    while (session.undo()) states.push_back(snapshot());
+    ASSERT_EQ(states.size(), 7u) << "draw, move, colour, width, nudge, delete";
+    EXPECT_FALSE(session.undo());
+    EXPECT_TRUE(states.back().empty());
+
+    const Mark& moved = states[3].front();  // after draw and move
+    EXPECT_EQ(std::get<RectangleMark>(moved.shape), (RectangleMark{{20, 15}, {60, 45}}));
+    EXPECT_EQ(states[2].front().color, kBlue);
+    EXPECT_EQ(states[1].front().width, 8);
+    EXPECT_EQ(std::get<RectangleMark>(states[1].front().shape).corner1, (MarkPoint{21, 15}));
+
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(session.redo());
+        EXPECT_EQ(snapshot(), states[i]) << "redo step " << i;
+    }
+    EXPECT_FALSE(session.redo());
+}
+
+TEST(EditSession, ANewEditAfterUndoDropsTheRedoneFuture) {
+    EditSession session;
+    dragWith(session, EditorTool::line, {0, 0}, {30, 0});
+    dragWith(session, EditorTool::line, {0, 10}, {30, 10});
+    session.undo();
+    dragWith(session, EditorTool::ellipse, {0, 20}, {30, 40});
+    EXPECT_FALSE(session.redo());
+    ASSERT_EQ(session.document().marks().size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<EllipseMark>(session.document().marks()[1]->shape));
+}
+
+TEST(EditSession, TheMarkJustDrawnIsSelectedAndItsHandlesResizeIt) {
+    EditSession session;
+    dragWith(session, EditorTool::rectangle, {10, 10}, {50, 40});
+    ASSERT_EQ(session.selection(), 0u);
+    EXPECT_EQ(session.shownHandles().size(), 4u);
+    // Drag the bottom-right corner; the top-left stays.
+    session.press({50, 40}, 0, kTolerance);
+    session.drag({70, 45}, 0);
+    EXPECT_EQ(boxOf(session.shownMarks()[0]), (RectangleMark{{10, 10}, {70, 45}}))
+        << "the drag shows before it is committed";
+    EXPECT_EQ(boxOf(session.document().marks()[0]), (RectangleMark{{10, 10}, {50, 40}}));
+    session.release({80, 60}, 0);
+    EXPECT_EQ(boxOf(session.document().marks()[0]), (RectangleMark{{10, 10}, {80, 60}}));
+    session.undo();
+    EXPECT_EQ(boxOf(session.document().marks()[0]), (RectangleMark{{10, 10}, {50, 40}}));
+}
+
+TEST(EditSession, APressAwayFromTheSelectionWithADrawingToolDrawsAnother) {
+    EditSession session;
+    dragWith(session, EditorTool::arrow, {10, 10}, {50, 10});
+    session.press({10, 80}, 0, kTolerance);
+    session.release({60, 90}, 0);
+    EXPECT_EQ(session.document().marks().size(), 2u);
+    EXPECT_EQ(session.selection(), 1u);
+}
+
+TEST(EditSession, ShiftMakesSquaresAndSnapsLines) {
+    EditSession session;
+    dragWith(session, EditorTool::ellipse, {10, 10}, {40, 20}, kShiftKey);
+    EXPECT_EQ(std::get<EllipseMark>(session.document().marks()[0]->shape).corner2,
+              (MarkPoint{40, 40}));
+    dragWith(session, EditorTool::line, {100, 100}, {150, 108}, kShiftKey);
+    MarkPoint end = std::get<LineMark>(session.document().marks()[1]->shape).end;
+    EXPECT_EQ(end.y, 100);
+    EXPECT_NEAR(end.x, 150.6, 1);
+    EXPECT_EQ(snappedTo45({0, 0}, {10, 9}), (MarkPoint{10, 10}));
+}
+
+TEST(EditSession, APenStrokeKeepsItsEndsAndIsSmoothed) {
+    EditSession session;
+    session.setTool(EditorTool::pen);
+    session.press({0, 0}, 0, kTolerance);
+    session.drag({10, 10}, 0);
+    session.drag({20, 0}, 0);
+    session.release({30, 10}, 0);
+    const auto& points = std::get<PenMark>(session.document().marks()[0]->shape).points;
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points.front(), (MarkPoint{0, 0}));
+    EXPECT_EQ(points.back(), (MarkPoint{30, 10}));
+    EXPECT_EQ(points[1], (MarkPoint{10, 5}));
+}
+
+TEST(MarkGeometry, HitsTheOutlineNotTheInsideAndTheTopmostWins) {
+    std::vector<MarkRef> marks = {
+        std::make_shared<const Mark>(rectangle({0, 0}, {100, 100})),
+        std::make_shared<const Mark>(Mark{.shape = LineMark{{0, 50}, {100, 50}}}),
+    };
+    struct Case {
+        MarkPoint point;
+        std::optional<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {{0, 20}, 0}, {{102, 20}, 0},           {{50, 50}, 1},
+        {{0, 50}, 1}, {{50, 30}, std::nullopt}, {{110, 20}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(markAt(marks, c.point, kTolerance), c.expected) << c.point.x << "," << c.point.y;
+    Mark ellipse{.shape = EllipseMark{{0, 0}, {100, 50}}};
+    EXPECT_TRUE(hitsMark(ellipse, {50, 1}, kTolerance));
+    EXPECT_TRUE(hitsMark(ellipse, {100, 25}, kTolerance));
+    EXPECT_FALSE(hitsMark(ellipse, {50, 25}, kTolerance));
+    EXPECT_FALSE(hitsMark(ellipse, {5, 5}, kTolerance)) << "the box's corner is not the ellipse";
+}
+
+TEST(MarkGeometry, HandlesAreBoxCornersAndLineEnds) {
+    Mark box = rectangle({50, 40}, {10, 10});
+    EXPECT_EQ(handlesOf(box), (std::vector<MarkPoint>{{10, 10}, {50, 10}, {50, 40}, {10, 40}}));
+    EXPECT_EQ(handleAt(box, {49, 11}, kTolerance), 1);
+    EXPECT_EQ(handleAt(box, {30, 10}, kTolerance), std::nullopt);
+    EXPECT_EQ(std::get<RectangleMark>(withHandleAt(box, 3, {0, 60}).shape),
+              (RectangleMark{{50, 10}, {0, 60}}));
+    Mark arrow{.shape = ArrowMark{{0, 0}, {40, 0}}};
+    EXPECT_EQ(std::get<ArrowMark>(withHandleAt(arrow, 0, {5, 5}).shape),
+              (ArrowMark{{5, 5}, {40, 0}}));
+    EXPECT_TRUE(handlesOf(Mark{.shape = PenMark{{{0, 0}, {5, 5}}}}).empty());
+}
+
+TEST(MarkArea, OnlyMarksInOneListAndNotTheOtherCount) {
+    auto a = std::make_shared<const Mark>(rectangle({0, 0}, {10, 10}));
+    auto b = std::make_shared<const Mark>(rectangle({100, 100}, {110, 110}));
+    auto c = std::make_shared<const Mark>(rectangle({200, 0}, {210, 10}));
+    EXPECT_TRUE(changedMarkArea({a, b, c}, {a, b, c}).empty());
+    std::vector<PixelRect> removed = changedMarkArea({a, b, c}, {a, c});
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0], markBounds(*b));
+    EXPECT_LE(removed[0].left, 98);
+    EXPECT_GE(removed[0].right, 113);
+}
+
+TEST(MarkArea, AGrowingStrokeChangesOnlyNearItsNewEnd) {
+    Mark before{.shape = PenMark{{{0, 0}, {500, 0}, {500, 500}}}};
+    Mark after = before;
+    std::get<PenMark>(after.shape).points.push_back({520, 500});
+    auto area = changedMarkArea({std::make_shared<const Mark>(before)},
+                                {std::make_shared<const Mark>(after)});
+    ASSERT_EQ(area.size(), 1u);
+    EXPECT_GE(area[0].left, 490);
+    EXPECT_GE(area[0].top, 490);
+    EXPECT_GE(area[0].right, 523);
+}
+
+TEST(MarkArea, BoundsHoldTheWidthAndTheArrowHead) {
+    Mark wide{.shape = HighlighterMark{{{10, 10}, {20, 10}}}, .width = 8};
+    PixelRect highlighter = markBounds(wide);
+    EXPECT_LE(highlighter.top, 10 - 12);
+    EXPECT_GE(highlighter.bottom, 10 + 12);
+    Mark arrow{.shape = ArrowMark{{0, 50}, {100, 50}}, .width = 8};
+    ArrowHead head = arrowHead(std::get<ArrowMark>(arrow.shape), 8);
+    EXPECT_EQ(head.tip, (MarkPoint{100, 50}));
+    EXPECT_GT(head.left.y - head.right.y, 16) << "the head is wider than the shaft";
+    PixelRect bounds = markBounds(arrow);
+    EXPECT_LE(bounds.top, head.right.y - 4);
+    EXPECT_GE(bounds.bottom, head.left.y + 4);
+}
+
+}  // namespace

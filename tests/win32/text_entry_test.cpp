@@ -1,0 +1,369 @@
+// The text entry with real key input: what commits, what cancels, what an
+// input method keeps while it composes (the composition messages are sent,
+// since Wine has no Chinese input method), the clipboard, the font, and text
+// drawn afterwards where the entry showed it.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/win32/controls/text_entry_control.h"
+#include "platform/win32/drawing/text_ink.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+#include "screen_pixels.h"
+
+namespace {
+
+std::vector<std::wstring> committed;
+int cancelled = 0;
+int keyCommandsRun = 0;
+
+void onCommitted(std::wstring_view text) {
+    committed.emplace_back(text);
+}
+void onCancelled() {
+    ++cancelled;
+}
+void onKeyT() {
+    ++keyCommandsRun;
+}
+
+constexpr ControlForm kEntry{.kind = ControlKind::textEntry,
+                             .name = L"entry",
+                             .textEntry = {.onCommitted = onCommitted, .onCancelled = onCancelled}};
+constexpr const ControlForm* kControls[] = {&kEntry};
+constexpr KeyCommandForm kKeys[] = {{.key = L'T', .onPressed = onKeyT}};
+constexpr WindowForm kForm{.title = L"text entry",
+                           .designedBounds = {0, 0, 480, 320},
+                           .escCloses = true,
+                           .background = {255, 255, 255},
+                           .controls = kControls,
+                           .keyCommands = kKeys};
+
+constexpr Color kRed{0xE5, 0x39, 0x35};
+
+// Dispatches as the program's loop does, the window's keys first.
+void pumpFor(int milliseconds) {
+    DWORD end = ::GetTickCount() + milliseconds;
+    do {
+        MSG message{};
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (win32::takenByWindowKeys(message)) continue;
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        win32::releaseFinishedWindows();
+        ::Sleep(5);
+    } while (static_cast<LONG>(end - ::GetTickCount()) > 0);
+}
+
+void sendKeys(std::vector<INPUT> inputs) {
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    pumpFor(150);
+}
+
+INPUT key(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+// A key pressed and let go, with Ctrl held when asked.
+void press(WORD virtualKey, bool ctrl = false) {
+    std::vector<INPUT> inputs;
+    if (ctrl) inputs.push_back(key(VK_CONTROL, false));
+    inputs.push_back(key(virtualKey, false));
+    inputs.push_back(key(virtualKey, true));
+    if (ctrl) inputs.push_back(key(VK_CONTROL, true));
+    sendKeys(inputs);
+}
+
+// Letters and digits as their own keys, so that they go through the key
+// messages and the translation to characters.
+void typeKeys(const char* keys) {
+    for (const char* k = keys; *k; ++k) press(static_cast<WORD>(*k == ' ' ? VK_SPACE : *k));
+}
+
+win32::TextEntryControl& entryControl() {
+    return *static_cast<win32::TextEntryControl*>(win32::findControl(kEntry));
+}
+
+HWND editWindow() {
+    return entryControl().editWindow();
+}
+
+std::wstring shownText() {
+    wchar_t buffer[512]{};
+    ::GetWindowTextW(editWindow(), buffer, 512);
+    return buffer;
+}
+
+class TextEntry : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        committed.clear();
+        cancelled = 0;
+        keyCommandsRun = 0;
+        window_ = loadWindow(kForm, false);
+        ASSERT_TRUE(window_);
+        pumpFor(100);
+        openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"");
+        pumpFor(50);
+        ASSERT_EQ(::GetFocus(), editWindow());
+    }
+    void TearDown() override {
+        while (!win32::runtime().openWindows.empty())
+            win32::runtime().openWindows.back()->destroyNow(false);
+        win32::releaseFinishedWindows();
+    }
+    HWND root() const { return win32::findWindow(window_)->hwnd(); }
+    WindowId window_;
+};
+
+TEST_F(TextEntry, EnterStartsALineAndCtrlEnterCommitsTheLinesAsTyped) {
+    typeKeys("AB");
+    press(VK_RETURN);
+    typeKeys("C");
+    EXPECT_TRUE(committed.empty());
+    EXPECT_TRUE(textEntryIsOpen(kEntry));
+    press(VK_RETURN, true);
+    EXPECT_EQ(committed, (std::vector<std::wstring>{L"ab\nc"}));
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(textEntryIsOpen(kEntry));
+    EXPECT_FALSE(::IsWindowVisible(entryControl().hwnd()));
+}
+
+TEST_F(TextEntry, EscAndCtrlZCancelWithoutClosingTheWindow) {
+    typeKeys("X");
+    press(VK_ESCAPE);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(committed.empty());
+    EXPECT_TRUE(windowIsOpen(window_)) << "Esc belonged to the entry, not to the window";
+
+    openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"old");
+    pumpFor(50);
+    typeKeys("Y");
+    press('Z', true);
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_TRUE(committed.empty());
+}
+
+TEST_F(TextEntry, TheWindowsKeyCommandsDoNotTakeTypedLetters) {
+    typeKeys("T");
+    EXPECT_EQ(keyCommandsRun, 0);
+    EXPECT_EQ(shownText(), L"t");
+    commitTextEntry(kEntry);
+    EXPECT_EQ(committed, (std::vector<std::wstring>{L"t"}));
+    pumpFor(50);
+    press('T');
+    EXPECT_EQ(keyCommandsRun, 1) << "with the entry closed the key is the window's again";
+}
+
+TEST_F(TextEntry, WhileComposingEnterEscSpaceAndDigitsBelongToTheInputMethod) {
+    typeKeys("A");
+    ::SendMessageW(editWindow(), WM_IME_STARTCOMPOSITION, 0, 0);
+    EXPECT_TRUE(entryControl().composing());
+    press(VK_RETURN);
+    press(VK_ESCAPE);
+    typeKeys(" 1");
+    EXPECT_TRUE(committed.empty());
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_TRUE(textEntryIsOpen(kEntry));
+    EXPECT_EQ(shownText(), L"a") << "no line, space or digit went into the box";
+
+    // The input method hands over its result, then ends.
+    for (wchar_t c : std::wstring(L"截图")) ::SendMessageW(editWindow(), WM_IME_CHAR, c, 1);
+    ::SendMessageW(editWindow(), WM_IME_ENDCOMPOSITION, 0, 0);
+    EXPECT_FALSE(entryControl().composing());
+    typeKeys(" 1");
+    press(VK_RETURN);
+    press(VK_RETURN, true);
+    EXPECT_EQ(committed, (std::vector<std::wstring>{L"a截图 1\n"}));
+}
+
+TEST_F(TextEntry, TheCompositionWindowStartsAtTheCaret) {
+    typeKeys("AB");
+    ::SendMessageW(editWindow(), WM_IME_STARTCOMPOSITION, 0, 0);
+    POINT caret{};
+    ASSERT_TRUE(::GetCaretPos(&caret));
+    win32::unique_himc context(editWindow());
+    ASSERT_TRUE(context);
+    COMPOSITIONFORM place{};
+    ASSERT_TRUE(::ImmGetCompositionWindow(context.get(), &place));
+    EXPECT_EQ(place.dwStyle, static_cast<DWORD>(CFS_POINT));
+    EXPECT_EQ(place.ptCurrentPos.x, caret.x);
+    EXPECT_EQ(place.ptCurrentPos.y, caret.y);
+    EXPECT_GT(caret.x, 0) << "the caret is after two letters";
+    ::SendMessageW(editWindow(), WM_IME_ENDCOMPOSITION, 0, 0);
+}
+
+TEST_F(TextEntry, CtrlVPastesTheClipboardsText) {
+    const std::wstring text = L"粘贴 paste";
+    ASSERT_TRUE(::OpenClipboard(root()));
+    ::EmptyClipboard();
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1,
+              static_cast<wchar_t*>(::GlobalLock(memory)));
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+    press('V', true);
+    press(VK_RETURN, true);
+    EXPECT_EQ(committed, (std::vector<std::wstring>{text}));
+}
+
+TEST_F(TextEntry, AnotherControlOfTheWindowTakingTheKeyboardCommits) {
+    typeKeys("Q");
+    ::SetFocus(root());
+    pumpFor(50);
+    EXPECT_EQ(committed, (std::vector<std::wstring>{L"q"}));
+}
+
+TEST_F(TextEntry, GrowsWithItsTextAndKeepsTheFirstCharacterAtItsCorner) {
+    RECT before{};
+    ::GetWindowRect(entryControl().hwnd(), &before);
+    typeKeys("WWWWWWWWWWWWWWWWWWWW");
+    RECT wider{};
+    ::GetWindowRect(entryControl().hwnd(), &wider);
+    EXPECT_GT(wider.right - wider.left, before.right - before.left + 100);
+    press(VK_RETURN);
+    typeKeys("W");
+    RECT taller{};
+    ::GetWindowRect(entryControl().hwnd(), &taller);
+    const int spacing = static_cast<int>(win32::textLineSpacing(24));
+    EXPECT_EQ(taller.bottom - taller.top, wider.bottom - wider.top + spacing);
+    // The first character lies at the corner the entry was opened at.
+    const LRESULT first = ::SendMessageW(editWindow(), EM_POSFROMCHAR, 0, 0);
+    POINT corner{static_cast<short>(LOWORD(first)), static_cast<short>(HIWORD(first))};
+    ::MapWindowPoints(editWindow(), root(), &corner, 1);
+    EXPECT_EQ(corner.x, 40);
+    EXPECT_EQ(corner.y, 50);
+}
+
+TEST_F(TextEntry, UsesTheMessageFontsFamilyAtTheGivenPixelHeight) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(editWindow(), WM_GETFONT, 0, 0));
+    LOGFONTW used{};
+    ASSERT_TRUE(::GetObjectW(font, sizeof(used), &used));
+    EXPECT_STREQ(used.lfFaceName, metrics.lfMessageFont.lfFaceName);
+    EXPECT_EQ(used.lfHeight, -24);
+}
+
+}  // namespace
+
+namespace {
+
+struct InkRows {
+    int top = 1 << 30, bottom = -1, left = 1 << 30, right = -1;
+};
+
+// Red ink on white; the entry's grey frame is no ink.
+bool isInk(const Rgb& pixel) {
+    return pixel.red > pixel.green + 40;
+}
+
+// The ink of each of `lines` bands of `spacing` rows from `top`, on white.
+std::vector<InkRows> inkPerLine(const std::vector<Rgb>& grid, int width, int top, int spacing,
+                                int lines) {
+    std::vector<InkRows> found(lines);
+    for (int y = 0; y < static_cast<int>(grid.size()) / width; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!isInk(grid[y * width + x])) continue;
+            int line = (y - top) / spacing;
+            if (y < top || line >= lines) continue;
+            InkRows& ink = found[line];
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    return found;
+}
+
+std::vector<Rgb> drawnGrid(std::wstring_view text, int width, int height, Gdiplus::PointF origin,
+                           float pixelHeight) {
+    Gdiplus::Bitmap bitmap(width, height, PixelFormat24bppRGB);
+    {
+        Gdiplus::Graphics graphics(&bitmap);
+        graphics.Clear(Gdiplus::Color(255, 255, 255, 255));
+        win32::drawTextInk(graphics, text, origin, pixelHeight, kRed);
+    }
+    std::vector<Rgb> grid;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Gdiplus::Color c;
+            bitmap.GetPixel(x, y, &c);
+            grid.push_back({c.GetR(), c.GetG(), c.GetB()});
+        }
+    return grid;
+}
+
+class DrawnText : public TextEntry {
+  protected:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+        TextEntry::SetUp();
+    }
+    void TearDown() override {
+        TextEntry::TearDown();
+        Gdiplus::GdiplusShutdown(token_);
+    }
+    ULONG_PTR token_ = 0;
+};
+
+// Each line's ink starts where the entry showed it, within the little that
+// GDI and GDI+ glyph shapes differ.
+TEST_F(DrawnText, LiesWhereTheEntryShowedItLineByLine) {
+    const int height = 36;
+    cancelTextEntry(kEntry);
+    openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = height, .color = kRed},
+                  L"Hk\nHHH\nk");
+    pumpFor(300);
+    RECT client{};
+    ::GetClientRect(root(), &client);
+    POINT corner{0, 0};
+    ::ClientToScreen(root(), &corner);
+    RECT onScreen{corner.x, corner.y, corner.x + client.right, corner.y + client.bottom};
+    const std::vector<Rgb> shown = test_screen::screenGrid(onScreen);
+    cancelTextEntry(kEntry);
+
+    const int spacing = static_cast<int>(win32::textLineSpacing(height));
+    const auto typed = inkPerLine(shown, client.right, 50, spacing, 3);
+    const auto drawn =
+        inkPerLine(drawnGrid(L"Hk\nHHH\nk", client.right, client.bottom, {40, 50}, height),
+                   client.right, 50, spacing, 3);
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        ASSERT_GE(typed[line].bottom, 0) << "the entry showed no ink";
+        ASSERT_GE(drawn[line].bottom, 0) << "nothing was drawn";
+        EXPECT_NEAR(typed[line].top, drawn[line].top, 2);
+        EXPECT_NEAR(typed[line].bottom, drawn[line].bottom, 2);
+        EXPECT_NEAR(typed[line].left, drawn[line].left, 2);
+    }
+    EXPECT_NEAR(typed[1].right - typed[1].left, drawn[1].right - drawn[1].left, height / 4);
+}
+
+// Fully covered pixels take the colour itself; a text past the edge is cut.
+TEST_F(DrawnText, InkIsTheColourAndIsClippedToThePicture) {
+    const std::vector<Rgb> grid = drawnGrid(L"HHHHHHHH", 60, 40, {10, 2}, 36);
+    int exact = 0;
+    for (const Rgb& pixel : grid) exact += pixel == Rgb{kRed.red, kRed.green, kRed.blue};
+    EXPECT_GT(exact, 40);
+    const Gdiplus::SizeF size = win32::measureTextInk(L"HHHHHHHH", 36);
+    EXPECT_GT(size.Width, 60.0f) << "the text runs past the right edge";
+    EXPECT_FLOAT_EQ(size.Height, win32::textLineSpacing(36));
+}
+
+}  // namespace
