@@ -136,7 +136,13 @@ void cancelTextEntry(const ControlForm& entry);
 Size measureText(std::wstring_view text, int pixelHeight);
 
 // Desktop services
+// A copy of `area` of the primary display, this program's layered windows left
+// out. An empty area yields an empty image; so does a capture that fails, after
+// a message saying why.
 ImageBytes captureScreenRegion(const Rect& area);
+// Prepares a layered window to be left out of captures the way the system
+// allows (captures leave this program's layered windows out in any case).
+void leaveOutOfCaptures(NativeWindow window);
 
 // Clipboard
 // Puts the image on the clipboard, opened by `window`, which also owns the

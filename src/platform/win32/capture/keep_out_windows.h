@@ -15,17 +15,24 @@ class KeepOutWindows final : public KeepOutSystem {
     KeepOutWindows(std::vector<HWND> windows, const RECT& area)
         : windows_(std::move(windows)), area_(area) {}
 
-    bool desktopComposed() override;
+    void disableTransitions() override;
     bool requestExclusionFromCapture() override;
     bool excludedFromCapture() override;
     bool cloak() override;
-    void waitForComposedFrame() override;
+    bool waitForComposedFrame() override;
     void hide() override;
-    void repaintBeneath() override;
+    bool repaintBeneath() override;
+
+    // Shows again what was cloaked or hidden, after a capture that failed.
+    void bringBack();
+    const std::vector<HWND>& windows() const { return windows_; }
+    // Why repaintBeneath failed.
+    DWORD failure() const { return failure_; }
 
   private:
     std::vector<HWND> windows_;
     RECT area_;
+    DWORD failure_ = ERROR_SUCCESS;
 };
 
 }  // namespace win32
