@@ -5,6 +5,8 @@
 
 void captureIntoImage(const Rect& chosen) {
     ImageBytes captured = captureScreenRegion(chosen);
+    // A capture that failed has said why; an empty picture would look like one.
+    if (captured.empty()) return;
     capturedImage.release();
     capturedImage = std::move(captured);
 }

@@ -2,6 +2,6 @@
 
 #include "image/rect.h"
 
-// Replaces capturedImage with the screen area `chosen`; an area that yields
-// nothing empties it.
+// Replaces capturedImage with the screen area `chosen`; a capture that fails
+// leaves the previous one.
 void captureIntoImage(const Rect& chosen);

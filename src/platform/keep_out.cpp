@@ -6,18 +6,17 @@ bool excludeFromCaptureWherePossible(KeepOutSystem& system) {
     return system.desktopComposed() && system.requestExclusionFromCapture();
 }
 
-KeepOutMethod keepOutOfCapture(KeepOutSystem& system) {
+KeepOutResult keepOutOfCapture(KeepOutSystem& system) {
     if (!system.desktopComposed()) {
         system.hide();
-        system.repaintBeneath();
-        return KeepOutMethod::hiddenAndRepainted;
+        return {KeepOutMethod::hiddenAndRepainted, system.repaintBeneath()};
     }
-    if (system.excludedFromCapture()) return KeepOutMethod::excludedFromCapture;
+    if (system.excludedFromCapture()) return {KeepOutMethod::excludedFromCapture};
     if (system.cloak()) {
         system.waitForComposedFrame();
-        return KeepOutMethod::cloaked;
+        return {KeepOutMethod::cloaked};
     }
     system.hide();
     system.waitForComposedFrame();
-    return KeepOutMethod::hiddenComposed;
+    return {KeepOutMethod::hiddenComposed};
 }

@@ -31,8 +31,9 @@ class KeepOutSystem {
     virtual bool cloak() = 0;
     virtual void waitForComposedFrame() = 0;
     virtual void hide() = 0;
-    // Has what the hidden windows covered painted again, within a deadline.
-    virtual void repaintBeneath() = 0;
+    // Has what the hidden windows covered painted again; false when the screen
+    // could not be had without them within the safety limit.
+    virtual bool repaintBeneath() = 0;
 
   protected:
     ~KeepOutSystem() = default;
@@ -41,5 +42,11 @@ class KeepOutSystem {
 // When a window becomes layered. True when the exclusion was accepted.
 bool excludeFromCaptureWherePossible(KeepOutSystem& system);
 
+struct KeepOutResult {
+    KeepOutMethod method;
+    // False when the windows may still be in a copy of the screen.
+    bool keptOut = true;
+};
+
 // Just before the screen is copied.
-KeepOutMethod keepOutOfCapture(KeepOutSystem& system);
+KeepOutResult keepOutOfCapture(KeepOutSystem& system);

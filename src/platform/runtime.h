@@ -140,6 +140,9 @@ void cancelTextEntry(const ControlForm& entry);
 Size measureText(std::wstring_view text, int pixelHeight);
 
 // Desktop services
+// A copy of `area` of the primary display, this program's layered windows left
+// out. An empty area yields an empty image; so does a capture that fails, after
+// a message saying why.
 ImageBytes captureScreenRegion(const Rect& area);
 
 // Clipboard

@@ -290,12 +290,18 @@ class Harness:
         """Waits until the program has exactly one visible top-level window and
         accept() holds for it."""
 
+        seen = []
+
         def only():
             check(self.running(), f"the program ended while waiting for {what}")
             found = self.program_windows()
+            seen[:] = [(w["title"], w["class"], w["rect"]) for w in found]
             return found[0] if len(found) == 1 and accept(found[0]) else None
 
-        return wait_for(only, what, timeout)
+        try:
+            return wait_for(only, what, timeout)
+        except ScenarioFailure as failure:
+            raise ScenarioFailure(f"{failure}; the program's windows: {seen}")
 
     def wait_main_window(self, timeout=10):
         return self.wait_only_window(lambda w: w["title"] == MAIN_TITLE, "the main window alone",

@@ -1,12 +1,13 @@
 """Saving through the real save dialog, typed into with xdotool: the bytes of
 the file against the pattern, names outside the ANSI code page, the replace
-question, failing writes, the name kept by one window, and saving with no
-image."""
+question, failing writes, a target another program holds for a moment, the
+name kept by one window, and saving with no image."""
 
 import os
 import stat
 import struct
 import subprocess
+import time
 
 from harness import (DIALOG_CLASS, MAIN_TITLE, Rect, ScenarioFailure, check, pattern, wait_for,
                      windows_path)
@@ -330,6 +331,41 @@ def failed_writes_are_reported(h):
             unlock(path)
 
 
+def target_held_for_two_seconds_is_waited_for(h):
+    """Another program keeps the old file open, shared with nobody, for two
+    seconds from the replace question's yes: the save waits until it lets go,
+    then replaces the file."""
+    window = h.start()
+    start, end = (140, 120), (190, 160)
+    window = capture(h, window, start, end)
+    target = os.path.join(h.work, "held.BMP")
+    with open(target, "wb") as f:
+        f.write(b"held by another program")
+    dialog = open_save_dialog(h, window)
+    enter_name(h, dialog, windows_path(target))
+    question = wait_question(h, dialog)
+    ready = os.path.join(h.work, "holder.ready")
+    holder_exe = os.path.join(os.path.dirname(h.probe_exe), "file_holder.exe")
+    with open(os.path.join(h.work, "holder.out"), "wb") as out:
+        holder = subprocess.Popen(["wine", holder_exe, windows_path(target), windows_path(ready),
+                                   "2000"], env=h.env, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=out)
+    try:
+        wait_for(lambda: os.path.exists(ready), "the helper to hold the file", timeout=30)
+        held = time.monotonic()
+        answer(h, question, YES)
+        window = h.wait_main_window(timeout=15)
+        waited = time.monotonic() - held
+        check(not dialogs_owned_by(h, window), "a message box after waiting for the file")
+        check_bmp_of_region(target, selected_region(start, end, h.screen),
+                            "the file once the other program let go")
+        print(f"    saved {waited:.1f} s after the other program took the file")
+        check(waited >= 1.5, f"saved after {waited:.1f} s, while the file was still held")
+    finally:
+        code = holder.wait(timeout=30)
+    check(code == 0, f"the helper ended with {code}")
+
+
 def offers_path(h, dialog, path):
     """Whether the dialog opened on path: Wine's dialog shows the folder in its
     folder box and the name alone in the name box, or the whole path there."""
@@ -413,6 +449,7 @@ SCENARIOS = [
     png_follows_the_name,
     save_leaves_the_current_folder,
     failed_writes_are_reported,
+    target_held_for_two_seconds_is_waited_for,
     vanished_folder,
     name_kept_by_one_window,
     save_before_any_capture,

@@ -29,7 +29,10 @@ class FakeSystem final : public KeepOutSystem {
     }
     void waitForComposedFrame() override { calls.push_back("wait for frame"); }
     void hide() override { calls.push_back("hide"); }
-    void repaintBeneath() override { calls.push_back("repaint"); }
+    bool repaintBeneath() override {
+        calls.push_back("repaint");
+        return true;
+    }
 
     std::vector<std::string> calls;
 
@@ -85,7 +88,7 @@ TEST(KeepOut, FollowsWhatTheSystemOffers) {
         SCOPED_TRACE(offer.name);
         FakeSystem system(offer.composed, offer.acceptsExclusion, offer.acceptsCloak);
         EXPECT_EQ(excludeFromCaptureWherePossible(system), offer.excluded);
-        EXPECT_EQ(keepOutOfCapture(system), offer.method);
+        EXPECT_EQ(keepOutOfCapture(system).method, offer.method);
         EXPECT_EQ(system.calls, offer.calls);
     }
 }
@@ -101,12 +104,12 @@ TEST(KeepOut, CompositionLostAfterTheExclusionFallsBackToRepainting) {
         bool cloak() override { return true; }
         void waitForComposedFrame() override {}
         void hide() override { hidden = true; }
-        void repaintBeneath() override { repainted = hidden; }
+        bool repaintBeneath() override { return repainted = hidden; }
         bool composed = true, excluded = false, hidden = false, repainted = false;
     } system;
     ASSERT_TRUE(excludeFromCaptureWherePossible(system));
     system.composed = false;
-    EXPECT_EQ(keepOutOfCapture(system), KeepOutMethod::hiddenAndRepainted);
+    EXPECT_EQ(keepOutOfCapture(system).method, KeepOutMethod::hiddenAndRepainted);
     EXPECT_TRUE(system.repainted) << "repainted after hiding";
 }
 

@@ -1,11 +1,13 @@
 // The screen capture under the test rig's desktop: its bytes are exactly the
 // encoder's BMP of the screen's pixels, clamped to the primary display, with
-// the overlay left out; a failed allocation yields an empty image.
+// the overlay left out; a capture that fails says why and keeps the previous
+// picture. What the copy needs is waited for, another program is not.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "app/global_state.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
+#include "message_box_answerer.h"
 #include "overlay/overlay_window.h"
 #include "platform/runtime.h"
 #include "platform/win32/capture/repaint_beneath.h"
@@ -34,6 +37,7 @@ struct ClampCase {
 };
 
 TEST(CaptureScreenRegion, ClampsToThePrimaryDisplayAndEncodesItsPixels) {
+    test_screen::MessageBoxAnswerer answerer;
     const int w = screenWidth(), h = screenHeight();
     const ClampCase cases[] = {
         {"inside", {10, 20, 110, 95}, {10, 20, 110, 95}},
@@ -57,13 +61,7 @@ TEST(CaptureScreenRegion, ClampsToThePrimaryDisplayAndEncodesItsPixels) {
             EXPECT_EQ(bytesOf(image), expectedBmp(c.expected));
         }
     }
-}
-
-TEST(CaptureScreenRegion, YieldsNothingWhenTheImageMemoryCannotBeHad) {
-    ImageBytes::allocationFailureForTesting() = true;
-    ImageBytes image = captureScreenRegion({0, 0, 64, 64});
-    ImageBytes::allocationFailureForTesting() = false;
-    EXPECT_TRUE(image.empty());
+    EXPECT_TRUE(answerer.answered().empty());
 }
 
 class OverlayCapture : public testing::Test {
@@ -89,6 +87,8 @@ class OverlayCapture : public testing::Test {
 
     std::vector<std::uint8_t> beneath_;
     win32::CanvasControl* canvas_ = nullptr;
+    // A failure's message would otherwise wait for a user.
+    test_screen::MessageBoxAnswerer answerer_;
 };
 
 // The overlay is on screen, opaque here, with the crosshair and selection
@@ -99,16 +99,25 @@ TEST_F(OverlayCapture, ReleaseCapturesTheDesktopBeneathTheOverlay) {
     EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr) << "the release closes the overlay";
     EXPECT_NE(windowHandle(MainWindow).value, nullptr) << "and brings back the main window";
     EXPECT_EQ(bytesOf(capturedImage), beneath_);
+    EXPECT_TRUE(answerer_.answered().empty());
 }
 
-TEST_F(OverlayCapture, FailedAllocationEmptiesTheImageAndStillClosesTheOverlay) {
+TEST_F(OverlayCapture, AFailedCaptureSaysWhyAndKeepsThePreviousPicture) {
     capturedImage = captureScreenRegion({0, 0, 20, 20});
     ASSERT_FALSE(capturedImage.empty());
+    const std::vector<std::uint8_t> previous = bytesOf(capturedImage);
+    HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value);
     ImageBytes::allocationFailureForTesting() = true;
     drag({100, 100}, {180, 160});
     ImageBytes::allocationFailureForTesting() = false;
     pumpMessages();
-    EXPECT_TRUE(capturedImage.empty());
+    std::vector<test_screen::MessageBoxAnswerer::Answered> answered = answerer_.answered();
+    EXPECT_EQ(bytesOf(capturedImage), previous);
+    ASSERT_EQ(answered.size(), 1u);
+    const std::wstring heading = L"截图失败\n\n";
+    EXPECT_EQ(answered[0].text.rfind(heading, 0), 0u);
+    EXPECT_GT(answered[0].text.size(), heading.size() + 12) << "with the step and the reason";
+    EXPECT_EQ(answered[0].owner, overlay);
     EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr);
     EXPECT_NE(windowHandle(MainWindow).value, nullptr);
 }
@@ -126,6 +135,7 @@ class HungWindow {
         thread_.join();
     }
     const RECT& bounds() const { return bounds_; }
+    HWND hwnd() const { return hwnd_; }
 
   private:
     void run() {
@@ -135,10 +145,10 @@ class HungWindow {
         windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
         windowClass.lpszClassName = L"CaptureTestHungWindow";
         ::RegisterClassW(&windowClass);
-        HWND hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"",
-                                      WS_POPUP | WS_VISIBLE, bounds_.left, bounds_.top,
-                                      bounds_.right - bounds_.left, bounds_.bottom - bounds_.top,
-                                      nullptr, nullptr, windowClass.hInstance, nullptr);
+        HWND hwnd = hwnd_ = ::CreateWindowExW(
+            WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, bounds_.left,
+            bounds_.top, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top, nullptr,
+            nullptr, windowClass.hInstance, nullptr);
         ::UpdateWindow(hwnd);
         pumpMessages();
         ::SetEvent(painted_.get());
@@ -149,6 +159,7 @@ class HungWindow {
     }
 
     RECT bounds_;
+    HWND hwnd_ = nullptr;
     win32::unique_event painted_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     win32::unique_event letGo_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::thread thread_;
@@ -176,6 +187,7 @@ TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
     const int w = screenWidth(), h = screenHeight();
     const RECT all{0, 0, w, h};
     HungWindow hung({w / 4, h / 4, w / 2, h / 2});
+    test_screen::MessageBoxAnswerer answerer;
     auto readStart = std::chrono::steady_clock::now();
     std::vector<std::uint8_t> beneath = expectedBmp(all);
     auto bareRead = std::chrono::steady_clock::now() - readStart;
@@ -199,6 +211,82 @@ TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
     EXPECT_LT(elapsed, allowed) << std::chrono::duration_cast<milliseconds>(elapsed).count()
                                 << " ms";
     EXPECT_EQ(differencesOutside(image, beneath, w, h, hung.bounds()), 0);
+    EXPECT_TRUE(answerer.answered().empty());
+}
+
+// A window of another thread standing for the desktop: each WM_PAINT takes
+// `paintMs` before it is answered.
+class SlowDesktop {
+  public:
+    explicit SlowDesktop(DWORD paintMs) : paintMs_(paintMs) {
+        thread_ = std::thread([this] { run(); });
+        ::WaitForSingleObject(made_.get(), 10000);
+    }
+    ~SlowDesktop() {
+        ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    HWND hwnd() const { return hwnd_; }
+    int paints() const { return paints_; }
+
+  private:
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<SlowDesktop*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_PAINT && self) {
+            ::Sleep(self->paintMs_);
+            PAINTSTRUCT paint;
+            ::BeginPaint(hwnd, &paint);
+            ::EndPaint(hwnd, &paint);
+            ++self->paints_;
+            return 0;
+        }
+        if (message == WM_DESTROY) ::PostQuitMessage(0);
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    void run() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"CaptureTestSlowDesktop";
+        ::RegisterClassW(&windowClass);
+        hwnd_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"", WS_POPUP, 0, 0,
+                                  10, 10, nullptr, nullptr, windowClass.hInstance, nullptr);
+        ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::SetEvent(made_.get());
+        MSG message;
+        while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+    }
+
+    DWORD paintMs_;
+    HWND hwnd_ = nullptr;
+    std::atomic<int> paints_{0};
+    win32::unique_event made_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::thread thread_;
+};
+
+// The desktop's repaint is what the copy needs: it is waited for well past the
+// deadline that bounds other programs, up to the safety limit, past which the
+// repaint fails rather than leave the overlay in the copy.
+TEST(RepaintBeneath, WaitsForTheDesktopUpToTheSafetyLimit) {
+    using std::chrono::milliseconds;
+    const RECT area{0, 0, 200, 100};
+    const DWORD slowPaint = 2 * win32::kRepaintDeadlineMs;
+    {
+        SlowDesktop desktop(slowPaint);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(win32::repaintBeneath(area, desktop.hwnd()), static_cast<DWORD>(ERROR_SUCCESS));
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(desktop.paints(), 1);
+        EXPECT_GE(elapsed, milliseconds(slowPaint - 20));
+    }
+    {
+        HungWindow desktop(area);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(win32::repaintBeneath(area, desktop.hwnd()), static_cast<DWORD>(ERROR_TIMEOUT));
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(elapsed, milliseconds(win32::kRepaintSafetyLimitMs - 50));
+        EXPECT_LT(elapsed, milliseconds(win32::kRepaintSafetyLimitMs + 500));
+    }
 }
 
 }  // namespace

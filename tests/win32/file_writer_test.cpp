@@ -398,6 +398,8 @@ enum class ReplaceAnswer {
     invalidFunction,
     sharingViolation,
     accessDenied,
+    lockViolation,  // 33: a range of the target locked by another program
+    userMapped,     // 1224: the target mapped into another program's memory
 };
 
 std::vector<ReplaceAnswer> replaceAnswers;
@@ -433,6 +435,12 @@ BOOL fakeReplace(const wchar_t* target, const wchar_t* replacement) {
             return FALSE;
         case ReplaceAnswer::accessDenied:
             ::SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        case ReplaceAnswer::lockViolation:
+            ::SetLastError(ERROR_LOCK_VIOLATION);
+            return FALSE;
+        case ReplaceAnswer::userMapped:
+            ::SetLastError(ERROR_USER_MAPPED_FILE);
             return FALSE;
     }
     return FALSE;
@@ -470,7 +478,8 @@ struct ReplaceCase {
     int moveCalls;      // -1: at least two
     Names folderAfter;  // besides the target's name; "*tmp" stands for one temporary file
     bool targetHasNewBytes;
-    bool slow;  // about a second of retries
+    bool slow;  // about three seconds of retries
+    bool oldTargetRenamed = false;
 };
 
 void PrintTo(const ReplaceCase& c, std::ostream* out) {
@@ -504,9 +513,10 @@ TEST_P(FileWriterReplaceTest, NeverLosesTheLastCopy) {
     if (c.moveCalls >= 0) EXPECT_EQ(moveCalls, c.moveCalls);
     if (c.moveCalls < 0) EXPECT_GE(moveCalls, 2);
     if (c.slow) {
-        EXPECT_GE(took, 900u);
-        EXPECT_LT(took, 3000u);
+        EXPECT_GE(took, 2900u);
+        EXPECT_LT(took, 5000u);
     }
+    EXPECT_EQ(result.oldTargetRenamed, c.oldTargetRenamed);
     Names folder = listFolder(folder_);
     Names temporaries;
     for (const std::wstring& name : folder)
@@ -553,7 +563,22 @@ const ReplaceCase kReplaceCases[] = {
      1,
      {L"target.bmp", L"target.bmp.old"},
      true,
-     false},
+     false,
+     true},
+    // The old target renamed and the move never works: both files stay.
+    {"MovedAwayAndMoveFailsKeepsBoth",
+     true,
+     {A::targetMovedAway},
+     {ERROR_DISK_FULL, kForever},
+     WriteOutcome::failed,
+     WriteStep::move,
+     ERROR_DISK_FULL,
+     1,
+     1,
+     {L"target.bmp.old", L"*tmp"},
+     false,
+     false,
+     true},
     {"InvalidParameterMoved",
      true,
      {A::invalidParameter},
@@ -614,6 +639,42 @@ const ReplaceCase kReplaceCases[] = {
      kTargetOnly,
      true,
      false},
+    {"LockViolationOnceThenReplaced",
+     true,
+     {A::lockViolation},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     2,
+     0,
+     kTargetOnly,
+     true,
+     false},
+    {"MappedTwiceThenReplaced",
+     true,
+     {A::userMapped, A::userMapped},
+     {},
+     WriteOutcome::saved,
+     WriteStep::none,
+     ERROR_SUCCESS,
+     3,
+     0,
+     kTargetOnly,
+     true,
+     false},
+    {"MappedForever",
+     true,
+     std::vector<A>(1000, A::userMapped),
+     {},
+     WriteOutcome::failed,
+     WriteStep::replace,
+     ERROR_USER_MAPPED_FILE,
+     -1,
+     0,
+     kTargetOnly,
+     false,
+     true},
     {"SharingForever",
      true,
      std::vector<A>(1000, A::sharingViolation),

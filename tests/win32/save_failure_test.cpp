@@ -2,6 +2,7 @@
 
 #include "platform/win32/transfer/save_failure.h"
 
+#include <wincodec.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,57 @@ TEST(DescribeWriteFailureTest, TellsWhereTheOnlyCopyWasKept) {
     result.keptCopy = L"\\\\?\\D:\\x.bmp.0123abcd.tmp";
     EXPECT_EQ(win32::describeWriteFailure(result, L"D:\\x.bmp"),
               L"无法保存图片到\nD:\\x.bmp\n\n" + reason + L"\n\n图片仍保存在\n" + result.keptCopy);
+}
+
+// A cloud folder whose sync program is not running (362) says what to start.
+TEST(DescribeWriteFailureTest, CloudProviderNotRunningSaysWhatToStart) {
+    EXPECT_EQ(win32::describeWriteFailure(L"C:\\Users\\u\\OneDrive\\x.bmp", 362),
+              L"无法保存图片到\nC:\\Users\\u\\OneDrive\\x.bmp\n\n"
+              L"这个文件夹由云盘同步（例如 OneDrive），而它的同步程序现在没有运行。"
+              L"请先启动同步程序，或换一个文件夹保存。");
+}
+
+// 1177: the system renamed the old file in its folder before the move failed.
+TEST(DescribeWriteFailureTest, SaysTheOldFileWasRenamedAndWhere) {
+    const std::wstring reason = win32::systemReason(ERROR_DISK_FULL);
+    WriteResult result{WriteOutcome::failed, WriteStep::move, ERROR_DISK_FULL};
+    result.keptCopy = L"\\\\?\\D:\\图片\\x.bmp.0123abcd.tmp";
+    result.oldTargetRenamed = true;
+    EXPECT_EQ(win32::describeWriteFailure(result, L"D:\\图片\\x.bmp"),
+              L"无法保存图片到\nD:\\图片\\x.bmp\n\n" + reason + L"\n\n图片仍保存在\n" +
+                  result.keptCopy +
+                  L"\n\n原来的文件仍在，只是被系统改成了另一个名字，位于文件夹\nD:\\图片");
+}
+
+std::wstring formatted(DWORD code) {
+    wchar_t text[512]{};
+    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                    nullptr, code, 0, text, 512, nullptr);
+    std::wstring out(text, length);
+    while (!out.empty() && std::iswspace(out.back())) out.pop_back();
+    return out;
+}
+
+// The PNG writer's HRESULTs read in hexadecimal, with the system's text where
+// it has one.
+TEST(DescribeWriteFailureTest, EncodeFailureShowsTheHresultInHexadecimal) {
+    const std::wstring heading = L"无法保存图片到\nD:\\x.png\n\n无法生成 PNG 图片：";
+    const struct {
+        HRESULT error;
+        const wchar_t* hex;
+    } cases[] = {{E_OUTOFMEMORY, L"0x8007000E"},
+                 {WINCODEC_ERR_COMPONENTNOTFOUND, L"0x88982F50"},
+                 {static_cast<HRESULT>(0xA0001234), L"0xA0001234"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.hex));
+        std::wstring system = formatted(static_cast<DWORD>(c.error));
+        std::wstring reason =
+            system.empty() ? L"错误代码 " + std::wstring(c.hex) : system + L"（" + c.hex + L"）";
+        EXPECT_EQ(win32::describeEncodeFailure(L"D:\\x.png", c.error), heading + reason);
+    }
+    EXPECT_FALSE(formatted(static_cast<DWORD>(E_OUTOFMEMORY)).empty())
+        << "one case with the system's text";
+    EXPECT_TRUE(formatted(0xA0001234).empty()) << "one case without";
 }
 
 }  // namespace

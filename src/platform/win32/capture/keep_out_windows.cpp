@@ -60,8 +60,18 @@ void KeepOutWindows::hide() {
                        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void KeepOutWindows::repaintBeneath() {
-    win32::repaintBeneath(area_);
+bool KeepOutWindows::repaintBeneath() {
+    failure_ = win32::repaintBeneath(area_);
+    return failure_ == ERROR_SUCCESS;
+}
+
+void KeepOutWindows::bringBack() {
+    for (HWND hwnd : windows_) {
+        BOOL cloak = FALSE;
+        ::DwmSetWindowAttribute(hwnd, DWMWA_CLOAK, &cloak, sizeof(cloak));
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                       SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 }  // namespace win32

@@ -21,11 +21,18 @@ class KeepOutWindows final : public KeepOutSystem {
     bool cloak() override;
     void waitForComposedFrame() override;
     void hide() override;
-    void repaintBeneath() override;
+    bool repaintBeneath() override;
+
+    // Shows again what was cloaked or hidden, after a capture that failed.
+    void bringBack();
+    const std::vector<HWND>& windows() const { return windows_; }
+    // Why repaintBeneath failed.
+    DWORD failure() const { return failure_; }
 
   private:
     std::vector<HWND> windows_;
     RECT area_;
+    DWORD failure_ = ERROR_SUCCESS;
 };
 
 }  // namespace win32

@@ -8,11 +8,11 @@ namespace win32 {
 
 namespace {
 
-DWORD repaintDeadlineMs(const RECT& area) {
-    constexpr long long kPixelsWithinDeadline = 3840LL * 2160;
+DWORD scaledToArea(DWORD milliseconds, const RECT& area) {
+    constexpr long long kPixelsWithinLimit = 3840LL * 2160;
     long long pixels = static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
-    if (pixels <= kPixelsWithinDeadline) return kRepaintDeadlineMs;
-    return static_cast<DWORD>(kRepaintDeadlineMs * pixels / kPixelsWithinDeadline);
+    if (pixels <= kPixelsWithinLimit) return milliseconds;
+    return static_cast<DWORD>(milliseconds * pixels / kPixelsWithinLimit);
 }
 
 class Deadline {
@@ -27,26 +27,51 @@ class Deadline {
     ULONGLONG end_;
 };
 
-// False when the window did not answer in time, or there was no time left.
-bool sendWithin(const Deadline& deadline, HWND hwnd, UINT message) {
+// ERROR_SUCCESS, or why the window did not answer in time.
+DWORD sendWithin(const Deadline& deadline, HWND hwnd, UINT message) {
     UINT remaining = deadline.remainingMs();
+    if (remaining == 0) return ERROR_TIMEOUT;
     DWORD_PTR ignored = 0;
-    return remaining > 0 &&
-           ::SendMessageTimeoutW(hwnd, message, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL, remaining,
-                                 &ignored) != 0;
+    ::SetLastError(ERROR_SUCCESS);
+    if (::SendMessageTimeoutW(hwnd, message, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL, remaining,
+                              &ignored) != 0)
+        return ERROR_SUCCESS;
+    DWORD error = ::GetLastError();
+    return error == ERROR_SUCCESS ? ERROR_TIMEOUT : error;
 }
 
-// Waiting on another thread sends this thread's pending window requests on;
-// reading a pixel of the screen waits for the window system to have carried out
-// what it had been asked. The window system may serve another client's waiting
-// requests after ours, so the pixel is read twice: the second read is asked for
-// only once every earlier request has been read in.
-void waitUntilScreenIsCurrent(const Deadline& deadline) {
-    sendWithin(deadline, ::GetDesktopWindow(), WM_NULL);
+// A window system client sends on what its windows have drawn when its thread
+// goes back to waiting for messages, which is when its process counts as idle.
+// Another thread of this process is not waited for: this one is never idle here.
+DWORD waitUntilIdle(const Deadline& deadline, HWND hwnd) {
+    DWORD processId = 0;
+    if (!::GetWindowThreadProcessId(hwnd, &processId) || processId == ::GetCurrentProcessId())
+        return ERROR_SUCCESS;
+    unique_kernel_handle process(
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId));
+    // A process that cannot be watched leaves only the pixel reads to order the rest.
+    if (!process) return ERROR_SUCCESS;
+    return ::WaitForInputIdle(process.get(), deadline.remainingMs()) == WAIT_TIMEOUT
+               ? static_cast<DWORD>(ERROR_TIMEOUT)
+               : static_cast<DWORD>(ERROR_SUCCESS);
+}
+
+// Looking for messages sends this thread's pending window requests on (a
+// message sent to another thread need not: its answer may come before this
+// thread waits); reading a pixel of the screen waits for the window system to
+// have carried out what it had been asked. The window system may serve another
+// client's waiting requests after ours, so the pixel is read twice: the second
+// read is asked for only once every earlier request has been read in.
+DWORD waitUntilScreenIsCurrent(const Deadline& deadline, HWND desktop) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    if (DWORD error = sendWithin(deadline, desktop, WM_NULL)) return error;
+    if (DWORD error = waitUntilIdle(deadline, desktop)) return error;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     unique_hdc_window screen(nullptr);
-    if (!screen) return;
+    if (!screen) return ::GetLastError();
     ::GetPixel(screen.get(), 0, 0);
     ::GetPixel(screen.get(), 0, 0);
+    return ERROR_SUCCESS;
 }
 
 bool intersects(HWND hwnd, const RECT& area) {
@@ -58,13 +83,16 @@ bool intersects(HWND hwnd, const RECT& area) {
 // Sent, not posted: it returns once the window has painted. The second message
 // returns only once its thread has come back for more, which is where a window
 // system client sends on what it has drawn.
-void paintNow(const Deadline& deadline, HWND hwnd) {
-    if (sendWithin(deadline, hwnd, WM_PAINT)) sendWithin(deadline, hwnd, WM_NULL);
+DWORD paintNow(const Deadline& deadline, HWND hwnd) {
+    if (DWORD error = sendWithin(deadline, hwnd, WM_PAINT)) return error;
+    if (DWORD error = sendWithin(deadline, hwnd, WM_NULL)) return error;
+    return waitUntilIdle(deadline, hwnd);
 }
 
 struct RepaintScope {
     RECT area;
     DWORD ownThread;
+    HWND desktop;
     const Deadline& deadline;
 };
 
@@ -76,7 +104,8 @@ BOOL CALLBACK repaintChild(HWND hwnd, LPARAM scopeParam) {
 
 BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
     auto* scope = reinterpret_cast<RepaintScope*>(scopeParam);
-    if (::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread) return TRUE;
+    if (hwnd == scope->desktop || ::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread)
+        return TRUE;
     if (!intersects(hwnd, scope->area)) return TRUE;
     ::RedrawWindow(hwnd, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -87,15 +116,20 @@ BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
 
 }  // namespace
 
-void repaintBeneath(const RECT& area) {
-    Deadline deadline(repaintDeadlineMs(area));
-    waitUntilScreenIsCurrent(deadline);
-    HWND desktop = ::GetDesktopWindow();
+DWORD repaintBeneath(const RECT& area, HWND desktop) {
+    // However busy the machine, what the copy needs is waited for in full.
+    Deadline needed(scaledToArea(kRepaintSafetyLimitMs, area));
+    if (DWORD error = waitUntilScreenIsCurrent(needed, desktop)) return error;
     ::RedrawWindow(desktop, &area, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    paintNow(deadline, desktop);
-    RepaintScope scope{area, ::GetCurrentThreadId(), deadline};
+    if (DWORD error = paintNow(needed, desktop)) return error;
+    Deadline others(scaledToArea(kRepaintDeadlineMs, area));
+    RepaintScope scope{area, ::GetCurrentThreadId(), desktop, others};
     ::EnumWindows(repaintTopLevel, reinterpret_cast<LPARAM>(&scope));
-    waitUntilScreenIsCurrent(deadline);
+    return waitUntilScreenIsCurrent(needed, desktop);
+}
+
+DWORD repaintBeneath(const RECT& area) {
+    return repaintBeneath(area, ::GetDesktopWindow());
 }
 
 bool desktopIsComposed() {

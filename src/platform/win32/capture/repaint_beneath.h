@@ -11,14 +11,21 @@ namespace win32 {
 // waited for before and after, so that what comes next (a copy of the screen,
 // a window shown in its place) sees the screen as it now is.
 //
-// All of it ends by one deadline, so that a program that has stopped answering
-// cannot hold ours; what it covers is then left as the window system has it.
-// The deadline is for an area up to 3840x2160; a larger one gets time in
-// proportion, since a desktop takes longer than that to repaint 7680x4320.
+// Two limits. What a copy needs, the hidden window gone from the screen and the
+// desktop painted where it was, is waited for up to kRepaintSafetyLimitMs;
+// past it the repaint has failed. Other programs' windows beneath share
+// kRepaintDeadlineMs, so that one that has stopped answering cannot hold ours:
+// what it covers is then left as the window system has it. Both are for an
+// area up to 3840x2160; a larger one gets time in proportion, since a desktop
+// takes longer than that to repaint 7680x4320.
 constexpr DWORD kRepaintDeadlineMs = 300;
+constexpr DWORD kRepaintSafetyLimitMs = 2000;
 
 // Makes the desktop and the other programs' windows under `area` paint now.
-void repaintBeneath(const RECT& area);
+// ERROR_SUCCESS, or why the desktop's part was not done within the limit.
+DWORD repaintBeneath(const RECT& area);
+// The same with `desktop` standing for the desktop window.
+DWORD repaintBeneath(const RECT& area, HWND desktop);
 
 bool desktopIsComposed();
 

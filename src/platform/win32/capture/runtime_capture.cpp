@@ -3,12 +3,14 @@
 // by what the system offers (platform/keep_out.h).
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "image/bmp_encoder.h"
 #include "platform/keep_out.h"
 #include "platform/runtime.h"
 #include "platform/win32/capture/keep_out_windows.h"
+#include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/foundation/unique_handles.h"
 
@@ -29,11 +31,26 @@ std::vector<HWND> visibleLayeredWindowsOfThisThread() {
     return windows;
 }
 
-void keepOwnLayeredWindowsOut(const RECT& area) {
-    std::vector<HWND> layered = visibleLayeredWindowsOfThisThread();
-    if (layered.empty()) return;
-    KeepOutWindows windows(std::move(layered), area);
-    keepOutOfCapture(windows);
+struct CaptureFailure {
+    const wchar_t* step = nullptr;  // null when nothing failed
+    DWORD error = ERROR_SUCCESS;
+    explicit operator bool() const { return step != nullptr; }
+};
+
+CaptureFailure failedWithLastError(const wchar_t* step) {
+    DWORD error = ::GetLastError();
+    return {step, error == ERROR_SUCCESS ? static_cast<DWORD>(ERROR_GEN_FAILURE) : error};
+}
+
+// The overlay comes back first, so that the message is seen over it and no
+// cloaked owner hides it; the previous picture is left as it was.
+ImageBytes reportFailure(KeepOutWindows& layered, const CaptureFailure& failure) {
+    layered.bringBack();
+    HWND owner = layered.windows().empty() ? ::GetActiveWindow() : layered.windows().front();
+    std::wstring text =
+        L"截图失败\n\n" + std::wstring(failure.step) + L"\n" + systemReason(failure.error);
+    ::MessageBoxW(owner, text.c_str(), L"截图", MB_OK | MB_ICONERROR);
+    return {};
 }
 
 // GetDIBits leaves the padding at the end of each row as it found it.
@@ -45,24 +62,26 @@ void zeroRowPadding(int width, int height, std::uint8_t* pixels) {
         std::fill(pixels + row * stride + used, pixels + (row + 1) * stride, std::uint8_t{0});
 }
 
+constexpr const wchar_t* kCopyStep = L"无法复制屏幕。";
+
 // Copies the screen area into `pixels` as bottom-up 24-bit rows.
-bool copyScreen(const RECT& area, std::uint8_t* pixels) {
+CaptureFailure copyScreen(const RECT& area, std::uint8_t* pixels) {
     int width = area.right - area.left;
     int height = area.bottom - area.top;
     unique_hdc_window screen(nullptr);
-    if (!screen) return false;
+    if (!screen) return failedWithLastError(kCopyStep);
     unique_hdc_mem memory(::CreateCompatibleDC(screen.get()));
     unique_hbitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
-    if (!memory || !bitmap) return false;
+    if (!memory || !bitmap) return failedWithLastError(kCopyStep);
     {
         unique_select_object selected(memory.get(), bitmap.get());
-        if (!selected) return false;
+        if (!selected) return failedWithLastError(kCopyStep);
         // Without CAPTUREBLT, but that alone does not keep layered windows out:
         // on a composed desktop the copy may include them (it differs between
         // Windows 7 and later versions), hence the keep-out before it.
         if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top,
                       SRCCOPY))
-            return false;
+            return failedWithLastError(kCopyStep);
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -72,9 +91,9 @@ bool copyScreen(const RECT& area, std::uint8_t* pixels) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     if (::GetDIBits(memory.get(), bitmap.get(), 0, height, pixels, &info, DIB_RGB_COLORS) != height)
-        return false;
+        return failedWithLastError(L"无法读取屏幕的像素。");
     zeroRowPadding(width, height, pixels);
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -87,14 +106,19 @@ ImageBytes captureScreenRegion(const Rect& requested) {
     int width = area.right - area.left;
     int height = area.bottom - area.top;
 
+    KeepOutWindows layered(visibleLayeredWindowsOfThisThread(), area);
     std::optional<ImageBytes> image = ImageBytes::tryAllocate(bmpFileSize(width, height));
-    if (!image) return {};
+    if (!image)
+        return reportFailure(layered, {L"没有足够的内存存放截图。", ERROR_NOT_ENOUGH_MEMORY});
     writeBmp24Header(width, height, image->bytes());
 
     timestamp("capture-start");
-    keepOwnLayeredWindowsOut(area);
+    if (!layered.windows().empty() && !keepOutOfCapture(layered).keptOut)
+        return reportFailure(layered, {L"截图窗口没能及时离开屏幕：桌面没有及时重画它下面的部分。",
+                                       layered.failure()});
     timestamp("kept-out");
-    if (!copyScreen(area, image->data() + kBmpHeaderSize)) return {};
+    if (CaptureFailure failure = copyScreen(area, image->data() + kBmpHeaderSize))
+        return reportFailure(layered, failure);
     timestamp("copied");
     return std::move(*image);
 }

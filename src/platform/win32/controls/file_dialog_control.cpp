@@ -30,6 +30,8 @@ DWORD dialogFlags(const FileDialogSettings& settings) {
     if (settings.overwritePrompt) flags |= OFN_OVERWRITEPROMPT;
     if (settings.pathMustExist) flags |= OFN_PATHMUSTEXIST;
     if (settings.hideReadOnly) flags |= OFN_HIDEREADONLY;
+    // A saved picture is not added to the user's recent documents.
+    flags |= OFN_DONTADDTORECENT;
     return flags;
 }
 

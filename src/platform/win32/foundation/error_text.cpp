@@ -1,20 +1,39 @@
 #include "platform/win32/foundation/error_text.h"
 
 #include <array>
+#include <cstdio>
 #include <cwctype>
 #include <string_view>
 
 namespace win32 {
 
-std::wstring systemReason(DWORD error) {
-    std::array<wchar_t, 512> reason{};
+namespace {
+
+// The system's message for the code, trimmed; empty when it has none.
+std::wstring systemText(DWORD code) {
+    std::array<wchar_t, 512> text{};
     DWORD length =
-        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                         0, reason.data(), static_cast<DWORD>(reason.size()), nullptr);
-    std::wstring_view text(reason.data(), length);
-    while (!text.empty() && std::iswspace(text.back())) text.remove_suffix(1);
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                         0, text.data(), static_cast<DWORD>(text.size()), nullptr);
+    std::wstring_view trimmed(text.data(), length);
+    while (!trimmed.empty() && std::iswspace(trimmed.back())) trimmed.remove_suffix(1);
+    return std::wstring(trimmed);
+}
+
+}  // namespace
+
+std::wstring systemReason(DWORD error) {
+    std::wstring text = systemText(error);
     if (text.empty()) return L"错误代码 " + std::to_wstring(error);
-    return std::wstring(text);
+    return text;
+}
+
+std::wstring hresultReason(HRESULT error) {
+    wchar_t code[16];
+    std::swprintf(code, std::size(code), L"0x%08X", static_cast<unsigned>(error));
+    std::wstring text = systemText(static_cast<DWORD>(error));
+    if (text.empty()) return L"错误代码 " + std::wstring(code);
+    return text + L"（" + code + L"）";
 }
 
 }  // namespace win32

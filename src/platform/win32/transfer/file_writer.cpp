@@ -309,16 +309,18 @@ std::optional<DWORD> checkTarget(const std::wstring& target, const FileSystemCal
     return std::nullopt;
 }
 
-// Virus scanners and indexers open a file just written for a moment.
+// Virus scanners and indexers open a file just written for a moment; image
+// viewers and thumbnailers lock a range of it or map it into memory.
 bool isPassingLock(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
 }
 
-constexpr ULONGLONG kLockPatienceMs = 1000;
+constexpr ULONGLONG kLockPatienceMs = 3000;
 constexpr DWORD kLockRetryPauseMs = 50;
 
-// Runs `attempt` until it succeeds, fails for another reason or about a second
-// of passing locks is over; gives ERROR_SUCCESS or the last error.
+// Runs `attempt` until it succeeds, fails for another reason or about three
+// seconds of passing locks are over; gives ERROR_SUCCESS or the last error.
 template <typename Attempt>
 DWORD retryingPassingLocks(Attempt attempt) {
     ULONGLONG deadline = ::GetTickCount64() + kLockPatienceMs;
@@ -368,7 +370,11 @@ WriteResult putInPlace(TemporaryFile& temporary, const std::wstring& target, boo
         temporary.markPlaced();
         return {WriteOutcome::saved};
     }
-    if (targetLeftItsName(error)) return moveIntoPlace(temporary, target, true, calls);
+    if (targetLeftItsName(error)) {
+        WriteResult result = moveIntoPlace(temporary, target, true, calls);
+        result.oldTargetRenamed = error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+        return result;
+    }
     if (isReplaceUnsupported(error)) return moveIntoPlace(temporary, target, false, calls);
     return failure(WriteStep::replace, error);
 }

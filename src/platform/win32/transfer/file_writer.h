@@ -50,6 +50,9 @@ struct WriteResult {
     // Set when the old target was already gone and the picture could not be
     // moved into its place: the temporary file, left on disk, is the only copy.
     std::wstring keptCopy;
+    // Set when ReplaceFileW gave the old target another name in its folder
+    // (1177) instead of removing it.
+    bool oldTargetRenamed = false;
 
     bool saved() const { return outcome == WriteOutcome::saved; }
 };
@@ -60,8 +63,9 @@ struct WriteResult {
 // A read-only target is refused with ERROR_ACCESS_DENIED. On failure an
 // existing target keeps its bytes and no temporary file is left behind, except
 // when the system took the target away during the replace (see keptCopy).
-// Passing locks (sharing violation, access denied) on the replace or the move
-// are waited out for about a second.
+// Passing locks (sharing violation, access denied, lock violation, a file
+// mapped by another program) on the replace or the move are waited out for
+// about three seconds.
 WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t> bytes,
                             const FileSystemCalls& calls = systemFileCalls());
 

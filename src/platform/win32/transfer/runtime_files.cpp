@@ -12,7 +12,7 @@ namespace {
 
 bool write(std::wstring_view name, std::span<const std::uint8_t> bytes) {
     WriteResult result = writeFileSafely(name, bytes);
-    if (result.outcome == WriteOutcome::failed) reportSaveFailure(name, result);
+    if (result.outcome == WriteOutcome::failed) showSaveFailure(describeWriteFailure(result, name));
     return result.saved();
 }
 
@@ -21,8 +21,7 @@ bool savePng(std::wstring_view name, const ImageBytes& image) {
     if (!view) return writeFile(name, image);  // no image: an empty file, as for a BMP
     PngResult png = encodePng24(*view);
     if (FAILED(png.error)) {
-        reportSaveFailure(name,
-                          {WriteOutcome::failed, WriteStep::none, static_cast<DWORD>(png.error)});
+        showSaveFailure(describeEncodeFailure(name, png.error));
         return false;
     }
     return write(name, png.bytes);

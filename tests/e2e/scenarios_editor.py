@@ -1,0 +1,357 @@
+"""The editor on a capture of the test pattern, driven with real input: each
+tool drawn with the pointer and saved as PNG, undo back to the plain capture's
+bytes and redo, move, nudge and delete, the close and exit questions, 完成 into
+the main window, copying, and a run at 192 dpi."""
+
+import os
+
+from harness import DIALOG_CLASS, MAIN_TITLE, Rect, ScenarioFailure, check, pattern, wait_for, windows_path
+from reliability_support import apply_rig_settings, rig_settings
+from scenarios_capture import capture
+from scenarios_clipboard import TextOnClipboard, clipboard_bytes, clipboard_targets, wait_image_on_clipboard
+from scenarios_main_window import picture_box_of
+from scenarios_save import (check_bmp_of_region, decoded_rgb, enter_name, file_bytes, save_as)
+
+EDITOR_TITLE = "编辑图片 - 琥柚星截图软件工具V1.0"
+START, END = (100, 80), (500, 380)
+REGION = Rect(100, 80, 500, 380)
+RED = (0xE5, 0x39, 0x35)
+YES, NO = 6, 7
+
+
+class Picture:
+    """A decoded saved picture; at(x, y) in image pixels, pattern(x, y) what
+    the capture holds there."""
+
+    def __init__(self, h, path):
+        data = file_bytes(path)
+        kind = "png" if data.startswith(b"\x89PNG") else "bmp"
+        self.width, self.height, self.rgb = decoded_rgb(h, data, kind)
+        check((self.width, self.height) == (REGION.width, REGION.height),
+              f"{path}: {self.width}x{self.height}")
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+
+def plain(x, y):
+    return pattern.pixel(REGION.left + x, REGION.top + y)
+
+
+def highlighted(x, y):
+    return tuple(round(0.4 * r + 0.6 * p) for r, p in zip(RED, plain(x, y)))
+
+
+def near(seen, expected, by):
+    return all(abs(a - b) <= by for a, b in zip(seen, expected))
+
+
+def editors(h):
+    return [w for w in h.program_windows() if w["title"] == EDITOR_TITLE]
+
+
+def main_window_of(h):
+    return next(w for w in h.program_windows() if w["title"] == MAIN_TITLE)
+
+
+class Editor:
+    def __init__(self, h, window):
+        self.h, self.window = h, window
+        self.view = next(c for c in window["children"] if c["class"] == "HuyouxingMarkView")
+        self.toolbar = next(c for c in window["children"] if c["class"] == "HuyouxingToolbar")
+        view = Rect.of(self.view["rect"])
+        # The capture's colours name the screen point they came from.
+        cx, cy = view.center()
+        px, py = pattern.position_of(h.grab(cx, cy, 1, 1).pixel(0, 0))
+        self.origin = (cx - (px - REGION.left), cy - (py - REGION.top))
+
+    def screen(self, x, y):
+        return self.origin[0] + x, self.origin[1] + y
+
+    def drag(self, start, end, steps=8):
+        self.h.drag(self.screen(*start), self.screen(*end), steps=steps)
+
+    def save(self, path):
+        self.h.key("ctrl+s")
+        dialog = wait_for(lambda: [w for w in self.h.program_windows()
+                                   if w["class"] == DIALOG_CLASS and w["owner"] == self.window.hwnd],
+                          "the editor's save dialog")[0]
+        enter_name(self.h, dialog, windows_path(path))
+        wait_for(lambda: os.path.exists(path) and not self.dialogs(), f"{path} to be saved")
+
+    def dialogs(self):
+        return [w for w in self.h.program_windows()
+                if w["class"] == DIALOG_CLASS and w["owner"] == self.window.hwnd]
+
+    def question(self):
+        return wait_for(lambda: self.dialogs(), "the editor's question")[0]
+
+
+def capture_by_hotkey(h, start, end):
+    """A capture started with Ctrl+Alt+A, which works while editors cover the
+    main window's menu."""
+    def overlays():
+        return [w for w in h.program_windows()
+                if w["title"] != MAIN_TITLE and w["rect"] == [0, 0, *h.screen]]
+
+    h.key("ctrl+alt+a")
+    wait_for(overlays, "the overlay over the screen")
+    h.drag(start, end)
+    wait_for(lambda: not overlays(), "the overlay to close")
+    return wait_for(lambda: [w for w in h.program_windows() if w["title"] == MAIN_TITLE],
+                    "the main window")[0]
+
+
+def move_aside(h, editor):
+    """Drags the editor down by its caption, so that the main window's menu
+    bar can be clicked."""
+    rect = Rect.of(wait_for(lambda: [w for w in editors(h) if w.hwnd == editor.window.hwnd],
+                            "the editor")[0]["rect"])
+    grip = (rect.left + 120, rect.top + h.metrics["frame_y"] + h.metrics["caption"] // 2)
+    h.drag(grip, (grip[0], grip[1] + 320), steps=10)
+
+
+def open_editor(h, started=False):
+    """Captures the pattern, in a new program or the running one, and opens an
+    editor with Ctrl+E."""
+    window = capture_by_hotkey(h, START, END) if started else capture(h, h.start(), START, END)
+    before = {w.hwnd for w in editors(h)}
+    h.key("ctrl+e")
+    found = wait_for(lambda: [w for w in editors(h) if w.hwnd not in before], "an editor to open")[0]
+    return window, Editor(h, found)
+
+
+def check_pixels(picture, probes, what):
+    """probes: (x, y, expected colour or a function of the picture's pixel)."""
+    wrong = []
+    for x, y, expected in probes:
+        seen = picture.at(x, y)
+        ok = expected(seen, x, y) if callable(expected) else seen == expected
+        if not ok:
+            wrong.append(((x, y), seen, expected if not callable(expected) else expected.__name__))
+    if wrong:
+        raise ScenarioFailure(f"{what}: (point, seen, expected) {wrong[:4]}")
+
+
+def untouched(seen, x, y):
+    return seen == plain(x, y)
+
+
+def highlighter_blend(seen, x, y):
+    return near(seen, highlighted(x, y), 6)
+
+
+TOOLS = [  # key, drag start, drag end, probes in image pixels
+    ("r", (20, 20), (120, 80), [(70, 20, RED), (70, 80, RED), (20, 50, RED), (120, 50, RED),
+                                (70, 50, untouched), (70, 12, untouched), (128, 50, untouched)]),
+    ("e", (150, 20), (250, 80), [(200, 20, RED), (200, 80, RED), (150, 50, RED), (250, 50, RED),
+                                 (200, 50, untouched), (154, 24, untouched), (200, 13, untouched)]),
+    ("l", (20, 110), (120, 150), [(20, 110, RED), (70, 130, RED), (120, 150, RED),
+                                  (70, 140, untouched), (128, 153, untouched)]),
+    ("a", (150, 130), (250, 130), [(160, 130, RED), (190, 130, RED), (247, 130, RED),
+                                   (238, 134, RED), (238, 126, RED), (190, 136, untouched),
+                                   (256, 130, untouched)]),
+    ("p", (20, 200), (120, 260), [(20, 200, RED), (70, 230, RED), (120, 260, RED),
+                                  (70, 240, untouched)]),
+    ("h", (150, 200), (250, 260), [(200, 230, highlighter_blend), (170, 212, highlighter_blend),
+                                   (200, 246, untouched)]),
+]
+
+
+def draw_every_tool(editor):
+    for key, start, end, _ in TOOLS:
+        editor.h.key(key)
+        editor.drag(start, end)
+
+
+def far_from_every_mark(picture):
+    return [(x, y, untouched) for y in range(285, 300, 3) for x in range(280, 400, 7)]
+
+
+def each_tool_undo_and_redo(h):
+    _, editor = open_editor(h)
+    draw_every_tool(editor)
+    marked = os.path.join(h.work, "marked.png")
+    editor.save(marked)
+    picture = Picture(h, marked)
+    for key, _, _, probes in TOOLS:
+        check_pixels(picture, probes, f"tool {key}")
+    check_pixels(picture, far_from_every_mark(picture), "away from the marks")
+
+    for _ in range(len(TOOLS) + 2):  # past the start: nothing more happens
+        h.key("ctrl+z")
+    undone = os.path.join(h.work, "undone.bmp")
+    editor.save(undone)
+    check_bmp_of_region(undone, REGION, "undone to the start")
+
+    for _ in range(len(TOOLS) + 2):
+        h.key("ctrl+y")
+    redone = os.path.join(h.work, "redone.png")
+    editor.save(redone)
+    check(Picture(h, redone).rgb == picture.rgb, "redo to the end gives other pixels than before")
+
+
+def move_nudge_and_delete(h):
+    _, editor = open_editor(h)
+    h.key("r")
+    editor.drag((20, 20), (120, 80))
+    h.key("v")
+    editor.drag((20, 50), (50, 70))  # by the left edge: moved by 30, 20
+    h.key("Right")
+    h.key("shift+Right")  # 11 more to the right
+    moved = os.path.join(h.work, "moved.png")
+    editor.save(moved)
+    check_pixels(Picture(h, moved),
+                 [(61, 70, RED), (161, 70, RED), (110, 40, RED), (110, 100, RED), (20, 50, untouched),
+                  (70, 20, untouched), (110, 70, untouched)], "the moved rectangle")
+    h.key("Delete")
+    deleted = os.path.join(h.work, "deleted.bmp")
+    editor.save(deleted)
+    check_bmp_of_region(deleted, REGION, "after Delete")
+    h.key("ctrl+z")
+    restored = os.path.join(h.work, "restored.png")
+    editor.save(restored)
+    check(Picture(h, restored).rgb == Picture(h, moved).rgb, "undoing Delete gives other pixels")
+
+
+def question_texts(h, dialog):
+    return [c["title"] for c in dialog["children"]]
+
+
+def click_button(h, dialog, button_id):
+    button = next(c for c in dialog["children"] if c["id"] == button_id)
+    h.click(*Rect.of(button["rect"]).center())
+
+
+def close_and_exit_questions(h):
+    window, editor = open_editor(h)
+    h.key("Escape")  # nothing drawn: closes at once
+    wait_for(lambda: not editors(h), "the unchanged editor to close")
+
+    _, editor = open_editor(h, started=True)
+    h.key("r")
+    editor.drag((20, 20), (120, 80))
+    h.key("Escape")
+    dialog = editor.question()
+    texts = question_texts(h, dialog)
+    check("放弃对图片的修改吗？" in texts and "放弃" in texts and "取消" in texts,
+          f"the close question says {texts}")
+    click_button(h, dialog, NO)
+    wait_for(lambda: not editor.dialogs(), "the question to close")
+    check(editors(h), "取消 closed the editor")
+
+    h.click(*h.caption_button(editors(h)[0], 0))
+    click_button(h, editor.question(), NO)
+    wait_for(lambda: not editor.dialogs(), "the question to close")
+    check(editors(h), "取消 after the close box closed the editor")
+
+    move_aside(h, editor)
+    main = main_window_of(h)
+    h.choose_menu_item(main, "退出")
+    dialog = wait_for(lambda: [w for w in h.program_windows()
+                               if w["class"] == DIALOG_CLASS and w["owner"] == main.hwnd],
+                      "the exit question")[0]
+    texts = question_texts(h, dialog)
+    check("还有未保存的编辑，仍要退出吗？" in texts and "是" in texts and "否" in texts,
+          f"the exit question says {texts}")
+    click_button(h, dialog, NO)
+    wait_for(lambda: not [w for w in h.program_windows() if w["class"] == DIALOG_CLASS],
+             "the exit question to close")
+    check(h.running() and editors(h), "否 ended the program or closed the editor")
+
+    h.click(*h.caption_button(editors(h)[0], 0))
+    click_button(h, editor.question(), YES)
+    wait_for(lambda: not editors(h), "放弃 to close the editor")
+    check(h.running(), "closing the editor ended the program while the main window is open")
+
+    # Saved marks ask nothing at 退出.
+    _, editor = open_editor(h, started=True)
+    h.key("r")
+    editor.drag((20, 20), (120, 80))
+    editor.save(os.path.join(h.work, "kept.bmp"))
+    move_aside(h, editor)
+    h.choose_menu_item(main_window_of(h), "退出")
+    code = h.wait_exit()
+    check(code == 0, f"退出 ended the program with {code}")
+
+
+def done_copy_and_the_main_window(h):
+    window, editor = open_editor(h)
+    h.key("a")
+    editor.drag((40, 150), (300, 150))
+    h.key("ctrl+c")
+    wait_image_on_clipboard(h, "after the editor's 复制")
+    edited = os.path.join(h.work, "edited.png")
+    editor.save(edited)
+    expected = Picture(h, edited)
+    check_pixels(expected, [(150, 150, RED), (150, 140, untouched)], "the arrow")
+    width, height, copied = decoded_rgb(h, clipboard_bytes(h, "image/png"), "png")
+    check(copied == expected.rgb, "the editor's 复制 put other pixels on the clipboard")
+
+    h.key("Return")
+    wait_for(lambda: not editors(h), "完成 to close the editor")
+    main = main_window_of(h)
+    target = os.path.join(h.work, "from-main.png")
+    save_as(h, main, target)
+    check(Picture(h, target).rgb == expected.rgb, "the main window saved another picture than 完成 gave")
+    holder = TextOnClipboard(h, "not a picture")
+    wait_for(lambda: "image/png" not in clipboard_targets(h), "the text to replace the picture")
+    holder.stop()
+    h.key("ctrl+c")
+    wait_image_on_clipboard(h, "after the main window's Ctrl+C")
+    width, height, copied = decoded_rgb(h, clipboard_bytes(h, "image/png"), "png")
+    check(copied == expected.rgb, "the main window's Ctrl+C copied another picture")
+
+
+def opened_by_double_click_and_menu(h):
+    window = capture(h, h.start(), START, END)
+    box = picture_box_of(window)
+    x, y = Rect.of(box["client"]).left + 30, Rect.of(box["client"]).top + 30
+    h.move(x, y)
+    h.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    first = wait_for(lambda: editors(h), "a double-click to open an editor")[0]
+    move_aside(h, Editor(h, first))
+    h.click(x, y, button=3)
+    popup = h.wait_popup()
+    items = wait_for(lambda: [i for i in h.menu_of(popup) if "rect" in i], "context menu items")
+    check(items[0]["text"] == "编辑图片", f"the first item is {items[0]['text']}")
+    h.click(*Rect.of(items[0]["rect"]).center())
+    wait_for(lambda: len(editors(h)) == 2, "编辑图片 to open a second editor")
+    # A new capture leaves the editors open.
+    capture_by_hotkey(h, (200, 200), (260, 240))
+    check(len(editors(h)) == 2, "a new capture closed an editor")
+
+
+def at_192_dpi(h):
+    width, height, dpi = rig_settings(h)
+    apply_rig_settings(h, 1920, 1080, 192)
+    try:
+        _, editor = open_editor(h)
+        toolbar = Rect.of(editor.toolbar["rect"])
+        check(toolbar.height >= 64, f"the toolbar is {toolbar.height} pixels high at 192 dpi")
+        # 100 %: the capture one to one, every pixel as captured.
+        grab = h.grab(editor.origin[0], editor.origin[1], REGION.width, REGION.height)
+        wrong = [(x, y) for y in range(0, REGION.height, 5) for x in range(0, REGION.width, 5)
+                 if grab.pixel(x, y) != plain(x, y)]
+        check(not wrong, f"at 192 dpi the view is not the capture 1:1, first at {wrong[:3]}")
+        h.key("r")
+        editor.drag((20, 20), (120, 80))
+        saved = os.path.join(h.work, "scaled.png")
+        editor.save(saved)
+        check_pixels(Picture(h, saved),
+                     [(70, 19, RED), (70, 21, RED), (70, 24, untouched), (70, 16, untouched)],
+                     "a 4 pixel outline at 192 dpi")
+    finally:
+        h.stop()
+        apply_rig_settings(h, width, height, dpi)
+
+
+SCENARIOS = [
+    each_tool_undo_and_redo,
+    move_nudge_and_delete,
+    close_and_exit_questions,
+    done_copy_and_the_main_window,
+    opened_by_double_click_and_menu,
+    at_192_dpi,
+]

@@ -1,0 +1,157 @@
+// The editor's marks drawn into the picture by GDI+: each kind's ink where
+// its outline runs, the picture untouched inside and outside, the
+// highlighter's translucency, clipping at the edges, and the bytes of a
+// picture without marks.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "image/bmp_encoder.h"
+#include "image/bmp_reader.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr Rgb kGrey{128, 128, 128};
+constexpr Color kRed{0xE5, 0x39, 0x35};
+
+ImageBytes greyPicture(int width, int height) {
+    std::vector<Rgb> grid(static_cast<std::size_t>(width) * height, kGrey);
+    return encodeBmp24(width, height, grid);
+}
+
+Rgb pixelAt(const ImageBytes& image, int x, int y) {
+    std::optional<Bmp24View> view = readBmp24(image.bytes());
+    if (!view) return {};
+    const std::uint8_t* p = view->bottomRow + view->stride * (view->height - 1 - y) + 3 * x;
+    return {p[2], p[1], p[0]};
+}
+
+MarkRef mark(MarkShape shape, int width = 4) {
+    return std::make_shared<const Mark>(
+        Mark{.shape = std::move(shape), .color = kRed, .width = width});
+}
+
+ImageBytes flattened(std::vector<MarkRef> marks, int width = 200, int height = 150) {
+    ImageBytes picture = greyPicture(width, height);
+    return flattenMarks(picture, marks);
+}
+
+bool isRed(Rgb p) {
+    return p == Rgb{kRed.red, kRed.green, kRed.blue};
+}
+
+struct Probe {
+    int x, y;
+    bool ink;  // the mark's full colour, else the picture's grey
+};
+
+void expectPixels(const ImageBytes& image, std::initializer_list<Probe> probes, const char* what) {
+    ASSERT_FALSE(image.empty()) << what;
+    for (const Probe& p : probes) {
+        Rgb seen = pixelAt(image, p.x, p.y);
+        if (p.ink)
+            EXPECT_TRUE(isRed(seen)) << what << " at " << p.x << "," << p.y << ": " << int(seen.red)
+                                     << "," << int(seen.green) << "," << int(seen.blue);
+        else
+            EXPECT_EQ(seen, kGrey) << what << " at " << p.x << "," << p.y;
+    }
+}
+
+TEST(MarkFlattening, EachKindInksItsOutlineAndLeavesTheRestAlone) {
+    expectPixels(flattened({mark(RectangleMark{{40, 30}, {160, 120}})}),
+                 {{100, 30, true},
+                  {100, 120, true},
+                  {40, 75, true},
+                  {160, 75, true},
+                  {100, 75, false},
+                  {100, 36, false},
+                  {20, 20, false},
+                  {100, 126, false}},
+                 "rectangle");
+    expectPixels(flattened({mark(EllipseMark{{160, 120}, {40, 30}})}),
+                 {{100, 30, true},
+                  {100, 120, true},
+                  {40, 75, true},
+                  {160, 75, true},
+                  {100, 75, false},
+                  {44, 34, false},
+                  {100, 24, false}},
+                 "ellipse drawn from its bottom-right corner");
+    expectPixels(flattened({mark(LineMark{{20, 75}, {180, 75}})}),
+                 {{20, 75, true},
+                  {100, 75, true},
+                  {180, 75, true},
+                  {100, 69, false},
+                  {100, 81, false},
+                  {186, 75, false}},
+                 "line with round ends");
+    expectPixels(flattened({mark(PenMark{{{20, 20}, {100, 100}, {180, 20}}})}),
+                 {{60, 60, true}, {100, 100, true}, {140, 60, true}, {100, 60, false}}, "pen");
+}
+
+TEST(MarkFlattening, TheArrowHeadIsFilledAndGrowsWithTheWidth) {
+    ImageBytes thin = flattened({mark(ArrowMark{{20, 75}, {180, 75}}, 2)});
+    ImageBytes thick = flattened({mark(ArrowMark{{20, 75}, {180, 75}}, 8)});
+    expectPixels(thin, {{100, 75, true}, {175, 75, true}, {100, 79, false}}, "thin arrow");
+    expectPixels(thick, {{100, 75, true}, {170, 75, true}, {100, 82, false}}, "thick arrow");
+    // Just behind the tip, beside the shaft: inside the thick head, outside the thin one.
+    EXPECT_TRUE(isRed(pixelAt(thick, 160, 84)));
+    EXPECT_EQ(pixelAt(thin, 160, 84), kGrey);
+}
+
+TEST(MarkFlattening, AHighlighterIsTranslucentAndDoesNotDarkenWhereItCrossesItself) {
+    // A loop: the stroke goes right, down, left and back up through its first leg.
+    ImageBytes image = flattened(
+        {mark(HighlighterMark{{{20, 50}, {150, 50}, {150, 120}, {80, 120}, {80, 20}}}, 4)});
+    ASSERT_FALSE(image.empty());
+    Rgb single = pixelAt(image, 40, 50);
+    Rgb crossing = pixelAt(image, 80, 50);
+    int expectedRed = (kRed.red * 40 + kGrey.red * 60) / 100;
+    int expectedGreen = (kRed.green * 40 + kGrey.green * 60) / 100;
+    EXPECT_NEAR(single.red, expectedRed, 4);
+    EXPECT_NEAR(single.green, expectedGreen, 4);
+    EXPECT_NEAR(crossing.red, single.red, 2) << "darker where the stroke crosses itself";
+    EXPECT_NEAR(crossing.green, single.green, 2);
+    EXPECT_EQ(pixelAt(image, 40, 60), kGrey) << "3 x 4 wide: 6 either side of the middle";
+    EXPECT_NE(pixelAt(image, 40, 55), kGrey);
+}
+
+TEST(MarkFlattening, MarksDrawInOrderAndAreCutAtTheEdges) {
+    auto black = std::make_shared<const Mark>(
+        Mark{.shape = LineMark{{-50, 75}, {250, 75}}, .color = {0, 0, 0}, .width = 8});
+    ImageBytes image = flattened({black, mark(LineMark{{100, -40}, {100, 200}})});
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(pixelAt(image, 0, 75), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixelAt(image, 199, 75), (Rgb{0, 0, 0}));
+    EXPECT_TRUE(isRed(pixelAt(image, 100, 75))) << "the later mark lies on top";
+    EXPECT_TRUE(isRed(pixelAt(image, 100, 0)));
+    EXPECT_TRUE(isRed(pixelAt(image, 100, 149)));
+    EXPECT_EQ(image.size(), bmpFileSize(200, 150));
+}
+
+TEST(MarkFlattening, WithoutMarksThePictureKeepsItsBytes) {
+    ImageBytes picture = greyPicture(37, 5);  // rows padded to four bytes
+    ImageBytes result = flattenMarks(picture, {});
+    ASSERT_EQ(result.size(), picture.size());
+    EXPECT_EQ(std::memcmp(result.data(), picture.data(), picture.size()), 0);
+    EXPECT_TRUE(flattenMarks(ImageBytes{}, {}).empty());
+}
+
+TEST(MarkFlattening, OnePixelAndAnEightKPicture) {
+    ImageBytes tiny = flattened({mark(RectangleMark{{0, 0}, {0, 0}})}, 1, 1);
+    EXPECT_EQ(tiny.size(), bmpFileSize(1, 1));
+    std::vector<MarkRef> marks;
+    for (int i = 0; i < 200; ++i)
+        marks.push_back(mark(RectangleMark{{float(i * 30), float(i * 20)},
+                                           {float(i * 30 + 400), float(i * 20 + 300)}}));
+    ImageBytes large = flattened(marks, 7680, 4320);
+    ASSERT_EQ(large.size(), bmpFileSize(7680, 4320));
+    EXPECT_TRUE(isRed(pixelAt(large, 199 * 30 + 200, 199 * 20)));
+}
+
+}  // namespace

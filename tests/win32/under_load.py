@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Runs a command on two busy cores: the command, this rig's Xvfb and its Wine
+processes are pinned to cores 0 and 1, beside two busy loops pinned there too,
+as on a two-core machine running the test suite.
+
+    under_load.py --rig RIG_DIR -- COMMAND [ARGS...]
+
+The rig's processes get their own cores back and the loops are ended however
+the command ends; its exit code is passed on.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+CORES = {0, 1}
+BUSY_LOOPS = 2
+
+
+def rig_processes(rig_dir):
+    """Process ids of the rig's Xvfb and of every process of its Wine prefix."""
+    with open(os.path.join(rig_dir, "config.json")) as f:
+        xvfb = json.load(f).get("xvfb_pid")
+    prefix = f"WINEPREFIX={os.path.join(rig_dir, 'prefix')}".encode()
+    found = [xvfb] if xvfb else []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if prefix in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            pass  # gone, or not ours
+    return found
+
+
+def pin(pids):
+    """Pins each process to CORES; returns what each had before."""
+    before = {}
+    for pid in pids:
+        try:
+            before[pid] = os.sched_getaffinity(pid)
+            os.sched_setaffinity(pid, CORES)
+        except OSError:
+            pass
+    return before
+
+
+def restore(before):
+    for pid, cores in before.items():
+        try:
+            os.sched_setaffinity(pid, cores)
+        except OSError:
+            pass
+
+
+def main(argv):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rig", required=True)
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args(argv)
+    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    if not command:
+        parser.error("no command")
+    if (os.cpu_count() or 0) < len(CORES):
+        print("under_load.py: this machine has fewer than two cores", file=sys.stderr)
+        return 2
+    before = pin(rig_processes(args.rig))
+    print(f"under_load.py: {len(before)} rig processes and the test on cores 0,1 beside "
+          f"{BUSY_LOOPS} busy loops", flush=True)
+    loops = [subprocess.Popen(["taskset", "-c", "0,1", "sh", "-c", "while :; do :; done"],
+                              stdin=subprocess.DEVNULL)
+             for _ in range(BUSY_LOOPS)]
+    try:
+        return subprocess.run(["taskset", "-c", "0,1", *command], stdin=subprocess.DEVNULL).returncode
+    finally:
+        for loop in loops:
+            loop.kill()
+            loop.wait()
+        restore(before)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
