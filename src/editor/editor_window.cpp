@@ -224,8 +224,9 @@ void onViewDoubleClick(int x, int y, int) {
         return;
     editor->session.cancelDrag();
     if (!editor->session.startTextEditAt(pointAt(x, y), reachInImagePixels())) return;
-    showTypedText(*editor);
+    // The view drops the text first, so that the box does not show it twice.
     refresh();
+    showTypedText(*editor);
 }
 
 // The box's size is measured large, where rounding hardly counts, per em.

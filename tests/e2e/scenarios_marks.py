@@ -185,8 +185,45 @@ def text_typed_and_pasted_reads_back(h):
         check(expected in seen, f"tesseract read {text!r}, without {expected!r}")
 
 
+def text_edited_again_cancelled_and_undone(h):
+    _, editor = open_editor(h)
+    h.key("t")
+    h.click(*editor.screen(40, 60))
+    h.type_text("abc")
+    h.key("ctrl+Return")
+    first_path = os.path.join(h.work, "first.png")
+    editor.save(first_path)
+    first = Picture(h, first_path)
+    check(any(first.at(x, y) == RED for y in range(60, 90) for x in range(40, 90)),
+          "no text was drawn")
+
+    # Esc while editing again keeps the text it had.
+    h.key("v")
+    h.xdotool("mousemove", *editor.screen(48, 70), "click", "--repeat", 2, "--delay", 80, 1)
+    h.type_text("d")
+    h.key("Escape")
+    check(editor.window.hwnd in [w.hwnd for w in h.program_windows()], "Esc closed the editor")
+    kept = os.path.join(h.work, "kept.png")
+    editor.save(kept)
+    check(Picture(h, kept).rgb == first.rgb, "Esc changed the text edited again")
+
+    # A new text replaces it; undo gives the first one back.
+    h.xdotool("mousemove", *editor.screen(48, 70), "click", "--repeat", 2, "--delay", 80, 1)
+    h.key("ctrl+a")
+    h.type_text("xyz")
+    h.key("ctrl+Return")
+    replaced = os.path.join(h.work, "replaced.png")
+    editor.save(replaced)
+    check(Picture(h, replaced).rgb != first.rgb, "editing again changed nothing")
+    h.key("ctrl+z")
+    undone = os.path.join(h.work, "undone.png")
+    editor.save(undone)
+    check(Picture(h, undone).rgb == first.rgb, "undo did not give the first text back")
+
+
 SCENARIOS = [
     mosaic_hides_what_is_under_it_for_good,
     step_markers_renumber_when_one_goes,
     text_typed_and_pasted_reads_back,
+    text_edited_again_cancelled_and_undone,
 ]
