@@ -17,6 +17,8 @@
 # BENCH_BASELINE    a commit whose program is run end to end beside this one,
 #                   in the same run (it must have the benchmark build)
 # BENCH_PNG_ROUNDS  encodes per side in benchmarks/wine/png_run.py
+# BENCH_EDITOR_MOVES, BENCH_EDITOR_ROUNDS
+#                   passed to benchmarks/wine/editor_run.py
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -33,7 +35,7 @@ cmake --build "$build_root/native" -j "$jobs" --target bench_bmp_encode >/dev/nu
 cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     >/dev/null
 cmake --build "$build_root/windows" -j "$jobs" \
-    --target overlay_timing png_timing huyouxing-screenshot-timed e2e_probe >/dev/null
+    --target overlay_timing png_timing editor_timing huyouxing-screenshot-timed e2e_probe >/dev/null
 
 baseline_args=()
 if [[ -n ${BENCH_BASELINE:-} ]]; then
@@ -90,6 +92,12 @@ report=$out/results.md
     echo
     python3 benchmarks/wine/png_run.py --exe "$build_root/windows/benchmarks/wine/png_timing.exe" \
         --rig "$rig" --out "$out/png" --rounds "${BENCH_PNG_ROUNDS:-15}"
+    echo
+    echo "## The editor under Wine"
+    echo
+    python3 benchmarks/wine/editor_run.py --exe "$build_root/windows/benchmarks/wine/editor_timing.exe" \
+        --rig "$rig" --out "$out/editor" --moves "${BENCH_EDITOR_MOVES:-600}" \
+        --rounds "${BENCH_EDITOR_ROUNDS:-5}"
     echo
     echo "## Native BMP encode against memcpy"
     echo

@@ -7,9 +7,11 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(HUYOUXING_RIG_DIR ${CMAKE_BINARY_DIR}/wine-rig CACHE PATH "Xvfb display and Wine prefix of the tests")
 
 set(HUYOUXING_PLATFORM_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/hide_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/keep_out_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/runtime_capture.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/system_kind.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/dib_surface.cpp

@@ -144,6 +144,9 @@ Size measureText(std::wstring_view text, int pixelHeight);
 // out. An empty area yields an empty image; so does a capture that fails, after
 // a message saying why.
 ImageBytes captureScreenRegion(const Rect& area);
+// Prepares a layered window to be left out of captures the way the system
+// allows (captures leave this program's layered windows out in any case).
+void leaveOutOfCaptures(NativeWindow window);
 
 // Clipboard
 // Puts the image on the clipboard, opened by `window`, which also owns the

@@ -1,5 +1,7 @@
 #include "platform/win32/controls/dib_surface.h"
 
+#include <cstring>
+
 namespace win32 {
 
 bool makeDibSurface(SIZE size, DibSurface& out) {
@@ -23,6 +25,21 @@ bool makeDibSurface(SIZE size, DibSurface& out) {
     surface.size = size;
     out = std::move(surface);
     return true;
+}
+
+unique_hbitmap makeBitmap24(const Bmp24View& view) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = view.width;
+    info.bmiHeader.biHeight = view.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return {};
+    std::memcpy(bits, view.bottomRow, view.stride * static_cast<std::size_t>(view.height));
+    return bitmap;
 }
 
 }  // namespace win32

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "image/bmp_reader.h"
 #include "platform/win32/foundation/unique_handles.h"
 
 namespace win32 {
@@ -18,5 +19,8 @@ struct DibSurface {
 };
 
 bool makeDibSurface(SIZE size, DibSurface& out);
+
+// A bottom-up 24-bit DIB section holding a copy of the file's pixel rows.
+unique_hbitmap makeBitmap24(const Bmp24View& view);
 
 }  // namespace win32

@@ -27,15 +27,16 @@ constexpr int kHandleSize = 7;  // at 96 dpi
 constexpr int kWheelLines = 3;
 constexpr int kLinePixels = 20;  // at 96 dpi
 
-// The picture's 24-bit rows as 32-bit pixels, top row first.
+// The picture's own rows in a DIB section, selected into a DC to blit from.
 bool copyPicture(const Bmp24View& view, DibSurface& out) {
-    if (!makeDibSurface({view.width, view.height}, out)) return false;
-    for (int y = 0; y < view.height; ++y) {
-        const std::uint8_t* row = view.bottomRow + view.stride * (view.height - 1 - y);
-        std::uint32_t* target = out.pixels + static_cast<std::size_t>(y) * view.width;
-        for (int x = 0; x < view.width; ++x, row += 3)
-            target[x] = row[0] | (row[1] << 8) | (row[2] << 16);
-    }
+    DibSurface surface;
+    surface.dc.reset(::CreateCompatibleDC(nullptr));
+    surface.bitmap = makeBitmap24(view);
+    if (!surface.dc || !surface.bitmap) return false;
+    surface.selection = unique_select_object(surface.dc.get(), surface.bitmap.get());
+    if (!surface.selection) return false;
+    surface.size = {view.width, view.height};
+    out = std::move(surface);
     return true;
 }
 
@@ -86,6 +87,7 @@ void MarkView::applyDpi(int dpi) {
 
 void MarkView::setPicture(std::span<const std::uint8_t> file) {
     picture_ = DibSurface{};
+    mosaics_.clear();
     if (auto view = readBmp24(file)) copyPicture(*view, picture_);
     zoom_ = 1.0;
     scroll_ = {};
@@ -251,7 +253,7 @@ void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<Ma
     marks_ = marks;
     handles_ = handles;
     selection_ = selection;
-    redraw(area);
+    if (!stale_) redraw(area, true);
 }
 
 // Blocks are computed once per mosaic mark; marks never change once made.
@@ -308,9 +310,10 @@ void MarkView::paintMosaics(const std::vector<RECT>& area) {
     }
 }
 
+// Done once, at the next paint: opening and resizing ask for it several times.
 void MarkView::redrawAll() {
-    SIZE client = clientSize();
-    redraw({RECT{0, 0, client.cx, client.cy}});
+    stale_ = true;
+    if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void MarkView::drawPicture(HDC dc, const RECT& box) {
@@ -356,7 +359,7 @@ void MarkView::drawHandles(HDC dc) {
     }
 }
 
-void MarkView::redraw(const std::vector<RECT>& requested) {
+void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
     if (!buffer_.dc || requested.empty()) return;
     SIZE client = clientSize();
     RECT bounds{0, 0, client.cx, client.cy};
@@ -400,6 +403,7 @@ void MarkView::redraw(const std::vector<RECT>& requested) {
     drawHandles(dc);
     ::SelectClipRgn(dc, nullptr);
     ::GdiFlush();
+    if (!show) return;
 
     unique_hdc_window window(hwnd());
     if (!window) return;
@@ -409,6 +413,11 @@ void MarkView::redraw(const std::vector<RECT>& requested) {
 }
 
 void MarkView::onPaint() {
+    if (stale_) {
+        stale_ = false;
+        SIZE client = clientSize();
+        redraw({RECT{0, 0, client.cx, client.cy}}, false);
+    }
     unique_paint paint(hwnd());
     const RECT& area = paint.area();
     if (buffer_.dc)

@@ -56,7 +56,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::vector<RECT> handleRects(const std::vector<MarkPoint>& handles,
                                   std::optional<PixelRect> selection) const;
 
-    void redraw(const std::vector<RECT>& area);
+    // Draws `area` into the buffer, and on screen when `show` is set.
+    void redraw(const std::vector<RECT>& area, bool show);
     void redrawAll();
     void drawPicture(HDC dc, const RECT& box);
     void drawHandles(HDC dc);
@@ -70,6 +71,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     int dpi_ = 96;
     bool layingOut_ = false;
     bool shownOnScreen_ = false;
+    bool stale_ = true;  // the buffer waits for a whole redraw
     std::vector<MarkRef> marks_;
     std::vector<MarkPoint> handles_;
     std::optional<PixelRect> selection_;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/bmp_reader.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/fatal_error.h"
@@ -16,21 +17,6 @@ namespace win32 {
 namespace {
 constexpr wchar_t kClassName[] = L"HuyouxingPictureBox";
 
-// A bottom-up 24-bit DIB section holding a copy of the file's pixel rows.
-unique_hbitmap makeBitmap(const Bmp24View& view) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = view.width;
-    info.bmiHeader.biHeight = view.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return {};
-    std::memcpy(bits, view.bottomRow, view.stride * static_cast<std::size_t>(view.height));
-    return bitmap;
-}
 }  // namespace
 
 void PictureBox::create(HWND parent, int dpi) {
@@ -56,7 +42,7 @@ void PictureBox::setPicture(std::span<const std::uint8_t> file) {
     picture_.reset();
     pictureSize_ = {};
     if (auto view = readBmp24(file)) {
-        picture_ = makeBitmap(*view);
+        picture_ = makeBitmap24(*view);
         if (picture_) pictureSize_ = {view->width, view->height};
     }
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);

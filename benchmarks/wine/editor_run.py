@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""The editor's targets under the Wine rig, measured side by side in one run by
+editor_timing.exe: opening against a bare window showing the same picture, a
+pen-drag move at 100 % against a whole-view redraw, flattening 200 marks, and
+the memory after 1,000 undoable steps.
+
+    editor_run.py --exe editor_timing.exe --rig DIR --out DIR [--moves N] [--rounds R]
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+from run import WINE_EXEC, RunError, rig, verdict
+
+
+def ratio_verdict(value, limit):
+    if value <= limit:
+        return f"met ({value:.3g} <= {limit:g})"
+    return f"MISSED by {value / limit:.2f}x ({value:.3g} > {limit:g})"
+
+
+def main(argv):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--rig", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--moves", type=int, default=600)
+    parser.add_argument("--rounds", type=int, default=5)
+    args = parser.parse_args(argv)
+    os.makedirs(args.out, exist_ok=True)
+    try:
+        rig("start", args.rig)
+        result_path = os.path.join(args.out, "editor_timing.json")
+        log_path = os.path.join(args.out, "editor_timing.log")
+        if os.path.exists(result_path):
+            os.remove(result_path)
+        with open(log_path, "w") as log:
+            code = subprocess.run([WINE_EXEC, args.rig, args.exe, result_path, "--moves",
+                                   str(args.moves), "--rounds", str(args.rounds)],
+                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log).returncode
+        if code != 0 or not os.path.exists(result_path):
+            raise RunError(f"editor_timing exited {code}, see {log_path}")
+    except RunError as error:
+        print(f"editor benchmark failed: {error}")
+        return 1
+    with open(result_path) as f:
+        r = json.load(f)
+
+    print("| measure | editor | bare window / whole view | ratio |")
+    print("|---|---|---|---|")
+    open_1080 = r["open_editor_1080_ms"] / r["open_bare_1080_ms"]
+    open_2160 = r["open_editor_2160_ms"] / r["open_bare_2160_ms"]
+    drag_ratio = r["pen_move_us"] / r["full_view_redraw_us"]
+    memory_ratio = r["editor_bytes_after_1000_steps"] / r["capture_bytes"]
+    print(f"| open, 1920x1080 capture, to first frame on screen | {r['open_editor_1080_ms']:.1f} ms "
+          f"| {r['open_bare_1080_ms']:.1f} ms | {open_1080:.2f} |")
+    print(f"| open, 3840x2160 capture | {r['open_editor_2160_ms']:.1f} ms "
+          f"| {r['open_bare_2160_ms']:.1f} ms | {open_2160:.2f} |")
+    print(f"| pen-drag move at 100 %, 3840x2160 | {r['pen_move_us'] / 1000:.2f} ms "
+          f"| {r['full_view_redraw_us'] / 1000:.2f} ms | {drag_ratio:.3f} |")
+    print(f"| flatten 3840x2160 with 200 marks | {r['flatten_200_ms']:.1f} ms | | |")
+    print(f"| editor's private bytes after 1,000 steps | "
+          f"{r['editor_bytes_after_1000_steps'] / 2**20:.1f} MiB "
+          f"| capture {r['capture_bytes'] / 2**20:.1f} MiB | {memory_ratio:.2f} |")
+    print()
+    print("Medians of", r["rounds"], "interleaved rounds;", r["moves"], "pen moves, each the "
+          "WM_MOUSEMOVE dispatch, the pump and an X round trip; the bare window is a window "
+          "with the program's picture box. Wine reports the commit charge as private bytes.")
+    print()
+    print(f"- open 1920x1080 <= 1.5x a bare window: {ratio_verdict(open_1080, 1.5)}")
+    print(f"- open 3840x2160 <= 1.5x a bare window: {ratio_verdict(open_2160, 1.5)}")
+    print(f"- pen-drag move <= 4.2 ms on screen: {verdict(r['pen_move_us'] / 1000, 4.2, ' ms')}")
+    print(f"- pen-drag move <= 1/5 of a whole-view redraw: {ratio_verdict(drag_ratio, 0.2)}")
+    print(f"- flatten 200 marks <= 100 ms: {verdict(r['flatten_200_ms'], 100, ' ms')}")
+    print(f"- memory after 1,000 steps < 4x the capture: {ratio_verdict(memory_ratio, 4)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,281 @@
+// Times the editor under the real runtime, on synthetic captures:
+//
+//   editor_timing.exe OUTPUT [--moves N] [--rounds R]
+//
+// - opening: openEditor until its first frame is on screen, against a bare
+//   window with a picture box showing the same picture, at 1920x1080 and
+//   3840x2160, interleaved round by round;
+// - a pen-drag move at 100 % on a 3840x2160 capture (the WM_MOUSEMOVE dispatch,
+//   the pump and an X round trip), against a redraw of the whole view;
+// - flattening a 3840x2160 capture with 200 marks;
+// - the process's private bytes added by an editor on a 3840x2160 capture
+//   after 1,000 undoable steps.
+// Writes one JSON line.
+
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_window.h"
+#include "image/bmp_encoder.h"
+#include "platform/runtime.h"
+#include "timing.h"
+#include "x_round_trip.h"
+
+namespace {
+
+constexpr ControlForm kBareBox{
+    .kind = ControlKind::pictureBox,
+    .name = L"bare",
+    .bounds = {0, 0, 900, 600},
+    .pictureBox = {.sunkenEdge = false},
+};
+constexpr const ControlForm* kBareControls[] = {&kBareBox};
+constexpr WindowForm kBareWindow{
+    .title = L"bare",
+    .designedBounds = {0, 0, 900, 600},
+    .manyInstances = true,
+    .controls = kBareControls,
+};
+
+ImageBytes gradient(int width, int height) {
+    std::vector<Rgb> grid(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grid[static_cast<std::size_t>(y) * width + x] = {static_cast<std::uint8_t>(x),
+                                                             static_cast<std::uint8_t>(y),
+                                                             static_cast<std::uint8_t>(x ^ y)};
+    return encodeBmp24(width, height, grid);
+}
+
+void pump() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    ::GdiFlush();
+}
+
+XRoundTrip roundTrip;
+
+void onScreen() {
+    pump();
+    roundTrip.wait();
+}
+
+HWND childOfClass(HWND parent, const wchar_t* name) {
+    return ::FindWindowExW(parent, nullptr, name, nullptr);
+}
+
+HWND editorWindow() {
+    return static_cast<HWND>(windowHandle(EditorWindow).value);
+}
+
+void closeAll() {
+    while (HWND editor = editorWindow()) {
+        ::DestroyWindow(editor);
+        pump();
+    }
+    while (HWND bare = static_cast<HWND>(windowHandle(kBareWindow).value)) {
+        ::DestroyWindow(bare);
+        pump();
+    }
+}
+
+double openEditorMs(const ImageBytes& picture) {
+    Stopwatch watch;
+    openEditor(kBareWindow, picture);
+    onScreen();
+    double ms = watch.elapsedMicroseconds() / 1000;
+    closeAll();
+    return ms;
+}
+
+double openBareMs(const ImageBytes& picture) {
+    Stopwatch watch;
+    loadWindow(kBareWindow, false);
+    setPicture(kBareBox, picture);
+    onScreen();
+    double ms = watch.elapsedMicroseconds() / 1000;
+    closeAll();
+    return ms;
+}
+
+void sendPointer(HWND view, UINT message, int x, int y) {
+    ::SendMessageW(view, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+}
+
+// Presses the toolbar button at `index` of its first row, as laid out at its DPI.
+void pressToolButton(HWND toolbar, int index) {
+    RECT client{};
+    ::GetClientRect(toolbar, &client);
+    double scale = client.bottom / 34.0;
+    int x = static_cast<int>(std::lround((4 + 26 * index + 13) * scale));
+    int y = static_cast<int>(std::lround((4 + 13) * scale));
+    ::SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+std::size_t privateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    ::GetProcessMemoryInfo(::GetCurrentProcess(),
+                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    // Wine leaves PrivateUsage at 0; its commit charge is the same count.
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+struct DragTimes {
+    std::vector<double> moves;
+    std::vector<double> fullRedraws;
+};
+
+DragTimes penDrag(const ImageBytes& picture, int moves) {
+    DragTimes times;
+    openEditor(kBareWindow, picture);
+    onScreen();
+    zoomView(编辑视图, ViewZoom::actualSize);
+    onScreen();
+    HWND editor = editorWindow();
+    HWND view = childOfClass(editor, L"HuyouxingMarkView");
+    HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
+    pressToolButton(toolbar, 5);  // 画笔
+    sendPointer(view, WM_LBUTTONDOWN, 100, 100);
+    for (int i = 1; i <= moves; ++i) {
+        int x = 100 + (i * 3) % 600;
+        int y = 100 + 40 * ((i * 3) / 600) % 300 + (i % 7);
+        Stopwatch watch;
+        sendPointer(view, WM_MOUSEMOVE, x, y);
+        onScreen();
+        times.moves.push_back(watch.elapsedMicroseconds());
+    }
+    sendPointer(view, WM_LBUTTONUP, 700, 400);
+    onScreen();
+    for (int i = 0; i < 20; ++i) {
+        Stopwatch watch;
+        zoomView(编辑视图, ViewZoom::actualSize);
+        onScreen();
+        times.fullRedraws.push_back(watch.elapsedMicroseconds());
+    }
+    closeAll();
+    return times;
+}
+
+std::vector<MarkRef> twoHundredMarks() {
+    std::vector<MarkRef> marks;
+    for (int i = 0; i < 200; ++i) {
+        float x = static_cast<float>((i * 97) % 3400), y = static_cast<float>((i * 53) % 1900);
+        MarkShape shape;
+        switch (i % 6) {
+            case 0:
+                shape = RectangleMark{{x, y}, {x + 300, y + 200}};
+                break;
+            case 1:
+                shape = EllipseMark{{x, y}, {x + 300, y + 200}};
+                break;
+            case 2:
+                shape = LineMark{{x, y}, {x + 300, y + 200}};
+                break;
+            case 3:
+                shape = ArrowMark{{x, y}, {x + 300, y + 200}};
+                break;
+            default: {
+                std::vector<MarkPoint> points;
+                for (int k = 0; k < 200; ++k)
+                    points.push_back({x + k * 2.0f, y + 40 * std::sin(k / 10.0f)});
+                if (i % 6 == 4)
+                    shape = PenMark{points};
+                else
+                    shape = HighlighterMark{points};
+            }
+        }
+        marks.push_back(std::make_shared<const Mark>(Mark{.shape = shape, .width = 2 + i % 3 * 3}));
+    }
+    return marks;
+}
+
+double flattenMs(const ImageBytes& picture) {
+    std::vector<MarkRef> marks = twoHundredMarks();
+    std::vector<double> samples;
+    for (int i = 0; i < 5; ++i) {
+        Stopwatch watch;
+        ImageBytes flat = flattenMarks(picture, marks);
+        samples.push_back(watch.elapsedMicroseconds() / 1000);
+        if (flat.empty()) return -1;
+    }
+    return median(samples);
+}
+
+// Each step a rectangle drawn with the pointer; the editor stays open.
+double editorBytesAfterSteps(const ImageBytes& picture, int steps) {
+    std::size_t before = privateBytes();
+    openEditor(kBareWindow, picture);
+    onScreen();
+    HWND editor = editorWindow();
+    HWND view = childOfClass(editor, L"HuyouxingMarkView");
+    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), 1);  // 矩形
+    for (int i = 0; i < steps; ++i) {
+        int x = 20 + (i % 20) * 40, y = 20 + (i / 20 % 12) * 40;
+        sendPointer(view, WM_LBUTTONDOWN, x, y);
+        sendPointer(view, WM_MOUSEMOVE, x + 15, y + 10);
+        sendPointer(view, WM_LBUTTONUP, x + 30, y + 20);
+        pump();
+    }
+    double added = static_cast<double>(privateBytes()) - static_cast<double>(before);
+    return added;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: editor_timing OUTPUT [--moves N] [--rounds R]\n");
+        return 2;
+    }
+    int moves = 400, rounds = 5;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--moves") moves = std::atoi(argv[i + 1]);
+        if (std::string(argv[i]) == "--rounds") rounds = std::atoi(argv[i + 1]);
+    }
+    if (!roundTrip.open() || !drawingAvailable()) {
+        std::fprintf(stderr, "editor_timing: no screen or no GDI+\n");
+        return 1;
+    }
+    ImageBytes hd = gradient(1920, 1080);
+    ImageBytes uhd = gradient(3840, 2160);
+    std::vector<double> editorHd, bareHd, editorUhd, bareUhd;
+    openBareMs(hd);  // warms the classes and GDI+ up
+    openEditorMs(hd);
+    for (int round = 0; round < rounds; ++round) {
+        bool editorFirst = round % 2 == 0;
+        if (editorFirst) editorHd.push_back(openEditorMs(hd));
+        bareHd.push_back(openBareMs(hd));
+        if (!editorFirst) editorHd.push_back(openEditorMs(hd));
+        if (editorFirst) editorUhd.push_back(openEditorMs(uhd));
+        bareUhd.push_back(openBareMs(uhd));
+        if (!editorFirst) editorUhd.push_back(openEditorMs(uhd));
+    }
+    DragTimes drag = penDrag(uhd, moves);
+    double flatten = flattenMs(uhd);
+    double added = editorBytesAfterSteps(uhd, 1000);
+
+    FILE* out = std::fopen(argv[1], "w");
+    if (!out) return 1;
+    std::fprintf(out,
+                 "{\"open_editor_1080_ms\":%.2f,\"open_bare_1080_ms\":%.2f,"
+                 "\"open_editor_2160_ms\":%.2f,\"open_bare_2160_ms\":%.2f,"
+                 "\"pen_move_us\":%.0f,\"full_view_redraw_us\":%.0f,\"flatten_200_ms\":%.2f,"
+                 "\"editor_bytes_after_1000_steps\":%.0f,\"capture_bytes\":%zu,"
+                 "\"moves\":%d,\"rounds\":%d}\n",
+                 median(editorHd), median(bareHd), median(editorUhd), median(bareUhd),
+                 median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.size(), moves,
+                 rounds);
+    std::fclose(out);
+    std::printf("editor_timing: done\n");
+    return 0;
+}
