@@ -76,6 +76,7 @@ def mosaic_hides_what_is_under_it_for_good(h):
     # What the view shows at 100 % is what was saved.
     # (Inside its edges, where the selection's outline and handles lie.)
     shown = h.grab(editor.origin[0] + 90, editor.origin[1] + 60, 121, 91)
+    h.keep(shown, "view")
     saved_moved = Picture(h, moved)
     wrong = [(x, y) for y in range(8, 83, 3) for x in range(8, 113, 3)
              if shown.pixel(x, y) != saved_moved.at(90 + x, 60 + y)]

@@ -259,19 +259,32 @@ void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<Ma
 // Blocks are computed once per mosaic mark; marks never change once made.
 void MarkView::keepMosaicBlocks(const std::vector<MarkRef>& marks) {
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> kept;
-    const PixelRows capture{picture_.size.cx, picture_.size.cy,
-                            reinterpret_cast<const std::uint8_t*>(picture_.pixels),
-                            static_cast<std::ptrdiff_t>(picture_.size.cx) * 4, 4};
+    const std::optional<PixelRows> capture = pictureRows();
     for (const MarkRef& mark : marks) {
         if (!std::holds_alternative<MosaicMark>(mark->shape)) continue;
         auto found = mosaics_.find(mark.get());
         if (found != mosaics_.end()) {
             kept.insert(std::move(*found));
-        } else if (picture_.pixels) {
-            kept.emplace(mark.get(), std::pair{mark, mosaicBlocksOf(*mark, capture)});
+        } else if (capture) {
+            kept.emplace(mark.get(), std::pair{mark, mosaicBlocksOf(*mark, *capture)});
         }
     }
     mosaics_ = std::move(kept);
+}
+
+// The picture's own pixels, as its DIB section holds them.
+std::optional<PixelRows> MarkView::pictureRows() const {
+    DIBSECTION section{};
+    if (!picture_.bitmap ||
+        ::GetObjectW(picture_.bitmap.get(), sizeof(section), &section) != sizeof(section) ||
+        !section.dsBm.bmBits || section.dsBm.bmBitsPixel < 24)
+        return std::nullopt;
+    const auto* bits = static_cast<const std::uint8_t*>(section.dsBm.bmBits);
+    const std::ptrdiff_t stride = section.dsBm.bmWidthBytes;
+    const std::int32_t height = section.dsBm.bmHeight;
+    const bool bottomUp = section.dsBmih.biHeight > 0;
+    return PixelRows{section.dsBm.bmWidth, height, bottomUp ? bits + (height - 1) * stride : bits,
+                     bottomUp ? -stride : stride, section.dsBm.bmBitsPixel / 8};
 }
 
 POINT MarkView::clientPointOf(MarkPoint image) const {

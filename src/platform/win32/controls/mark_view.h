@@ -62,6 +62,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void drawPicture(HDC dc, const RECT& box);
     void drawHandles(HDC dc);
     void keepMosaicBlocks(const std::vector<MarkRef>& marks);
+    std::optional<PixelRows> pictureRows() const;
     void paintMosaics(const std::vector<RECT>& area);
 
     DibSurface picture_;
