@@ -310,8 +310,15 @@ def opened_by_double_click_and_menu(h):
     x, y = Rect.of(box["client"]).left + 30, Rect.of(box["client"]).top + 30
     h.move(x, y)
     h.xdotool("click", "--repeat", 2, "--delay", 80, 1)
-    first = wait_for(lambda: editors(h), "a double-click to open an editor")[0]
-    move_aside(h, Editor(h, first))
+    first = Editor(h, wait_for(lambda: editors(h), "a double-click to open an editor")[0])
+    # The second button of the toolbar is 矩形; its tooltip names its key.
+    toolbar = Rect.of(first.toolbar["rect"])
+    h.move(toolbar.left + 4 + 26 + 13, toolbar.top + 17)
+    h.move(toolbar.left + 4 + 26 + 14, toolbar.top + 18)
+    wait_for(lambda: [w for w in h.program_windows()
+                      if w["class"] == "tooltips_class32" and w["title"] == "矩形 (R)"],
+             "the tooltip 矩形 (R)")
+    move_aside(h, first)
     h.click(x, y, button=3)
     popup = h.wait_popup()
     items = wait_for(lambda: [i for i in h.menu_of(popup) if "rect" in i], "context menu items")
