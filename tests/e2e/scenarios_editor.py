@@ -330,6 +330,67 @@ def opened_by_double_click_and_menu(h):
     check(len(editors(h)) == 2, "a new capture closed an editor")
 
 
+def squares(image):
+    """For each colour of a grab, the box its pixels cover: (width, height, count)."""
+    boxes = {}
+    for y in range(image.height):
+        for x in range(image.width):
+            c = image.pixel(x, y)
+            x0, y0, x1, y1, n = boxes.get(c, (x, y, x, y, 0))
+            boxes[c] = (min(x0, x), min(y0, y), max(x1, x), max(y1, y), n + 1)
+    return {c: (x1 - x0 + 1, y1 - y0 + 1, n) for c, (x0, y0, x1, y1, n) in boxes.items()}
+
+
+def image_point_under(h, x, y):
+    px, py = pattern.position_of(h.grab(x, y, 1, 1).pixel(0, 0))
+    return px - REGION.left, py - REGION.top
+
+
+def zoom_and_scroll(h):
+    _, editor = open_editor(h)
+    pointer = editor.screen(200, 150)
+    h.move(*pointer)
+    for _ in range(3):
+        h.key("ctrl+equal")  # 125, 150, 200 %
+    wait_for(lambda: len(squares(h.grab(pointer[0], pointer[1], 20, 20))) <= 121,
+             "2:1 zoom")
+    # 800 x 600 in a view wider than that: centred across, scrolled down.
+    x, y = image_point_under(h, *pointer)
+    check(abs(y - 150) <= 1,
+          f"the zoom keys moved the point under the pointer from (200,150) to ({x},{y})")
+    blocks = squares(h.grab(pointer[0] - 10, pointer[1] - 10, 20, 20))
+    check(all(w <= 2 and hgt <= 2 and n <= 4 for w, hgt, n in blocks.values()) and
+          len(blocks) <= 121, f"at 200 % the pixels are not 2x2 squares: {len(blocks)} colours")
+
+    h.xdotool("keydown", "ctrl")
+    h.xdotool("click", 4)
+    h.xdotool("keyup", "ctrl")
+    wait_for(lambda: len(squares(h.grab(pointer[0], pointer[1], 30, 30))) <= 121, "3:1 zoom")
+    before = (x, y)
+    x, y = image_point_under(h, *pointer)
+    check(abs(x - before[0]) <= 1 and abs(y - before[1]) <= 1,
+          f"Ctrl+wheel moved the point under the pointer from {before} to ({x},{y})")
+
+    h.xdotool("click", 5)  # three lines of 20 pixels down: 20 image pixels at 300 %
+    wait_for(lambda: image_point_under(h, *pointer)[1] > y + 10, "the wheel to scroll down")
+    x2, y2 = image_point_under(h, *pointer)
+    check(abs(x2 - x) <= 1 and abs(y2 - y - 20) <= 2,
+          f"the wheel scrolled from ({x},{y}) to ({x2},{y2}), not 20 image pixels down")
+    h.xdotool("keydown", "shift")
+    h.xdotool("click", 5)
+    h.xdotool("keyup", "shift")
+    wait_for(lambda: image_point_under(h, *pointer)[0] > x2 + 10, "Shift+wheel to scroll right")
+
+    for _ in range(30):  # past 800 %: stays there
+        h.key("ctrl+equal")
+    wait_for(lambda: any(n == 64 for _, _, n in squares(h.grab(pointer[0], pointer[1], 24, 24)).values()),
+             "8x8 squares at 800 %")
+    for _ in range(30):  # past 10 %: stays there, the picture whole and small
+        h.key("ctrl+minus")
+    h.key("ctrl+1")
+    wait_for(lambda: image_point_under(h, *editor.screen(50, 50)) == (50, 50), "100 % again")
+
+
 def at_192_dpi(h):
     width, height, dpi = rig_settings(h)
     apply_rig_settings(h, 1920, 1080, 192)
@@ -360,5 +421,6 @@ SCENARIOS = [
     close_and_exit_questions,
     done_copy_and_the_main_window,
     opened_by_double_click_and_menu,
+    zoom_and_scroll,
     at_192_dpi,
 ]
