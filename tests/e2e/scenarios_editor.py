@@ -346,6 +346,44 @@ def image_point_under(h, x, y):
     return px - REGION.left, py - REGION.top
 
 
+GAPS_BEFORE = {7, 16, 19, 21}  # the toolbar's groups: tools, colours, widths, undo, zoom
+
+
+def button_centre(editor, index):
+    """The centre of toolbar button `index` (before the zoom label), at 96 dpi."""
+    toolbar = Rect.of(editor.toolbar["rect"])
+    x = 4 + 26 * index + 8 * sum(1 for g in GAPS_BEFORE if g <= index)
+    return toolbar.left + x + 13, toolbar.top + 4 + 13
+
+
+BLUE = (0x1E, 0x88, 0xE5)
+
+
+def colours_widths_and_drags_off_the_window(h):
+    _, editor = open_editor(h)
+    h.click(*button_centre(editor, 15))  # 更多颜色…
+    dialog = wait_for(lambda: editor.dialogs(), "the colour dialog")[0]
+    h.key("Escape")
+    wait_for(lambda: not editor.dialogs(), "the colour dialog to close")
+    h.key("r")
+    editor.drag((20, 20), (120, 80))
+    h.click(*button_centre(editor, 11))  # 蓝, while the rectangle is selected
+    h.click(*button_centre(editor, 18))  # 粗
+    h.key("l")
+    editor.drag((20, 150), (120, 150))
+    # From inside the picture to beyond the window's corner.
+    h.key("r")
+    h.drag(editor.screen(300, 200), (h.screen[0] - 3, h.screen[1] - 3), steps=10)
+    saved = os.path.join(h.work, "styled.png")
+    editor.save(saved)
+    check_pixels(Picture(h, saved),
+                 [(70, 20, BLUE), (20, 50, BLUE), (70, 23, BLUE), (70, 26, untouched),
+                  (70, 147, BLUE), (70, 153, BLUE), (70, 157, untouched),
+                  (300, 250, BLUE), (350, 200, BLUE), (350, 250, untouched), (399, 299, untouched)],
+                 "restyled to blue and thick, a line drawn blue and thick, a box cut at the edge")
+    check(dialog["class"] == DIALOG_CLASS, f"the colour dialog is a {dialog['class']}")
+
+
 def zoom_and_scroll(h):
     _, editor = open_editor(h)
     pointer = editor.screen(200, 150)
@@ -422,5 +460,6 @@ SCENARIOS = [
     done_copy_and_the_main_window,
     opened_by_double_click_and_menu,
     zoom_and_scroll,
+    colours_widths_and_drags_off_the_window,
     at_192_dpi,
 ]
