@@ -10,6 +10,7 @@ namespace {
 void onOverlayCreated() {
     destroyWindow(MainWindow);
     setWindowOpacity(windowHandle(OverlayWindow), 50);
+    leaveOutOfCaptures(windowHandle(OverlayWindow));
     setBounds(OverlayWindow, 0, 0, screenWidth(), screenHeight());
     setBounds(画板1, 0, 0, screenWidth(), screenHeight());
 }

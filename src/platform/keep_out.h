@@ -1,19 +1,28 @@
 #pragma once
 
 // How this program's layered windows (the overlay) are kept out of a copy of
-// the screen, decided only by what the system offers. The system is reached
-// through KeepOutSystem, so every combination can be checked with the calls
-// faked.
+// the screen, decided by what the system is and what its calls return. The
+// system is reached through KeepOutSystem, so that every kind of system can be
+// checked with the calls faked.
 //
-// Where the window system can leave a window out of screen copies (a composed
-// desktop that accepts the exclusion), the window asks for it when it is made
-// layered and nothing is done at capture time. Otherwise, on a composed
-// desktop, the windows are cloaked, which is confirmed, and a composed frame
-// without them is waited for; a window that cannot be cloaked is hidden
-// instead. Without composition the screen holds the windows' own pixels: they
-// are hidden and what they covered is repainted before the copy.
+// Windows 7, with or without composition: a copy without CAPTUREBLT leaves
+//   layered windows out by itself; the copy is made at once.
+// Windows 10 2004 (build 19041) and later: the window asks to be excluded from
+//   capture when it becomes layered, and nothing is done at capture time while
+//   it is. Earlier systems accept the value but black the window out instead.
+// Other composed desktops (Windows 8 to 10 1909): the windows are cloaked,
+//   which is confirmed, or else hidden, and two composed frames are waited for.
+// Wine: the screen holds the layered windows' pixels; they are hidden and what
+//   they covered is repainted before the copy.
+
+struct SystemKind {
+    bool wine = false;
+    // The build number from RtlGetVersion; 7601 is Windows 7 SP1.
+    unsigned long build = 0;
+};
 
 enum class KeepOutMethod {
+    copiedAtOnce,
     excludedFromCapture,
     cloaked,
     hiddenComposed,
@@ -22,14 +31,16 @@ enum class KeepOutMethod {
 
 class KeepOutSystem {
   public:
-    virtual bool desktopComposed() = 0;
+    // Asks the compositor not to animate the windows' showing and hiding.
+    virtual void disableTransitions() = 0;
     // Asks that the windows be left out of screen copies; true when accepted.
     virtual bool requestExclusionFromCapture() = 0;
     // Whether every window still carries an accepted exclusion.
     virtual bool excludedFromCapture() = 0;
     // Cloaks the windows; true once the system confirms each one is cloaked.
     virtual bool cloak() = 0;
-    virtual void waitForComposedFrame() = 0;
+    // Returns at the next composition pass; false when it cannot be waited for.
+    virtual bool waitForComposedFrame() = 0;
     virtual void hide() = 0;
     // Has what the hidden windows covered painted again; false when the screen
     // could not be had without them within the safety limit.
@@ -39,8 +50,8 @@ class KeepOutSystem {
     ~KeepOutSystem() = default;
 };
 
-// When a window becomes layered. True when the exclusion was accepted.
-bool excludeFromCaptureWherePossible(KeepOutSystem& system);
+// When a window becomes layered.
+void prepareLayeredWindow(const SystemKind& kind, KeepOutSystem& system);
 
 struct KeepOutResult {
     KeepOutMethod method;
@@ -49,4 +60,8 @@ struct KeepOutResult {
 };
 
 // Just before the screen is copied.
-KeepOutResult keepOutOfCapture(KeepOutSystem& system);
+KeepOutResult keepOutOfCapture(const SystemKind& kind, KeepOutSystem& system);
+
+// Whether what a hidden window covered is to be repainted at once, for what
+// comes next to see: where the screen holds the windows' own pixels.
+bool repaintsWhatAHiddenWindowCovered(const SystemKind& kind, bool desktopComposed);

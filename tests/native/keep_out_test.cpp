@@ -1,6 +1,8 @@
-// The keep-out choice for every combination of what the system offers: the
-// overlay asks for the exclusion when it becomes layered, then a capture keeps
-// it out. The fake answers as the system would and records what was called.
+// The keep-out choice for each kind of system, with what its calls return as
+// Microsoft documents them: the calls made when the overlay becomes layered
+// and at capture time, the method taken, and whether a hidden window's area is
+// repainted at once. The fake answers as the row's system would and records
+// each call by the system function it stands for.
 
 #include "platform/keep_out.h"
 
@@ -11,106 +13,125 @@
 
 namespace {
 
+using Calls = std::vector<std::string>;
+
+// What the system's calls return.
+struct Answers {
+    bool composed = true;         // DwmIsCompositionEnabled
+    bool acceptsAffinity = true;  // SetWindowDisplayAffinity
+    bool confirmsCloak = true;    // DwmSetWindowAttribute, then DWMWA_CLOAKED
+    bool repaintsInTime = true;   // the desktop, within the safety limit
+};
+
 class FakeSystem final : public KeepOutSystem {
   public:
-    FakeSystem(bool composed, bool acceptsExclusion, bool acceptsCloak)
-        : composed_(composed), acceptsExclusion_(acceptsExclusion), acceptsCloak_(acceptsCloak) {}
+    explicit FakeSystem(const Answers& answers) : answers_(answers) {}
 
-    bool desktopComposed() override { return composed_; }
+    void disableTransitions() override { calls.push_back("DWMWA_TRANSITIONS_FORCEDISABLED"); }
     bool requestExclusionFromCapture() override {
-        calls.push_back("exclude");
-        excluded_ = acceptsExclusion_;
+        calls.push_back("SetWindowDisplayAffinity");
+        excluded_ = answers_.acceptsAffinity;
         return excluded_;
     }
-    bool excludedFromCapture() override { return excluded_; }
-    bool cloak() override {
-        calls.push_back("cloak");
-        return acceptsCloak_;
+    bool excludedFromCapture() override {
+        calls.push_back("GetWindowDisplayAffinity");
+        return excluded_;
     }
-    void waitForComposedFrame() override { calls.push_back("wait for frame"); }
+    bool cloak() override {
+        calls.push_back("DWMWA_CLOAK");
+        return answers_.confirmsCloak;
+    }
+    bool waitForComposedFrame() override {
+        calls.push_back("DwmFlush");
+        return true;
+    }
     void hide() override { calls.push_back("hide"); }
     bool repaintBeneath() override {
         calls.push_back("repaint");
-        return true;
+        return answers_.repaintsInTime;
     }
 
-    std::vector<std::string> calls;
+    Calls calls;
 
   private:
-    bool composed_, acceptsExclusion_, acceptsCloak_;
+    Answers answers_;
     bool excluded_ = false;
 };
 
-struct Offer {
-    const char* name;
-    bool composed, acceptsExclusion, acceptsCloak;
-    bool excluded;
+// What a system does with the overlay.
+struct Expected {
+    Calls whenLayered;
+    Calls atCapture;
     KeepOutMethod method;
-    std::vector<std::string> calls;  // at creation, then at capture
+    bool keptOut = true;
+    bool repaintsAfterHiding = false;
 };
 
-TEST(KeepOut, FollowsWhatTheSystemOffers) {
-    using enum KeepOutMethod;
-    const std::vector<std::string> repaint = {"hide", "repaint"};
-    const Offer offers[] = {
-        {"composed, exclusion accepted", true, true, true, true, excludedFromCapture, {"exclude"}},
-        {"composed, exclusion accepted, no cloak",
-         true,
-         true,
-         false,
-         true,
-         excludedFromCapture,
-         {"exclude"}},
-        {"composed, exclusion refused",
-         true,
-         false,
-         true,
-         false,
-         cloaked,
-         {"exclude", "cloak", "wait for frame"}},
-        {"composed, nothing accepted",
-         true,
-         false,
-         false,
-         false,
-         hiddenComposed,
-         {"exclude", "cloak", "hide", "wait for frame"}},
-        // Without composition nothing is asked of the compositor.
-        {"uncomposed", false, false, false, false, hiddenAndRepainted, repaint},
-        {"uncomposed, both would be accepted", false, true, true, false, hiddenAndRepainted,
-         repaint},
-        {"uncomposed, exclusion would be accepted", false, true, false, false, hiddenAndRepainted,
-         repaint},
-        {"uncomposed, cloak would be accepted", false, false, true, false, hiddenAndRepainted,
-         repaint},
-    };
-    for (const Offer& offer : offers) {
-        SCOPED_TRACE(offer.name);
-        FakeSystem system(offer.composed, offer.acceptsExclusion, offer.acceptsCloak);
-        EXPECT_EQ(excludeFromCaptureWherePossible(system), offer.excluded);
-        EXPECT_EQ(keepOutOfCapture(system).method, offer.method);
-        EXPECT_EQ(system.calls, offer.calls);
-    }
-}
+struct System {
+    const char* name;
+    SystemKind kind;
+    Answers answers;
+    Expected expected;
+};
 
-// Composition turned off after the window was made layered (a theme change):
-// the exclusion it was given no longer counts, the screen holds its pixels.
-TEST(KeepOut, CompositionLostAfterTheExclusionFallsBackToRepainting) {
-    class TurnedOff final : public KeepOutSystem {
-      public:
-        bool desktopComposed() override { return composed; }
-        bool requestExclusionFromCapture() override { return excluded = true; }
-        bool excludedFromCapture() override { return excluded; }
-        bool cloak() override { return true; }
-        void waitForComposedFrame() override {}
-        void hide() override { hidden = true; }
-        bool repaintBeneath() override { return repainted = hidden; }
-        bool composed = true, excluded = false, hidden = false, repainted = false;
-    } system;
-    ASSERT_TRUE(excludeFromCaptureWherePossible(system));
-    system.composed = false;
-    EXPECT_EQ(keepOutOfCapture(system).method, KeepOutMethod::hiddenAndRepainted);
-    EXPECT_TRUE(system.repainted) << "repainted after hiding";
+TEST(KeepOut, EachSystemTakesTheWayItsDocumentationGives) {
+    using enum KeepOutMethod;
+    const Calls transitionsOff = {"DWMWA_TRANSITIONS_FORCEDISABLED"};
+    const Calls exclusionAsked = {"DWMWA_TRANSITIONS_FORCEDISABLED", "SetWindowDisplayAffinity"};
+    const Calls cloakAndTwoFrames = {"DWMWA_CLOAK", "DwmFlush", "DwmFlush"};
+    const Calls hideAndRepaint = {"hide", "repaint"};
+    // BitBlt without CAPTUREBLT leaves layered windows out, composed or not.
+    const Expected copied{transitionsOff, {}, copiedAtOnce};
+    // Without composition the screen holds each window's pixels.
+    const Expected copiedAndRepaintedAfterHiding{transitionsOff, {}, copiedAtOnce, true, true};
+    // Before Windows 10 2004, WDA_EXCLUDEFROMCAPTURE is accepted but acts as
+    // WDA_MONITOR, a black window in every copy: it is never asked for.
+    const Expected cloakedBy8To1909{transitionsOff, cloakAndTwoFrames, cloaked};
+    // From 2004 the excluded window does not appear in a copy at all.
+    const Expected excluded{exclusionAsked, {"GetWindowDisplayAffinity"}, excludedFromCapture};
+    // Wine puts layered windows into a screen read, whatever version it reports.
+    const Expected wine{transitionsOff, hideAndRepaint, hiddenAndRepainted, true, true};
+    const System systems[] = {
+        {"Windows 7 SP1, Aero", {false, 7601}, {}, copied},
+        {"Windows 7 SP1, Basic", {false, 7601}, {.composed = false}, copiedAndRepaintedAfterHiding},
+        // Composition is always on from Windows 8; without a Windows 8 entry in
+        // the manifest DwmIsCompositionEnabled says it is off all the same.
+        {"Windows 8, reported uncomposed", {false, 9200}, {.composed = false}, cloakedBy8To1909},
+        {"Windows 8.1", {false, 9600}, {}, cloakedBy8To1909},
+        {"Windows 10 1909", {false, 18363}, {}, cloakedBy8To1909},
+        {"Windows 10 1909, cloak refused",
+         {false, 18363},
+         {.confirmsCloak = false},
+         {transitionsOff, {"DWMWA_CLOAK", "hide", "DwmFlush", "DwmFlush"}, hiddenComposed}},
+        {"Windows 10 2004", {false, 19041}, {}, excluded},
+        {"Windows 11 23H2", {false, 22631}, {}, excluded},
+        {"Windows 11, affinity refused",
+         {false, 22631},
+         {.acceptsAffinity = false},
+         {exclusionAsked,
+          {"GetWindowDisplayAffinity", "DWMWA_CLOAK", "DwmFlush", "DwmFlush"},
+          cloaked}},
+        {"Wine as Windows 7", {true, 7601}, {.composed = false}, wine},
+        {"Wine as Windows 10 2004", {true, 19041}, {.composed = false}, wine},
+        {"Wine, the desktop not repainted in time",
+         {true, 19041},
+         {.composed = false, .repaintsInTime = false},
+         {transitionsOff, hideAndRepaint, hiddenAndRepainted, false, true}},
+    };
+    for (const System& system : systems) {
+        SCOPED_TRACE(system.name);
+        FakeSystem fake(system.answers);
+        prepareLayeredWindow(system.kind, fake);
+        const Expected& expected = system.expected;
+        EXPECT_EQ(fake.calls, expected.whenLayered);
+        fake.calls.clear();
+        KeepOutResult result = keepOutOfCapture(system.kind, fake);
+        EXPECT_EQ(fake.calls, expected.atCapture);
+        EXPECT_EQ(result.method, expected.method);
+        EXPECT_EQ(result.keptOut, expected.keptOut);
+        EXPECT_EQ(repaintsWhatAHiddenWindowCovered(system.kind, system.answers.composed),
+                  expected.repaintsAfterHiding);
+    }
 }
 
 }  // namespace

@@ -6,22 +6,17 @@
 
 namespace win32 {
 
-bool KeepOutWindows::desktopComposed() {
-    return desktopIsComposed();
+// Without composition the attribute is refused, which changes nothing.
+void KeepOutWindows::disableTransitions() {
+    for (HWND hwnd : windows_) {
+        BOOL disable = TRUE;
+        ::DwmSetWindowAttribute(hwnd, DWMWA_TRANSITIONS_FORCEDISABLED, &disable, sizeof(disable));
+    }
 }
 
-// Systems before the exclusion existed accept the value and treat it as
-// WDA_MONITOR, which would show the window black in a copy; only one that
-// reads the value back as given is taken to honour it.
 bool KeepOutWindows::requestExclusionFromCapture() {
-    for (HWND hwnd : windows_) {
+    for (HWND hwnd : windows_)
         if (!::SetWindowDisplayAffinity(hwnd, WDA_EXCLUDEFROMCAPTURE)) return false;
-        DWORD affinity = WDA_NONE;
-        if (!::GetWindowDisplayAffinity(hwnd, &affinity) || affinity != WDA_EXCLUDEFROMCAPTURE) {
-            ::SetWindowDisplayAffinity(hwnd, WDA_NONE);
-            return false;
-        }
-    }
     return !windows_.empty();
 }
 
@@ -48,10 +43,8 @@ bool KeepOutWindows::cloak() {
     return true;
 }
 
-// DwmFlush returns at the next composition pass, which may have begun before
-// the change; the pass after it is composed without the windows.
-void KeepOutWindows::waitForComposedFrame() {
-    if (SUCCEEDED(::DwmFlush())) ::DwmFlush();
+bool KeepOutWindows::waitForComposedFrame() {
+    return SUCCEEDED(::DwmFlush());
 }
 
 void KeepOutWindows::hide() {

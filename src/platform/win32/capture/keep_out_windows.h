@@ -15,11 +15,11 @@ class KeepOutWindows final : public KeepOutSystem {
     KeepOutWindows(std::vector<HWND> windows, const RECT& area)
         : windows_(std::move(windows)), area_(area) {}
 
-    bool desktopComposed() override;
+    void disableTransitions() override;
     bool requestExclusionFromCapture() override;
     bool excludedFromCapture() override;
     bool cloak() override;
-    void waitForComposedFrame() override;
+    bool waitForComposedFrame() override;
     void hide() override;
     bool repaintBeneath() override;
 

@@ -1,7 +1,5 @@
 #include "platform/win32/capture/repaint_beneath.h"
 
-#include <dwmapi.h>
-
 #include "platform/win32/foundation/unique_handles.h"
 
 namespace win32 {
@@ -130,19 +128,6 @@ DWORD repaintBeneath(const RECT& area, HWND desktop) {
 
 DWORD repaintBeneath(const RECT& area) {
     return repaintBeneath(area, ::GetDesktopWindow());
-}
-
-bool desktopIsComposed() {
-    BOOL enabled = FALSE;
-    return SUCCEEDED(::DwmIsCompositionEnabled(&enabled)) && enabled;
-}
-
-void hideAndRepaintBeneath(HWND hwnd) {
-    RECT area{};
-    bool shown = ::IsWindowVisible(hwnd) && ::GetWindowRect(hwnd, &area);
-    ::ShowWindow(hwnd, SW_HIDE);
-    if (!shown || desktopIsComposed()) return;
-    repaintBeneath(area);
 }
 
 }  // namespace win32

@@ -27,10 +27,4 @@ DWORD repaintBeneath(const RECT& area);
 // The same with `desktop` standing for the desktop window.
 DWORD repaintBeneath(const RECT& area, HWND desktop);
 
-bool desktopIsComposed();
-
-// Hides a top-level window; on a desktop without composition, what it covered
-// is repainted before this returns.
-void hideAndRepaintBeneath(HWND hwnd);
-
 }  // namespace win32

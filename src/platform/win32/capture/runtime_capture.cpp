@@ -10,6 +10,7 @@
 #include "platform/keep_out.h"
 #include "platform/runtime.h"
 #include "platform/win32/capture/keep_out_windows.h"
+#include "platform/win32/capture/system_kind.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/foundation/unique_handles.h"
@@ -113,7 +114,7 @@ ImageBytes captureScreenRegion(const Rect& requested) {
     writeBmp24Header(width, height, image->bytes());
 
     timestamp("capture-start");
-    if (!layered.windows().empty() && !keepOutOfCapture(layered).keptOut)
+    if (!layered.windows().empty() && !keepOutOfCapture(runningSystemKind(), layered).keptOut)
         return reportFailure(layered, {L"截图窗口没能及时离开屏幕：桌面没有及时重画它下面的部分。",
                                        layered.failure()});
     timestamp("kept-out");
@@ -121,4 +122,11 @@ ImageBytes captureScreenRegion(const Rect& requested) {
         return reportFailure(layered, failure);
     timestamp("copied");
     return std::move(*image);
+}
+
+void leaveOutOfCaptures(NativeWindow window) {
+    HWND hwnd = static_cast<HWND>(window.value);
+    if (!hwnd || !::IsWindow(hwnd)) return;
+    KeepOutWindows windows({hwnd}, RECT{});
+    prepareLayeredWindow(runningSystemKind(), windows);
 }

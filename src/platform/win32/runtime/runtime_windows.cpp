@@ -1,8 +1,6 @@
 // Operations on windows and controls that the handlers call.
 
-#include "platform/keep_out.h"
 #include "platform/runtime.h"
-#include "platform/win32/capture/keep_out_windows.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/picture_box.h"
 #include "platform/win32/runtime/runtime_state.h"
@@ -55,15 +53,13 @@ bool setWindowOpacity(NativeWindow window, int level) {
     HWND hwnd = static_cast<HWND>(window.value);
     if (!hwnd || !::IsWindow(hwnd)) return false;
     if (level < 0 || level > 255) level = 255;
+    // Added to the window's other extended styles, which stay as they are.
     ::SetLastError(0);
-    if (!::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, WS_EX_LAYERED) && ::GetLastError() != 0)
+    const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    if (!style && ::GetLastError() != 0) return false;
+    if (!::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, style | WS_EX_LAYERED) && ::GetLastError() != 0)
         return false;
-    if (!::SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(level), LWA_ALPHA)) return false;
-    // A copy of the screen leaves layered windows out; where the system can do
-    // that by itself, the capture need not wait for anything.
-    KeepOutWindows layered({hwnd}, RECT{});
-    excludeFromCaptureWherePossible(layered);
-    return true;
+    return ::SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(level), LWA_ALPHA);
 }
 
 void popupMenu(const WindowForm& form, const MenuForm& menu, int x, int y) {

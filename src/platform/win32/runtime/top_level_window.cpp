@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/runtime.h"
-#include "platform/win32/capture/repaint_beneath.h"
+#include "platform/win32/capture/hide_window.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"

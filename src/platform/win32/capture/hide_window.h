@@ -1,0 +1,12 @@
+#pragma once
+
+#include <windows.h>
+
+namespace win32 {
+
+// Hides a top-level window; where the screen holds the windows' own pixels,
+// what it covered is repainted before this returns, so that what comes next
+// (often a window in its place, or a copy of the screen) does not race it.
+void hideAndRepaintBeneath(HWND hwnd);
+
+}  // namespace win32
