@@ -8,24 +8,6 @@
 
 namespace {
 
-constexpr std::uint32_t kInfoHeaderSize = 40;
-
-void putU16(std::uint8_t* at, std::uint16_t value) {
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putU32(std::uint8_t* at, std::uint32_t value) {
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-    at[2] = static_cast<std::uint8_t>(value >> 16);
-    at[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
-void putI32(std::uint8_t* at, std::int32_t value) {
-    putU32(at, static_cast<std::uint32_t>(value));
-}
-
 static_assert(sizeof(Rgb) == 3, "the grid is read as packed R, G, B bytes");
 
 void writePixel(const Rgb& pixel, std::uint8_t* out) {
@@ -136,40 +118,24 @@ void writeRow(PixelRowWriter writePixels, const Rgb* source, std::int32_t width,
 
 }  // namespace
 
-void writeBmp24Header(std::int32_t width, std::int32_t height, std::span<std::uint8_t> out) {
-    const auto imageSize = static_cast<std::uint32_t>(bmpRowStride(width) * height);
-    std::uint8_t* header = out.data();
-    header[0] = 'B';
-    header[1] = 'M';
-    putU32(header + 2, static_cast<std::uint32_t>(kBmpHeaderSize) + imageSize);
-    putU32(header + 6, 0);  // two reserved words
-    putU32(header + 10, static_cast<std::uint32_t>(kBmpHeaderSize));
-    putU32(header + 14, kInfoHeaderSize);
-    putI32(header + 18, width);
-    putI32(header + 22, height);  // positive: rows are stored bottom-up
-    putU16(header + 26, 1);       // planes
-    putU16(header + 28, 24);      // bits per pixel
-    putU32(header + 30, 0);       // no compression
-    putU32(header + 34, imageSize);
-    putI32(header + 38, 0);  // pixels per metre, x
-    putI32(header + 42, 0);  // pixels per metre, y
-    putU32(header + 46, 0);  // colours used
-    putU32(header + 50, 0);  // important colours
-}
-
 ImageBytes encodeBmp24(std::int32_t width, std::int32_t height, std::span<const Rgb> grid) {
     ImageBytes image = ImageBytes::allocate(bmpFileSize(width, height));
-    writeBmp24Header(width, height, image.bytes());
+    encodeBmp24Into(width, height, grid, {image.data(), image.size()});
+    return image;
+}
+
+void encodeBmp24Into(std::int32_t width, std::int32_t height, std::span<const Rgb> grid,
+                     std::span<std::uint8_t> out) {
+    writeBmp24Header(width, height, out);
     const std::size_t stride = bmpRowStride(width);
     const std::size_t padding = stride - 3 * static_cast<std::size_t>(width);
     static const PixelRowWriter writePixels = choosePixelRowWriter();
     // Reading the grid front to back keeps its stream sequential; the stored
     // rows then fill from the end of the file.
-    std::uint8_t* out = image.data() + kBmpHeaderSize + stride * static_cast<std::size_t>(height);
-    for (std::int32_t row = 0; row < height; ++row) {
-        out -= stride;
-        writeRow(writePixels, grid.data() + static_cast<std::size_t>(row) * width, width, padding,
-                 out);
+    std::uint8_t* row = out.data() + kBmpHeaderSize + stride * static_cast<std::size_t>(height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        row -= stride;
+        writeRow(writePixels, grid.data() + static_cast<std::size_t>(y) * width, width, padding,
+                 row);
     }
-    return image;
 }

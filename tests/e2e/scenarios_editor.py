@@ -63,7 +63,8 @@ class Editor:
         view = Rect.of(self.view["rect"])
         # The capture's colours name the screen point they came from.
         cx, cy = view.center()
-        px, py = pattern.position_of(h.grab(cx, cy, 1, 1).pixel(0, 0))
+        beside = h.grab(cx, cy, 2, 1)
+        px, py = pattern.position_of(beside.pixel(0, 0), beside.pixel(1, 0))
         self.origin = (cx - (px - REGION.left), cy - (py - REGION.top))
 
     def screen(self, x, y):

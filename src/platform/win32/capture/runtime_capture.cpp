@@ -84,6 +84,7 @@ CaptureFailure copyScreen(const RECT& area, std::uint8_t* pixels) {
                       SRCCOPY))
             return failedWithLastError(kCopyStep);
     }
+    timestamp("blitted");
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
