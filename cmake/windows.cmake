@@ -34,6 +34,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/runtime_drawing.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/step_marker_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
@@ -71,6 +72,11 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/overlay/region_capture.cpp
 )
 
+# A section per function and object, so that the shipped exe's link can leave
+# out what it does not use.
+set(HUYOUXING_SECTION_PER_FUNCTION -ffunction-sections -fdata-sections)
+target_compile_options(huyouxing_core PRIVATE ${HUYOUXING_SECTION_PER_FUNCTION})
+
 # The platform and the program as libraries; the benchmark build makes a second
 # pair with its timestamps compiled in (benchmarks/wine).
 function(add_program_libraries platform program)
@@ -79,19 +85,24 @@ function(add_program_libraries platform program)
     target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 advapi32 comdlg32 comctl32
                           gdiplus dwmapi
                           uxtheme ole32 uuid windowscodecs imm32)
-    target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+    target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+                           ${HUYOUXING_SECTION_PER_FUNCTION})
     add_library(${program} STATIC ${HUYOUXING_PROGRAM_SOURCES})
     target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${program} PUBLIC ${platform})
-    target_compile_options(${program} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+    target_compile_options(${program} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+                           ${HUYOUXING_SECTION_PER_FUNCTION})
 endfunction()
 add_program_libraries(huyouxing_platform huyouxing_program)
 
 include(resources/resources.cmake)
 add_executable(huyouxing-screenshot WIN32 ${HUYOUXING_WIN_MAIN} ${HUYOUXING_RESOURCES})
 target_link_libraries(huyouxing-screenshot PRIVATE huyouxing_program)
-# No link time in the PE header, so that the same sources give the same exe.
-target_link_options(huyouxing-screenshot PRIVATE -municode -Wl,--no-insert-timestamp)
+# No link time in the PE header, so that the same sources give the same exe;
+# only what it uses, without symbols or debugging information (the C runtime's
+# libraries carry some). Tests and benchmarks keep theirs.
+target_link_options(huyouxing-screenshot PRIVATE -municode -Wl,--no-insert-timestamp
+                    -Wl,--gc-sections -s)
 set_target_properties(huyouxing-screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 include(cmake/packages.cmake)
 

@@ -78,6 +78,9 @@ enum class ToolIcon {
     redo,
     zoomOut,
     zoomIn,
+    text,
+    step,
+    mosaic,
 };
 
 struct ToolButtonForm {

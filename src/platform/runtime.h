@@ -128,6 +128,10 @@ struct TextEntryStyle {
 // Shows the entry with `text` in it, the caret at its end, and gives it the
 // keyboard; an entry already open is moved and restyled, keeping its text.
 void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text);
+// The same over a mark view: the text's corner on image point `origin`, its em
+// `imagePixelHeight` image pixels at the view's zoom.
+void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, MarkPoint origin,
+                           int imagePixelHeight, Color color, std::wstring_view text);
 bool textEntryIsOpen(const ControlForm& entry);
 // Close an open entry as its keys would, running its handler; nothing when closed.
 void commitTextEntry(const ControlForm& entry);
