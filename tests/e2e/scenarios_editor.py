@@ -347,7 +347,10 @@ def image_point_under(h, x, y):
     return px - REGION.left, py - REGION.top
 
 
-GAPS_BEFORE = {7, 16, 19, 21}  # the toolbar's groups: tools, colours, widths, undo, zoom
+# The toolbar's table (src/editor/editor_window.cpp): ten tools, then after a
+# gap eight colours and 更多颜色…, the widths, undo and redo, the zoom.
+GAPS_BEFORE = {10, 19, 22, 24}
+MORE_COLOURS, BLUE_BUTTON, THICK = 18, 14, 21
 
 
 def button_centre(editor, index):
@@ -362,14 +365,14 @@ BLUE = (0x1E, 0x88, 0xE5)
 
 def colours_widths_and_drags_off_the_window(h):
     _, editor = open_editor(h)
-    h.click(*button_centre(editor, 15))  # 更多颜色…
+    h.click(*button_centre(editor, MORE_COLOURS))
     dialog = wait_for(lambda: editor.dialogs(), "the colour dialog")[0]
     h.key("Escape")
     wait_for(lambda: not editor.dialogs(), "the colour dialog to close")
     h.key("r")
     editor.drag((20, 20), (120, 80))
-    h.click(*button_centre(editor, 11))  # 蓝, while the rectangle is selected
-    h.click(*button_centre(editor, 18))  # 粗
+    h.click(*button_centre(editor, BLUE_BUTTON))  # while the rectangle is selected
+    h.click(*button_centre(editor, THICK))
     h.key("l")
     editor.drag((20, 150), (120, 150))
     # From inside the picture to beyond the window's corner.
