@@ -1,5 +1,7 @@
 ; The Windows installer, built by cmake/packages.cmake with makensis. The build
-; gives, with -D: VERSION (1.0.0.0), PROGRAM_EXE, ICON and OUTFILE.
+; gives, with -D: VERSION (1.0.0.0), PROGRAM_EXE, ICON and OUTFILE, and
+; SIGN_COMMAND when the packages are signed: a command that signs the file named
+; after it in place.
 Unicode true
 ; The program is 64-bit, and so is the Wine the tests run it in.
 Target amd64-unicode
@@ -27,13 +29,22 @@ BrandingText "${PRODUCT}"
 OutFile "${OUTFILE}"
 ; Per user, so no administrator rights are needed; an earlier install is
 ; found through its uninstall entry and replaced where it is.
-InstallDir "$LOCALAPPDATA\Programs\琥柚星截图软件工具"
+!define DEFAULT_FOLDER "$LOCALAPPDATA\Programs\琥柚星截图软件工具"
+InstallDir "${DEFAULT_FOLDER}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+
+!ifdef SIGN_COMMAND
+; The uninstaller is signed before it is packed into the installer, the
+; installer once it is written.
+!uninstfinalize `${SIGN_COMMAND} "%1"` = 0
+!finalize `${SIGN_COMMAND} "%1"` = 0
+!endif
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE_NAME}"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE LeaveDirectoryPage
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -77,6 +88,65 @@ FunctionEnd
 !macroend
 !insertmacro ENSURE_PROGRAM_CLOSED ""
 !insertmacro ENSURE_PROGRAM_CLOSED "un."
+
+Var folderWritable
+
+; Whether a file can be made in $INSTDIR: sets $folderWritable to 1 or 0. The
+; folder is made for the trial (the install makes it again) and removed with
+; the folders above it that it needed, so a refused folder leaves nothing.
+Function TryWritingTheFolder
+    StrCpy $folderWritable 0
+    ; $2: the outermost missing folder of $INSTDIR below a drive's root, if any;
+    ; the walk stops at anything that is there, a folder or a file.
+    StrCpy $1 "$INSTDIR"
+    StrCpy $2 ""
+    ${Do}
+        ${IfThen} ${FileExists} "$1\*.*" ${|} ${ExitDo} ${|}
+        ${IfThen} ${FileExists} "$1" ${|} ${ExitDo} ${|}
+        StrLen $3 "$1"
+        ${IfThen} $3 <= 3 ${|} ${ExitDo} ${|}
+        StrCpy $2 "$1"
+        ${GetParent} "$1" $1
+    ${Loop}
+    ClearErrors
+    CreateDirectory "$INSTDIR"
+    ${IfNot} ${Errors}
+        ; Wine names a file here even when it could not make it, so the file
+        ; itself is looked for.
+        GetTempFileName $0 "$INSTDIR"
+        ${If} $0 != ""
+        ${AndIf} ${FileExists} "$0"
+            Delete "$0"
+            StrCpy $folderWritable 1
+        ${EndIf}
+    ${EndIf}
+    ${If} $2 != ""
+        RMDir /r "$2"
+    ${EndIf}
+FunctionEnd
+
+!define FOLDER_REFUSED_TEXT \
+    "无法在这个文件夹中写入文件：$\r$\n$INSTDIR$\r$\n$\r$\n本程序只为您自己安装，不需要管理员权限，所以不能装进 C:\Program Files 这类只有管理员才能写入的文件夹。$\r$\n请另选一个您能写入的文件夹，例如：$\r$\n${DEFAULT_FOLDER}"
+
+; The folder page lets the user on only to a folder the install can write.
+Function LeaveDirectoryPage
+    Call TryWritingTheFolder
+    ${If} $folderWritable != 1
+        MessageBox MB_OK|MB_ICONEXCLAMATION "${FOLDER_REFUSED_TEXT}"
+        Abort
+    ${EndIf}
+FunctionEnd
+
+; A silent install has no folder page: it stops before writing anything.
+Function .onInit
+    ${If} ${Silent}
+        Call TryWritingTheFolder
+        ${If} $folderWritable != 1
+            SetErrorLevel 4
+            Quit
+        ${EndIf}
+    ${EndIf}
+FunctionEnd
 
 Section "${PRODUCT}" SectionProgram
     SectionIn RO

@@ -23,7 +23,7 @@ configure_and_build() {
 configure_and_build native
 configure_and_build native-sanitize -DHUYOUXING_SANITIZE=ON
 configure_and_build fuzz -DCMAKE_CXX_COMPILER=clang++ -DHUYOUXING_FUZZ=ON
-configure_and_build windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+configure_and_build windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHUYOUXING_SIGN=OFF
 
 cat > build/CTestTestfile.cmake <<'CTEST'
 # Written by scripts/test.sh: one ctest over every build.

@@ -54,7 +54,7 @@ void closeBareWindows() {
 
 double openBareMs(const ImageBytes& picture, XRoundTrip& roundTrip) {
     Stopwatch watch;
-    loadWindow(kBareWindow, false);
+    loadWindow(kBareWindow);
     setPicture(kBareBox, picture);
     onScreen(roundTrip);
     double ms = watch.elapsedMicroseconds() / 1000;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The editor's targets under the Wine rig, measured side by side in one run by
 editor_timing.exe: opening against a bare window showing the same picture, a
-pen-drag move at 100 % against a whole-view redraw, flattening 200 marks, and
-the memory after 1,000 undoable steps.
+pen-drag move at 100 % against a whole-view redraw, flattening 200 marks, the
+memory after 1,000 undoable steps, a key typed into a text box and a drag move
+of a 1920x1080 mosaic.
 
     editor_run.py --exe editor_timing.exe --rig DIR --out DIR [--moves N] [--rounds R]
 """
@@ -62,6 +63,9 @@ def main(argv):
     print(f"| pen-drag move at 100 %, 3840x2160 | {r['pen_move_us'] / 1000:.2f} ms "
           f"| {r['full_view_redraw_us'] / 1000:.2f} ms | {drag_ratio:.3f} |")
     print(f"| flatten 3840x2160 with 200 marks | {r['flatten_200_ms']:.1f} ms | | |")
+    print(f"| a key typed into a text box, 3840x2160 at 100 % | {r['text_key_us'] / 1000:.2f} ms | | |")
+    print(f"| a drag move of a 1920x1080 mosaic, 3840x2160 at 100 % | "
+          f"{r['mosaic_move_us'] / 1000:.2f} ms | | |")
     print(f"| editor's private bytes after 1,000 steps | "
           f"{r['editor_bytes_after_1000_steps'] / 2**20:.1f} MiB "
           f"| capture {r['capture_bytes'] / 2**20:.1f} MiB | {memory_ratio:.2f} |")
@@ -76,6 +80,10 @@ def main(argv):
     print(f"- pen-drag move <= 1/5 of a whole-view redraw: {ratio_verdict(drag_ratio, 0.2)}")
     print(f"- flatten 200 marks <= 100 ms: {verdict(r['flatten_200_ms'], 100, ' ms')}")
     print(f"- memory after 1,000 steps < 4x the capture: {ratio_verdict(memory_ratio, 4)}")
+    print(f"- a key typed into a text box on screen <= 16 ms: "
+          f"{verdict(r['text_key_us'] / 1000, 16, ' ms')}")
+    print(f"- a mosaic drag move over 1920x1080 on screen <= 16 ms: "
+          f"{verdict(r['mosaic_move_us'] / 1000, 16, ' ms')}")
     return 0
 
 

@@ -9,13 +9,16 @@
 //   the pump and an X round trip), against a redraw of the whole view;
 // - flattening a 3840x2160 capture with 200 marks;
 // - the process's private bytes added by an editor on a 3840x2160 capture
-//   after 1,000 undoable steps.
+//   after 1,000 undoable steps;
+// - a key typed into a text box on a 3840x2160 capture, to its glyph on screen;
+// - a drag move of a 1920x1080 mosaic, its blocks computed again and shown.
 // Writes one JSON line.
 
 #include <windows.h>
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +188,64 @@ double editorBytesAfterSteps(const ImageBytes& picture, int steps) {
     return added;
 }
 
+HWND openAtActualSize(const ImageBytes& picture) {
+    openEditor(kBareWindow, picture);
+    onScreen();
+    zoomView(编辑视图, ViewZoom::actualSize);
+    onScreen();
+    return editorWindow();
+}
+
+// Each key: WM_KEYDOWN, WM_CHAR and WM_KEYUP as the keyboard sends them.
+std::vector<double> keysTyped(const ImageBytes& picture, int keys) {
+    std::vector<double> times;
+    HWND editor = openAtActualSize(picture);
+    HWND view = childOfClass(editor, L"HuyouxingMarkView");
+    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), 7);  // 文字
+    sendPointer(view, WM_LBUTTONDOWN, 100, 100);
+    sendPointer(view, WM_LBUTTONUP, 100, 100);
+    onScreen();
+    HWND edit = ::GetFocus();
+    for (int i = 0; i < keys; ++i) {
+        const wchar_t letter = static_cast<wchar_t>(i % 40 == 39 ? VK_RETURN : L'a' + i % 26);
+        const WPARAM virtualKey = letter == VK_RETURN ? VK_RETURN : ::VkKeyScanW(letter) & 0xFF;
+        Stopwatch watch;
+        ::SendMessageW(edit, WM_KEYDOWN, virtualKey, 1);
+        ::SendMessageW(edit, WM_CHAR, letter == VK_RETURN ? L'\r' : letter, 1);
+        ::SendMessageW(edit, WM_KEYUP, virtualKey, 0xC0000001);
+        onScreen();
+        times.push_back(watch.elapsedMicroseconds());
+    }
+    // Timings of keys that went nowhere would say nothing.
+    if (::GetWindowTextLengthW(edit) < keys) times.clear();
+    closeAll();
+    return times;
+}
+
+std::vector<double> mosaicMoves(const ImageBytes& picture, int moves) {
+    std::vector<double> times;
+    HWND editor = openAtActualSize(picture);
+    HWND view = childOfClass(editor, L"HuyouxingMarkView");
+    HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
+    pressToolButton(toolbar, 9);  // 马赛克
+    sendPointer(view, WM_LBUTTONDOWN, 10, 10);
+    sendPointer(view, WM_MOUSEMOVE, 1000, 600);
+    sendPointer(view, WM_LBUTTONUP, 1930, 1090);
+    onScreen();
+    pressToolButton(toolbar, 0);  // 选择
+    sendPointer(view, WM_LBUTTONDOWN, 300, 300);
+    for (int i = 1; i <= moves; ++i) {
+        Stopwatch watch;
+        sendPointer(view, WM_MOUSEMOVE, 300 + i % 40, 300 + (i / 40) % 20);
+        onScreen();
+        times.push_back(watch.elapsedMicroseconds());
+    }
+    sendPointer(view, WM_LBUTTONUP, 300, 300);
+    onScreen();
+    closeAll();
+    return times;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +279,13 @@ int main(int argc, char** argv) {
     DragTimes drag = penDrag(uhd, moves);
     double flatten = flattenMs(uhd);
     double added = editorBytesAfterSteps(uhd, 1000);
+    closeAll();
+    std::vector<double> typed = keysTyped(uhd, std::min(moves, 200));
+    std::vector<double> mosaic = mosaicMoves(uhd, std::min(moves, 200));
+    if (typed.empty()) {
+        std::fprintf(stderr, "editor_timing: the keys did not reach the text box\n");
+        return 1;
+    }
 
     FILE* out = std::fopen(argv[1], "w");
     if (!out) return 1;
@@ -226,10 +294,11 @@ int main(int argc, char** argv) {
                  "\"open_editor_2160_ms\":%.2f,\"open_bare_2160_ms\":%.2f,"
                  "\"pen_move_us\":%.0f,\"full_view_redraw_us\":%.0f,\"flatten_200_ms\":%.2f,"
                  "\"editor_bytes_after_1000_steps\":%.0f,\"capture_bytes\":%zu,"
+                 "\"text_key_us\":%.0f,\"mosaic_move_us\":%.0f,"
                  "\"moves\":%d,\"rounds\":%d}\n",
                  median(editorHd), median(bareHd), median(editorUhd), median(bareUhd),
-                 median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.size(), moves,
-                 rounds);
+                 median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.size(),
+                 median(typed), median(mosaic), moves, rounds);
     std::fclose(out);
     std::printf("editor_timing: done\n");
     return 0;

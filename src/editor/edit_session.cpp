@@ -19,6 +19,9 @@ bool drawsNothing(const Mark& mark) {
                           [](const ArrowMark& m) { return m.start == m.end; },
                           [](const PenMark& m) { return m.points.size() < 2; },
                           [](const HighlighterMark& m) { return m.points.size() < 2; },
+                          [](const TextMark& m) { return m.text.empty(); },
+                          [](const StepMark&) { return false; },
+                          [](const MosaicMark& m) { return mosaicArea(m).empty(); },
                       },
                       mark.shape);
 }
@@ -64,16 +67,18 @@ void EditSession::setTool(EditorTool tool) {
 
 void EditSession::setColor(Color color) {
     color_ = color;
+    if (typing_) typing_->color = color;
     restyleSelection(color, width_);
 }
 
 void EditSession::setWidth(int width) {
     width_ = width;
+    if (typing_) typing_->width = width;
     restyleSelection(color_, width);
 }
 
 void EditSession::restyleSelection(Color color, int width) {
-    if (!selection_ || dragging()) return;
+    if (!selection_ || dragging() || typing_) return;
     Mark restyled = *document_.marks()[*selection_];
     restyled.color = color;
     restyled.width = width;
@@ -99,6 +104,7 @@ void EditSession::press(MarkPoint point, int keys, float tolerance) {
         }
     }
     selection_.reset();
+    if (tool_ == EditorTool::text) return;
     if (tool_ == EditorTool::select) {
         selection_ = markAt(document_.marks(), point, tolerance);
         if (selection_) {
@@ -137,7 +143,14 @@ Mark EditSession::drawnMark(MarkPoint point, int keys) const {
         case EditorTool::highlighter:
             mark.shape = HighlighterMark{{start_}};
             break;
+        case EditorTool::step:
+            mark.shape = StepMark{point};
+            break;
+        case EditorTool::mosaic:
+            mark.shape = MosaicMark{start_, shift ? squaredCorner(start_, point) : point};
+            break;
         case EditorTool::select:
+        case EditorTool::text:
             break;
     }
     return mark;
@@ -205,6 +218,10 @@ void EditSession::nudgeSelection(float dx, float dy) {
 
 bool EditSession::undo() {
     cancelDrag();
+    if (typing_) {
+        typing_.reset();
+        return true;
+    }
     bool undone = document_.undo();
     if (undone) selection_.reset();
     return undone;
@@ -217,8 +234,58 @@ bool EditSession::redo() {
     return redone;
 }
 
+void EditSession::startText(MarkPoint origin) {
+    cancelDrag();
+    selection_.reset();
+    typing_ = TypedText{std::nullopt, origin, L"", color_, width_};
+}
+
+bool EditSession::startTextEditAt(MarkPoint point, float tolerance) {
+    cancelDrag();
+    std::optional<std::size_t> index = markAt(document_.marks(), point, tolerance);
+    if (!index) return false;
+    const Mark& mark = *document_.marks()[*index];
+    const auto* text = std::get_if<TextMark>(&mark.shape);
+    if (!text) return false;
+    selection_.reset();
+    typing_ = TypedText{index, text->origin, text->text, mark.color, mark.width};
+    return true;
+}
+
+void EditSession::commitText(std::wstring text, float widthPerEm, float heightPerEm) {
+    if (!typing_) return;
+    TypedText typed = std::move(*typing_);
+    typing_.reset();
+    Mark mark{.shape = TextMark{typed.origin, std::move(text), widthPerEm, heightPerEm},
+              .color = typed.color,
+              .width = typed.width};
+    const bool empty = std::get<TextMark>(mark.shape).text.empty();
+    if (!typed.editing) {
+        if (empty) return;
+        document_.add(std::move(mark));
+        selection_ = document_.marks().size() - 1;
+        return;
+    }
+    if (empty) {
+        document_.remove(*typed.editing);
+        return;
+    }
+    if (*document_.marks()[*typed.editing] == mark) return;
+    document_.replace(*typed.editing, std::move(mark));
+    selection_ = typed.editing;
+}
+
+void EditSession::cancelText() {
+    typing_.reset();
+}
+
 std::vector<MarkRef> EditSession::shownMarks() const {
     std::vector<MarkRef> marks = document_.marks();
+    // The entry shows the text being edited instead.
+    if (typing_ && typing_->editing) {
+        marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(*typing_->editing));
+        return marks;
+    }
     if (drag_ == Drag::draw) marks.push_back(preview_);
     if ((drag_ == Drag::move || drag_ == Drag::resize) && selection_) marks[*selection_] = preview_;
     return marks;

@@ -4,12 +4,24 @@
 // width, the selection, and the drag in progress shown before it is committed.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "editor/mark_document.h"
 #include "platform/marks.h"
 
-enum class EditorTool { select, rectangle, ellipse, line, arrow, pen, highlighter };
+enum class EditorTool {
+    select,
+    rectangle,
+    ellipse,
+    line,
+    arrow,
+    pen,
+    highlighter,
+    text,
+    step,
+    mosaic
+};
 
 inline constexpr Color kDefaultMarkColor{0xE5, 0x39, 0x35};
 inline constexpr int kDefaultMarkWidth = 4;
@@ -48,6 +60,25 @@ class EditSession {
     std::vector<MarkPoint> shownHandles() const;
     std::optional<PixelRect> shownSelectionBounds() const;
 
+    // A text box being typed: a new one, or a text mark edited again (hidden
+    // from the shown marks meanwhile). Its colour and width follow setColor
+    // and setWidth until it is committed.
+    struct TypedText {
+        std::optional<std::size_t> editing;
+        MarkPoint origin;
+        std::wstring text;
+        Color color;
+        int width;
+    };
+    void startText(MarkPoint origin);
+    // With the select tool: false when no text mark is at `point`.
+    bool startTextEditAt(MarkPoint point, float tolerance);
+    const std::optional<TypedText>& typedText() const { return typing_; }
+    // One step, or none when nothing changed; an empty text leaves no mark
+    // (an edited one is deleted). The box's size is per em of its font.
+    void commitText(std::wstring text, float widthPerEm, float heightPerEm);
+    void cancelText();
+
   private:
     enum class Drag { none, draw, move, resize };
     void startDrawing(MarkPoint point);
@@ -65,6 +96,7 @@ class EditSession {
     MarkPoint start_;
     int handle_ = 0;
     MarkRef preview_;  // the mark as the drag has it now
+    std::optional<TypedText> typing_;
 };
 
 // A freehand stroke with the pointer's jitter taken out; its ends stay.

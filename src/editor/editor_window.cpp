@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "editor/edit_session.h"
 #include "main_window/main_window.h"
 #include "main_window/save_command.h"
+#include "platform/mark_sizes.h"
 #include "platform/runtime.h"
 #include "resources/resource_ids.h"
 
@@ -62,8 +64,22 @@ void refresh() {
     refreshToolbar();
 }
 
+// A text box being typed is committed before anything else happens to the
+// editor (a tool, a zoom, a result); undo cancels it instead.
+void commitTyping() {
+    if (textEntryIsOpen(编辑文字框)) commitTextEntry(编辑文字框);
+}
+
+void showTypedText(const Editor& editor) {
+    const auto& typed = editor.session.typedText();
+    if (!typed) return;
+    openTextEntryOverView(编辑文字框, 编辑视图, typed->origin, textPixelHeight(typed->width),
+                          typed->color, typed->text);
+}
+
 template <EditorTool tool>
 void onToolChosen() {
+    commitTyping();
     if (Editor* editor = currentEditor()) editor->session.setTool(tool);
     refresh();
 }
@@ -76,7 +92,10 @@ constexpr int kWidths[] = {2, 4, 8};
 
 template <int index>
 void onPresetColorChosen() {
-    if (Editor* editor = currentEditor()) editor->session.setColor(kPresetColors[index]);
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    editor->session.setColor(kPresetColors[index]);
+    showTypedText(*editor);
     refresh();
 }
 
@@ -88,27 +107,37 @@ void onMoreColorsChosen() {
     editor = currentEditor();
     if (!chosen || !editor) return;
     editor->session.setColor(*chosen);
+    showTypedText(*editor);
     refresh();
 }
 
 template <int index>
 void onWidthChosen() {
-    if (Editor* editor = currentEditor()) editor->session.setWidth(kWidths[index]);
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    editor->session.setWidth(kWidths[index]);
+    showTypedText(*editor);
     refresh();
 }
 
 void onUndo() {
+    if (textEntryIsOpen(编辑文字框)) {
+        cancelTextEntry(编辑文字框);
+        return;
+    }
     if (Editor* editor = currentEditor()) editor->session.undo();
     refresh();
 }
 
 void onRedo() {
+    commitTyping();
     if (Editor* editor = currentEditor()) editor->session.redo();
     refresh();
 }
 
 template <ViewZoom how>
 void onZoom() {
+    commitTyping();
     zoomView(编辑视图, how);
     refreshToolbar();
 }
@@ -125,6 +154,7 @@ void onNudge() {
 }
 
 void onDone() {
+    commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
     const ImageBytes& flattened = flattenedPicture(*editor);
@@ -140,11 +170,13 @@ void onDone() {
 }
 
 void onCopy() {
+    commitTyping();
     Editor* editor = currentEditor();
     if (editor && copyImage(EditorWindow, flattenedPicture(*editor))) keep(*editor);
 }
 
 void onSave() {
+    commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
     if (!savePictureThroughDialog(编辑对话框, flattenedPicture(*editor))) return;
@@ -159,10 +191,52 @@ MarkPoint pointAt(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+// A click outside the box being typed only commits it; with 文字 a click
+// opens a box there.
 void onViewPress(int x, int y, int keys) {
-    if (Editor* editor = currentEditor())
-        editor->session.press(pointAt(x, y), keys, reachInImagePixels());
+    if (textEntryIsOpen(编辑文字框)) {
+        commitTextEntry(编辑文字框);
+        return;
+    }
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    if (editor->session.tool() == EditorTool::text) {
+        editor->session.startText(pointAt(x, y));
+        showTypedText(*editor);
+        refresh();
+        return;
+    }
+    editor->session.press(pointAt(x, y), keys, reachInImagePixels());
     refreshView();
+}
+
+// With 选择, a double-click on a text edits it again.
+void onViewDoubleClick(int x, int y, int) {
+    Editor* editor = currentEditor();
+    if (!editor || editor->session.tool() != EditorTool::select || textEntryIsOpen(编辑文字框))
+        return;
+    editor->session.cancelDrag();
+    if (!editor->session.startTextEditAt(pointAt(x, y), reachInImagePixels())) return;
+    // The view drops the text first, so that the box does not show it twice.
+    refresh();
+    showTypedText(*editor);
+}
+
+// The box's size is measured large, where rounding hardly counts, per em.
+constexpr int kMeasuringEm = 100;
+
+void onTextCommitted(std::wstring_view text) {
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    Size box = measureText(text, kMeasuringEm);
+    editor->session.commitText(std::wstring(text), static_cast<float>(box.width) / kMeasuringEm,
+                               static_cast<float>(box.height) / kMeasuringEm);
+    refresh();
+}
+
+void onTextCancelled() {
+    if (Editor* editor = currentEditor()) editor->session.cancelText();
+    refresh();
 }
 
 void onViewMove(int x, int y, int keys) {
@@ -180,6 +254,7 @@ void onViewRelease(int x, int y, int keys) {
 }
 
 void onViewChanged() {
+    commitTyping();
     refreshToolbar();
 }
 
@@ -199,6 +274,7 @@ void onEditorDestroyed() {
 // A drag in progress is dropped first; unkept marks are given up only when
 // the user says so.
 bool editorMayClose() {
+    commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return true;
     if (editor->session.dragging()) {
@@ -239,6 +315,18 @@ constexpr ToolButtonForm kButtons[] = {
      .tooltip = L"荧光笔 (H)",
      .key = L'H',
      .onPressed = onToolChosen<EditorTool::highlighter>},
+    {.icon = ToolIcon::text,
+     .tooltip = L"文字 (T)",
+     .key = L'T',
+     .onPressed = onToolChosen<EditorTool::text>},
+    {.icon = ToolIcon::step,
+     .tooltip = L"序号 (N)",
+     .key = L'N',
+     .onPressed = onToolChosen<EditorTool::step>},
+    {.icon = ToolIcon::mosaic,
+     .tooltip = L"马赛克 (M)",
+     .key = L'M',
+     .onPressed = onToolChosen<EditorTool::mosaic>},
     {.icon = ToolIcon::swatch,
      .tooltip = L"红",
      .onPressed = onPresetColorChosen<0>,
@@ -320,22 +408,23 @@ constexpr ToolButtonForm kButtons[] = {
     {.text = L"复制", .tooltip = L"复制 (Ctrl+C)", .key = L'C', .keys = 1, .onPressed = onCopy},
     {.text = L"保存", .tooltip = L"保存 (Ctrl+S)", .key = L'S', .keys = 1, .onPressed = onSave},
 };
-constexpr int kFirstColorButton = 7;
-constexpr int kFirstWidthButton = 16;
-constexpr int kUndoButton = 19;
-constexpr int kRedoButton = 20;
-constexpr int kZoomLabel = 22;
+constexpr int kFirstColorButton = 10;
+constexpr int kFirstWidthButton = 19;
+constexpr int kUndoButton = 22;
+constexpr int kRedoButton = 23;
+constexpr int kZoomLabel = 25;
 
 constexpr EditorTool kToolOfButton[] = {
     EditorTool::select, EditorTool::rectangle, EditorTool::ellipse,     EditorTool::line,
-    EditorTool::arrow,  EditorTool::pen,       EditorTool::highlighter,
+    EditorTool::arrow,  EditorTool::pen,       EditorTool::highlighter, EditorTool::text,
+    EditorTool::step,   EditorTool::mosaic,
 };
 
 void refreshToolbar() {
     Editor* editor = currentEditor();
     if (!editor) return;
     const EditSession& session = editor->session;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < static_cast<int>(std::size(kToolOfButton)); ++i)
         setToolChecked(编辑工具栏, kButtons[i], kToolOfButton[i] == session.tool());
     for (int i = 0; i < 8; ++i)
         setToolChecked(编辑工具栏, kButtons[kFirstColorButton + i],
@@ -363,7 +452,8 @@ constexpr KeyCommandForm kKeyCommands[] = {
     {.key = kKeyDown, .keys = 2, .onPressed = onNudge<0, 10>},
 };
 
-constexpr const ControlForm* kControls[] = {&编辑工具栏, &编辑视图, &编辑对话框};
+// The text box first: it lies over the view.
+constexpr const ControlForm* kControls[] = {&编辑文字框, &编辑工具栏, &编辑视图, &编辑对话框};
 
 }  // namespace
 
@@ -375,6 +465,12 @@ constexpr ControlForm 编辑工具栏{
     .dock = Dock::top,
 };
 
+constexpr ControlForm 编辑文字框{
+    .kind = ControlKind::textEntry,
+    .name = L"编辑文字框",
+    .textEntry = {.onCommitted = onTextCommitted, .onCancelled = onTextCancelled},
+};
+
 constexpr ControlForm 编辑视图{
     .kind = ControlKind::markView,
     .name = L"编辑视图",
@@ -382,6 +478,7 @@ constexpr ControlForm 编辑视图{
     .onPointerMove = onViewMove,
     .onLeftPress = onViewPress,
     .onLeftRelease = onViewRelease,
+    .onDoubleClick = onViewDoubleClick,
     .onViewChanged = onViewChanged,
     .dock = Dock::fill,
 };
@@ -418,7 +515,7 @@ void openEditor(const WindowForm& opener, const ImageBytes& picture) {
         return;
     }
     pictureToOpen = std::move(*copy);
-    loadWindow(EditorWindow, false);
+    loadWindow(EditorWindow);
     pictureToOpen.release();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 
 extern const WindowForm EditorWindow;
+extern const ControlForm 编辑文字框;
 extern const ControlForm 编辑工具栏;
 extern const ControlForm 编辑视图;
 extern const ControlForm 编辑对话框;

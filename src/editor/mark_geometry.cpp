@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/mark_sizes.h"
+
 namespace {
 
 float distanceToSegment(MarkPoint p, MarkPoint a, MarkPoint b) {
@@ -71,9 +73,32 @@ Segment segmentWithEnd(Segment segment, int handle, MarkPoint to) {
     return segment;
 }
 
+bool inside(MarkPoint p, float left, float top, float right, float bottom, float tolerance) {
+    return p.x >= left - tolerance && p.x <= right + tolerance && p.y >= top - tolerance &&
+           p.y <= bottom + tolerance;
+}
+
+// Text, step markers and mosaics are solid: anywhere on them takes them.
+std::optional<bool> hitsSolidMark(const Mark& mark, MarkPoint p, float tolerance) {
+    if (const auto* text = std::get_if<TextMark>(&mark.shape)) {
+        TextBox box = textBox(*text, mark.width);
+        return inside(p, box.left, box.top, box.left + box.width, box.top + box.height, tolerance);
+    }
+    if (const auto* step = std::get_if<StepMark>(&mark.shape))
+        return std::hypot(p.x - step->centre.x, p.y - step->centre.y) <=
+               stepMarkerDiameter(mark.width) / 2.0f + tolerance;
+    if (const auto* mosaic = std::get_if<MosaicMark>(&mark.shape)) {
+        PixelRect area = mosaicArea(*mosaic);
+        return inside(p, static_cast<float>(area.left), static_cast<float>(area.top),
+                      static_cast<float>(area.right), static_cast<float>(area.bottom), tolerance);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool hitsMark(const Mark& mark, MarkPoint p, float tolerance) {
+    if (std::optional<bool> solid = hitsSolidMark(mark, p, tolerance)) return *solid;
     float reach = strokeWidth(mark) / 2 + tolerance;
     float distance = std::visit(
         Overloaded{
@@ -93,6 +118,7 @@ bool hitsMark(const Mark& mark, MarkPoint p, float tolerance) {
             },
             [&](const PenMark& pen) { return distanceToPolyline(p, pen.points); },
             [&](const HighlighterMark& stroke) { return distanceToPolyline(p, stroke.points); },
+            [](const auto&) { return INFINITY; },
         },
         mark.shape);
     return distance <= reach;
@@ -116,6 +142,7 @@ std::vector<MarkPoint> handlesOf(const Mark& mark) {
             [](const ArrowMark& arrow) {
                 return std::vector<MarkPoint>{arrow.start, arrow.end};
             },
+            [](const MosaicMark& box) { return boxCorners(box.corner1, box.corner2); },
             [](const auto&) { return std::vector<MarkPoint>{}; },
         },
         mark.shape);
@@ -137,6 +164,7 @@ Mark withHandleAt(const Mark& mark, int handle, MarkPoint to) {
                    [&](EllipseMark& box) { box = boxWithCorner(box, handle, to); },
                    [&](LineMark& line) { line = segmentWithEnd(line, handle, to); },
                    [&](ArrowMark& arrow) { arrow = segmentWithEnd(arrow, handle, to); },
+                   [&](MosaicMark& box) { box = boxWithCorner(box, handle, to); },
                    [](auto&) {},
                },
                out.shape);
@@ -161,6 +189,12 @@ Mark translated(const Mark& mark, float dx, float dy) {
             },
             [&](PenMark& pen) { pen.points = movedAll(pen.points, dx, dy); },
             [&](HighlighterMark& stroke) { stroke.points = movedAll(stroke.points, dx, dy); },
+            [&](TextMark& text) { text.origin = moved(text.origin, dx, dy); },
+            [&](StepMark& step) { step.centre = moved(step.centre, dx, dy); },
+            [&](MosaicMark& box) {
+                box.corner1 = moved(box.corner1, dx, dy);
+                box.corner2 = moved(box.corner2, dx, dy);
+            },
         },
         out.shape);
     return out;

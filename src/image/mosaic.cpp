@@ -23,13 +23,13 @@ std::uint8_t roundedMean(std::uint64_t sum, std::uint64_t count) {
     return static_cast<std::uint8_t>((2 * sum + count) / (2 * count));
 }
 
-Rgb meanColour(const Bmp24View& picture, const Rect& block) {
+Rgb meanColour(const PixelRows& picture, const Rect& block) {
     std::uint64_t red = 0, green = 0, blue = 0;
     for (std::int32_t y = block.top; y < block.bottom; ++y) {
-        const std::uint8_t* row =
-            picture.bottomRow + static_cast<std::size_t>(picture.height - 1 - y) * picture.stride;
+        const std::uint8_t* row = picture.topRow + y * picture.rowStep;
         for (std::int32_t x = block.left; x < block.right; ++x) {
-            const std::uint8_t* pixel = row + 3 * static_cast<std::size_t>(x);
+            const std::uint8_t* pixel =
+                row + picture.bytesPerPixel * static_cast<std::ptrdiff_t>(x);
             blue += pixel[0];
             green += pixel[1];
             red += pixel[2];
@@ -48,7 +48,13 @@ std::int32_t gridLineAtOrBefore(std::int32_t value, std::int32_t origin, std::in
 
 }  // namespace
 
-std::vector<MosaicBlock> mosaicBlocks(const Bmp24View& picture, Rect area, int blockSize) {
+PixelRows pixelRowsOf(const Bmp24View& picture) {
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(picture.stride);
+    return {picture.width, picture.height, picture.bottomRow + (picture.height - 1) * stride,
+            -stride, 3};
+}
+
+std::vector<MosaicBlock> mosaicBlocks(const PixelRows& picture, Rect area, int blockSize) {
     std::vector<MosaicBlock> blocks;
     if (blockSize < 1) return blocks;
     const Rect whole = normalized(area);

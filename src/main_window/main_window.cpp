@@ -35,7 +35,7 @@ void onMainWindowActivated() {
 }
 
 void onTakeScreenshotSelected() {
-    loadWindow(OverlayWindow, false);
+    loadWindow(OverlayWindow);
 }
 
 void onExitSelected() {

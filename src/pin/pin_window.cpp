@@ -240,7 +240,7 @@ void pinPicture(const ImageBytes& picture, const PinPlacement& placement) {
                              displayAreaOf(placement.cameFrom));
     Color border = toColor(borderColorFor(edgePixels(*view)));
     pending = PendingPin{{.picture = std::move(*copy), .size = size}, area, border};
-    loadWindow(PinWindow, false);
+    loadWindow(PinWindow);
     pending.reset();
 }
 

@@ -53,8 +53,8 @@ struct MenuItemForm {
 struct MenuForm {
     std::wstring_view text;
     std::span<const MenuItemForm> items;
+    // Not in the menu bar; shown only as a popup.
     bool hidden = false;
-    bool disabled = false;
 };
 
 // zoomedPicture: a picture stretched over the whole control, in sharp squares
@@ -94,6 +94,9 @@ enum class ToolIcon {
     redo,
     zoomOut,
     zoomIn,
+    text,
+    step,
+    mosaic,
 };
 
 struct ToolButtonForm {
@@ -130,7 +133,6 @@ struct FileDialogSettings {
     std::wstring_view defaultExtension;
     bool overwritePrompt = false;
     bool pathMustExist = false;
-    bool fileMustExist = false;
     bool hideReadOnly = false;
 };
 

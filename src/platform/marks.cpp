@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
+
+#include "platform/mark_sizes.h"
+#include "platform/step_numbers.h"
 
 namespace {
 
@@ -49,6 +53,21 @@ PixelRect extensionBounds(const Mark& before, const Mark& after) {
     return boundsOf(tail, strokeWidth(after) / 2 + kMargin);
 }
 
+// A step marker that stays shows another number when one before it comes or goes.
+void addRenumberedSteps(const std::vector<MarkRef>& before, const std::vector<MarkRef>& after,
+                        std::vector<PixelRect>& area) {
+    std::unordered_map<const Mark*, int> numberBefore;
+    const std::vector<int> numbersBefore = stepNumbers(before);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (numbersBefore[i]) numberBefore[before[i].get()] = numbersBefore[i];
+    const std::vector<int> numbersAfter = stepNumbers(after);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        auto old = numberBefore.find(after[i].get());
+        if (old != numberBefore.end() && old->second != numbersAfter[i])
+            area.push_back(markBounds(*after[i]));
+    }
+}
+
 }  // namespace
 
 float strokeWidth(const Mark& mark) {
@@ -71,6 +90,25 @@ ArrowHead arrowHead(const ArrowMark& arrow, int width) {
             {base.x - uy * halfWidth, base.y + ux * halfWidth},
             {base.x + uy * halfWidth, base.y - ux * halfWidth},
             base};
+}
+
+TextBox textBox(const TextMark& text, int width) {
+    const float em = static_cast<float>(textPixelHeight(width));
+    return {text.origin.x, text.origin.y, text.widthPerEm * em, text.heightPerEm * em};
+}
+
+std::vector<int> stepNumbers(const std::vector<MarkRef>& marks) {
+    return stepNumbers(std::span<const MarkRef>(marks), [](const MarkRef& mark) {
+        return std::holds_alternative<StepMark>(mark->shape);
+    });
+}
+
+PixelRect mosaicArea(const MosaicMark& mosaic) {
+    auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
+    return {whole(std::min(mosaic.corner1.x, mosaic.corner2.x)),
+            whole(std::min(mosaic.corner1.y, mosaic.corner2.y)),
+            whole(std::max(mosaic.corner1.x, mosaic.corner2.x)),
+            whole(std::max(mosaic.corner1.y, mosaic.corner2.y))};
 }
 
 PixelRect markBounds(const Mark& mark) {
@@ -96,6 +134,18 @@ PixelRect markBounds(const Mark& mark) {
             },
             [&](const PenMark& pen) { return boundsOf(pen.points, grow); },
             [&](const HighlighterMark& stroke) { return boundsOf(stroke.points, grow); },
+            [&](const TextMark& text) {
+                // Glyphs may reach a little past the measured box.
+                TextBox box = textBox(text, mark.width);
+                MarkPoint corners[] = {{box.left, box.top},
+                                       {box.left + box.width, box.top + box.height}};
+                return boundsOf(corners, kMargin + textPixelHeight(mark.width) / 4.0f);
+            },
+            [&](const StepMark& step) {
+                MarkPoint centre[] = {step.centre};
+                return boundsOf(centre, stepMarkerDiameter(mark.width) / 2.0f + kMargin);
+            },
+            [&](const MosaicMark& mosaic) { return mosaicArea(mosaic); },
         },
         mark.shape);
 }
@@ -124,5 +174,6 @@ std::vector<PixelRect> changedMarkArea(const std::vector<MarkRef>& before,
     for (const MarkRef& mark : after)
         if (!inBefore.count(mark.get()) && !paired.count(mark.get()))
             area.push_back(markBounds(*mark));
+    addRenumberedSteps(before, after, area);
     return area;
 }

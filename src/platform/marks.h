@@ -4,6 +4,7 @@
 // renderer draws. Coordinates are image pixels. No platform header.
 
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -48,9 +49,32 @@ struct HighlighterMark {
     friend bool operator==(const HighlighterMark&, const HighlighterMark&) = default;
 };
 
+// Text as typed, '\n' between its lines, its first line's top left corner at
+// `origin`. Its box was measured when typed, per pixel of the font's em, so it
+// follows a change of size (the width) without being measured again.
+struct TextMark {
+    MarkPoint origin;
+    std::wstring text;
+    float widthPerEm = 0;
+    float heightPerEm = 0;
+    friend bool operator==(const TextMark&, const TextMark&) = default;
+};
+// A filled circle showing its place among the step markers.
+struct StepMark {
+    MarkPoint centre;
+    friend bool operator==(const StepMark&, const StepMark&) = default;
+};
+// Square blocks of the capture's own colours over the box; drawn over every
+// other mark, whatever their order.
+struct MosaicMark {
+    MarkPoint corner1;
+    MarkPoint corner2;
+    friend bool operator==(const MosaicMark&, const MosaicMark&) = default;
+};
+
 // Further kinds join this list; every std::visit over it then names them.
-using MarkShape =
-    std::variant<RectangleMark, EllipseMark, LineMark, ArrowMark, PenMark, HighlighterMark>;
+using MarkShape = std::variant<RectangleMark, EllipseMark, LineMark, ArrowMark, PenMark,
+                               HighlighterMark, TextMark, StepMark, MosaicMark>;
 
 struct Mark {
     MarkShape shape;
@@ -85,6 +109,19 @@ struct ArrowHead {
     MarkPoint base;  // where the shaft stops, between the back corners
 };
 ArrowHead arrowHead(const ArrowMark& arrow, int width);
+
+// The box a text mark's lines take, in image pixels.
+struct TextBox {
+    float left, top, width, height;
+};
+TextBox textBox(const TextMark& text, int width);
+
+// The number each mark shows: step markers count 1, 2, 3 ... in document
+// order; 0 for every other mark.
+std::vector<int> stepNumbers(const std::vector<MarkRef>& marks);
+
+// The square of the picture a mosaic covers, corners in order, in whole pixels.
+PixelRect mosaicArea(const MosaicMark& mosaic);
 
 // Every image pixel drawing `mark` can touch (anti-aliasing included).
 PixelRect markBounds(const Mark& mark);

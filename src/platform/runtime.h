@@ -37,8 +37,9 @@ struct WindowId {
 
 // Lifecycle
 void setExitHandler(Handler routine);
-// The instance opened, or the one brought to the front.
-WindowId loadWindow(const WindowForm& window, bool modal);
+// The instance opened, or the one brought to the front; returns with the
+// window open (no window here is modal).
+WindowId loadWindow(const WindowForm& window);
 void destroyWindow(const WindowForm& window);  // queued; carried out by the loop
 void destroyWindow(WindowId window);           // queued too
 // The window whose handler runs now (its own events, its controls', menus and
@@ -139,6 +140,10 @@ struct TextEntryStyle {
 // Shows the entry with `text` in it, the caret at its end, and gives it the
 // keyboard; an entry already open is moved and restyled, keeping its text.
 void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text);
+// The same over a mark view: the text's corner on image point `origin`, its em
+// `imagePixelHeight` image pixels at the view's zoom.
+void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, MarkPoint origin,
+                           int imagePixelHeight, Color color, std::wstring_view text);
 bool textEntryIsOpen(const ControlForm& entry);
 // Close an open entry as its keys would, running its handler; nothing when closed.
 void commitTextEntry(const ControlForm& entry);

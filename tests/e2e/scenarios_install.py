@@ -1,13 +1,16 @@
 """The installer as a user meets it, in a fresh prefix of its own on the
 rig's display: a silent install, the program started from its Start-menu
 shortcut and a capture saved through it, an install over it, an install while
-it runs, a silent uninstall that leaves the user's pictures, and an install
-into a chosen folder that the next install finds again."""
+it runs, a silent uninstall that leaves the user's pictures, an install into
+a chosen folder that the next install finds again, and a folder that cannot
+be written refused before anything is installed."""
 
 import json
+import contextlib
 import os
 import shutil
 import subprocess
+import time
 
 from harness import MAIN_TITLE, Harness, check, pattern, printed_text, wait_for, windows_path
 from rig import Rig
@@ -19,6 +22,9 @@ EXE_NAME = "huyouxing-screenshot.exe"
 FOLDER_NAME = "琥柚星截图软件工具"
 UNINSTALL_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\HuyouxingScreenshot"
 RUNNING_EXIT_CODE = 3  # the installer's "the program is running, nothing changed"
+UNWRITABLE_EXIT_CODE = 4  # the silent installer's "the folder cannot be written"
+FOLDER_REFUSED = "无法在这个文件夹中写入文件"
+DIRECTORY_EDIT_ID = 1019  # the folder page's edit box
 EARLIER_BUILD_MARK = b"an earlier build"
 DRAG = ((120, 90), (311, 247))
 
@@ -202,6 +208,20 @@ def install_again_replaces_in_place(h):
     check_installed(inst, h)
 
 
+@contextlib.contextmanager
+def installer_with_pages(inst):
+    """The installer run with its pages; ended at the block's end if it still runs."""
+    interactive = subprocess.Popen(["wine", inst.setup], env=inst.rig.env(),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+    try:
+        yield interactive
+    finally:
+        if interactive.poll() is None:
+            interactive.kill()
+            interactive.wait()
+
+
 def wait_message_box(program, installer_pid_of, text):
     def box():
         found = [w for w in program.windows() if w["class"] == "#32770" and installer_pid_of(w)]
@@ -229,10 +249,7 @@ def install_while_the_program_runs(h):
         check(inst.uninstall_entry(h.work) == entry, "the silent install changed the uninstall entry")
 
         # With its pages: the message, then 取消 leaves everything as it was.
-        interactive = subprocess.Popen(["wine", inst.setup], env=inst.rig.env(),
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        try:
+        with installer_with_pages(inst) as interactive:
             def installer_window():
                 return next((w for w in program.windows() if w["title"].startswith(PRODUCT + " ")
                              and w["pid"] != program.pid), None)
@@ -244,10 +261,6 @@ def install_while_the_program_runs(h):
             box = wait_message_box(program, lambda w: w["pid"] == setup_pid, "正在运行")
             program.probe("command", box.hwnd, 2)  # 取消
             code = interactive.wait(timeout=30)
-        finally:
-            if interactive.poll() is None:
-                interactive.kill()
-                interactive.wait()
         check(code == RUNNING_EXIT_CODE, f"the installer ended with {code} after 取消")
         check(file_bytes(inst.exe) == earlier, "the installer changed the running program's exe")
         check(program.running(), "the program ended during the install")
@@ -343,6 +356,78 @@ def install_again_finds_a_chosen_folder(h):
           "the uninstall left the chosen folder or the shortcut")
 
 
+@contextlib.contextmanager
+def unwritable(*folders):
+    """The folders as a user who is no administrator meets C:\\Program Files:
+    nothing can be made in them. Wine runs as this machine's root user, who
+    may write anywhere, so they are made immutable while the block runs."""
+    for folder in folders:
+        os.makedirs(folder, exist_ok=True)
+        made = subprocess.run(["chattr", "+i", folder], capture_output=True, text=True)
+        check(made.returncode == 0, f"chattr +i {folder}: {made.stderr.strip()}")
+    try:
+        yield
+    finally:
+        for folder in folders:
+            subprocess.run(["chattr", "-i", folder], check=True)
+
+
+def unwritable_folder_is_refused_before_installing(h):
+    """C:\\Program Files, a folder without write access, and new folders in
+    them are refused before anything is installed. The folder page is told
+    the folder as a user types it; a silent install through /D=, which NSIS
+    takes only unquoted, so without a space (Wine quotes an argument with one)."""
+    inst = installation(h)
+    entry = inst.uninstall_entry(h.work)
+    if entry is not None:  # left by a failed scenario before
+        uninstall_quietly(inst, h, inst.unix_name(entry["QuietUninstallString"][1:-4]))
+    program_files = os.path.join(inst.rig.prefix, "drive_c", "Program Files")
+    read_only = os.path.join(inst.rig.prefix, "drive_c", "只读文件夹")
+    folders = [inst.windows_name(f) for f in
+               (program_files, os.path.join(program_files, FOLDER_NAME), read_only,
+                os.path.join(read_only, FOLDER_NAME))]
+    with unwritable(program_files, read_only):
+        for folder in folders:
+            before = inst.snapshot()
+            if " " not in folder:
+                code = inst.install(os.path.join(h.work, "silent"), "/D=" + folder)
+                check(code == UNWRITABLE_EXIT_CODE, f"the silent install into {folder} ended with {code}")
+            folder_page_refuses(inst, h, folder)
+            check(inst.snapshot() == before, f"refusing {folder} changed {inst.snapshot() ^ before}")
+            check(inst.uninstall_entry(h.work) is None, f"refusing {folder} made an uninstall entry")
+    for folder in (program_files, read_only):
+        check(not os.path.exists(os.path.join(folder, FOLDER_NAME)), f"refusing left a folder in {folder}")
+
+
+def folder_page_refuses(inst, h, folder):
+    """The folder page, told `folder`, says why it cannot be used and stays."""
+    program = inst.harness(h.work)
+    with installer_with_pages(inst) as interactive:
+        def folder_page():
+            return next((w for w in program.windows() if w["title"].startswith(PRODUCT + " ")
+                         and w.child_with_id(DIRECTORY_EDIT_ID)), None)
+
+        setup_window = wait_for(folder_page, "the installer's folder page", timeout=30)
+        setup_pid = setup_window["pid"]
+        program.probe("settext", setup_window.child_with_id(DIRECTORY_EDIT_ID).hwnd, folder)
+        program.probe("command", setup_window.hwnd, 1)  # 下一步
+        box = wait_message_box(program, lambda w: w["pid"] == setup_pid, FOLDER_REFUSED)
+        said = " ".join(c["title"] for c in box["children"])
+        check(folder in said and "C:\\Program Files" in said, f"the message for {folder} says {said!r}")
+        program.probe("command", box.hwnd, 1)  # 确定
+        wait_for(lambda: not any(w["hwnd"] == box.hwnd for w in program.windows()),
+                 "the message box to close", timeout=30)
+        time.sleep(1)  # time to go on to the next page, were it allowed to
+        page = folder_page()
+        check(interactive.poll() is None and page is not None and page["pid"] == setup_pid,
+              f"the installer left its folder page after refusing {folder}")
+        typed = page.child_with_id(DIRECTORY_EDIT_ID)["title"]
+        check(typed == folder, f"the folder page shows {typed!r}, not {folder!r}")
+        program.probe("command", setup_window.hwnd, 2)  # 取消
+        box = wait_message_box(program, lambda w: w["pid"] == setup_pid, "确定要退出")
+        program.probe("command", box.hwnd, 6)  # 是
+        interactive.wait(timeout=30)
+
 def teardown():
     if _installation is not None:
         _installation.rig.stop()
@@ -355,5 +440,6 @@ SCENARIOS = [
     install_while_the_program_runs,
     silent_uninstall_leaves_the_users_pictures,
     install_again_finds_a_chosen_folder,
+    unwritable_folder_is_refused_before_installing,
 ]
 TEARDOWN = teardown

@@ -58,7 +58,8 @@ TEST_P(MosaicBlocks, AreTheRoundedMeansOfThePixelsEachCovers) {
     const ImageBytes image = fixture();
     const std::optional<Bmp24View> picture = readBmp24(image.bytes());
     ASSERT_TRUE(picture);
-    EXPECT_EQ(mosaicBlocks(*picture, GetParam().area, GetParam().blockSize), GetParam().expected);
+    EXPECT_EQ(mosaicBlocks(pixelRowsOf(*picture), GetParam().area, GetParam().blockSize),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +107,7 @@ TEST(MosaicBlocksTiling, CoverTheCutRectangleOnceForEachBlockSize) {
     const Rect area{-5, 9, 58, 60};
     for (int size : {8, 12, 16}) {
         std::vector<int> cover(61 * 47, 0);
-        for (const MosaicBlock& b : mosaicBlocks(picture, area, size)) {
+        for (const MosaicBlock& b : mosaicBlocks(pixelRowsOf(picture), area, size)) {
             EXPECT_LE(b.area.right - b.area.left, size);
             EXPECT_LE(b.area.bottom - b.area.top, size);
             for (int y = b.area.top; y < b.area.bottom; ++y)
@@ -138,6 +139,22 @@ TEST(PaintMosaic, ColoursTheBlocksAndNothingElse) {
             if (x == 4 && y == 2) expected = {3, 4, 200};
             EXPECT_EQ((Rgb{at[2], at[1], at[0]}), expected) << "(" << x << "," << y << ")";
         }
+}
+
+}  // namespace
+
+namespace {
+
+// The view reads a 32-bit top-down copy of the capture: the same blocks.
+TEST(MosaicBlocksSource, A32BitTopDownCopyGivesTheSameBlocks) {
+    const std::vector<Rgb> grid = distinctGrid(29, 17);
+    const ImageBytes image = encodeBmp24(29, 17, grid);
+    std::vector<std::uint8_t> rows;
+    for (const Rgb& pixel : grid) rows.insert(rows.end(), {pixel.blue, pixel.green, pixel.red, 0});
+    const PixelRows topDown{29, 17, rows.data(), 29 * 4, 4};
+    for (int size : {8, 12, 16})
+        EXPECT_EQ(mosaicBlocks(topDown, {3, 2, 27, 16}, size),
+                  mosaicBlocks(pixelRowsOf(*readBmp24(image.bytes())), {3, 2, 27, 16}, size));
 }
 
 }  // namespace

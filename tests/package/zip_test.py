@@ -5,6 +5,10 @@ again gives the same bytes:
     zip_test.py --package DIR --exe EXE --note NOTE --tool make_portable_zip.py
 
 - the zip holds exactly the exe (the build's bytes) and 使用说明.txt, in that order;
+- the note's name reads right both ways: in code page 936 from the headers,
+  whose UTF-8 flag is off (Python's zipfile told so; Windows 7's zip folder
+  reads it so), and in UTF-8 from Info-ZIP's Unicode Path field (unzip reads
+  that; it is also parsed here by hand);
 - the note is the repository's text in UTF-8 with a BOM and CRLF line ends;
 - packing again from copies with other times, another umask and the note's
   line ends changed gives the same bytes, and a changed exe does not;
@@ -19,10 +23,14 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zipfile
+import zlib
 
 NOTE_NAME = "使用说明.txt"
+UTF8_NAME_FLAG = 0x800
+UNICODE_PATH_FIELD = 0x7075
 BOM = b"\xef\xbb\xbf"
-# Info-ZIP reads the UTF-8 name flag only in a UTF-8 locale.
+# Info-ZIP shows the Unicode Path field's name only in a UTF-8 locale.
 UNZIP_ENV = dict(os.environ, LC_ALL="C.UTF-8")
 
 failures = []
@@ -53,9 +61,6 @@ def only(folder, suffix):
 def check_contents(zip_path, exe, note):
     tested = unzip("-tq", zip_path)
     check(tested.returncode == 0, f"unzip -t finds the zip sound: {tested.stdout.decode(errors='replace').strip()}")
-    names = unzip("-Z1", zip_path).stdout.decode("utf-8").splitlines()
-    expected = [os.path.basename(exe), NOTE_NAME]
-    check(names == expected, f"the zip holds {names}, expected {expected}")
     check(unzip("-p", zip_path, os.path.basename(exe)).stdout == read(exe),
           "the zipped exe is the build's, byte for byte")
     zipped_note = unzip("-p", zip_path, NOTE_NAME).stdout
@@ -64,6 +69,65 @@ def check_contents(zip_path, exe, note):
     check(b"\n" not in zipped_note.replace(b"\r\n", b""), "every line of the note ends with CRLF")
     check(zipped_note[len(BOM):].decode("utf-8").replace("\r\n", "\n") == text,
           "the note is the repository's text")
+
+
+def headers(data):
+    """(name bytes, flags, extra field) of every entry, from the central
+    directory and from each local header it points to."""
+    end = data.rindex(b"PK\x05\x06")
+    count, _, start = struct.unpack_from("<HII", data, end + 10)
+    found = []
+    for _ in range(count):
+        if data[start:start + 4] != b"PK\x01\x02":
+            raise SystemExit(f"no central directory entry at {start}")
+        flags, = struct.unpack_from("<H", data, start + 8)
+        name_length, extra_length, comment_length = struct.unpack_from("<HHH", data, start + 28)
+        local, = struct.unpack_from("<I", data, start + 42)
+        name = data[start + 46:start + 46 + name_length]
+        extra = data[start + 46 + name_length:start + 46 + name_length + extra_length]
+        found.append((name, flags, extra))
+        local_flags, = struct.unpack_from("<H", data, local + 6)
+        local_name_length, local_extra_length = struct.unpack_from("<HH", data, local + 26)
+        local_name = data[local + 30:local + 30 + local_name_length]
+        local_extra = data[local + 30 + local_name_length:
+                           local + 30 + local_name_length + local_extra_length]
+        found.append((local_name, local_flags, local_extra))
+        start += 46 + name_length + extra_length + comment_length
+    return found
+
+
+def unicode_path(extra):
+    """(CRC-32 of the header's name, UTF-8 name) of Info-ZIP's Unicode Path
+    field version 1 in an extra field, or None."""
+    at = 0
+    while at + 4 <= len(extra):
+        tag, size = struct.unpack_from("<HH", extra, at)
+        body = extra[at + 4:at + 4 + size]
+        if tag == UNICODE_PATH_FIELD and body[:1] == b"\x01":
+            return struct.unpack_from("<I", body, 1)[0], body[5:].decode("utf-8")
+        at += 4 + size
+    return None
+
+
+def check_names(zip_path, exe):
+    expected = [os.path.basename(exe), NOTE_NAME]
+    try:
+        with zipfile.ZipFile(zip_path, metadata_encoding="cp936") as archive:
+            names = archive.namelist()
+    except UnicodeDecodeError as e:
+        names = f"names that are not code page 936 ({e})"
+    check(names == expected, f"read in code page 936, the zip holds {names}")
+    note_headers = [(name, flags, extra) for name, flags, extra in headers(read(zip_path))
+                    if name == NOTE_NAME.encode("cp936")]
+    check(len(note_headers) == 2, "both headers of the note name it in code page 936")
+    for name, flags, extra in note_headers:
+        check(not flags & UTF8_NAME_FLAG, f"the note's header has the UTF-8 flag off ({flags:#06x})")
+        field = unicode_path(extra)
+        check(field == (zlib.crc32(name), NOTE_NAME),
+              f"the note's header has a Unicode Path field with the header name's CRC-32 "
+              f"{zlib.crc32(name):#010x} and the UTF-8 name: {field}")
+    listed = unzip("-Z1", zip_path).stdout.decode("utf-8", "replace").splitlines()
+    check(listed == expected, f"unzip lists {listed}")
 
 
 def pack(tool, out, exe, note):
@@ -123,6 +187,7 @@ def main(argv):
     parser.add_argument("--tool", required=True)
     args = parser.parse_args(argv)
     zip_path = only(args.package, "-win64-portable.zip")
+    check_names(zip_path, args.exe)
     check_contents(zip_path, args.exe, args.note)
     check_reproducible(zip_path, args.tool, args.exe, args.note)
     check(pe_link_time(args.exe) == 0, "the exe's PE header carries no link time")

@@ -41,7 +41,7 @@ struct DrawingCase {
 class OverlayDrawing : public testing::TestWithParam<DrawingCase> {
   protected:
     void SetUp() override {
-        loadWindow(OverlayWindow, false);
+        loadWindow(OverlayWindow);
         canvas_ = win32::findCanvas(画板1);
         ASSERT_NE(canvas_, nullptr);
     }
@@ -98,6 +98,12 @@ const DrawingCase kCases[] = {
       {"crosshair inside the selection", 100, 200, kBlack},
       {"crosshair outside the selection", 50, 100, kWhite},
       {"background beyond", 400, 330, kBlack}}},
+    {"dragging past the top-left corner, where positions are negative",
+     {{WM_MOUSEMOVE, 300, 250}, {WM_LBUTTONDOWN, 300, 250}, {WM_MOUSEMOVE, -20, -30}},
+     {{"selection interior", 150, 150, kWhite},
+      {"selection at the corner", 2, 2, kWhite},
+      {"right of the selection", 350, 200, kBlack},
+      {"below the selection", 150, 300, kBlack}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OverlayDrawing, testing::ValuesIn(kCases),

@@ -5,8 +5,8 @@ as on a two-core machine running the test suite.
 
     under_load.py --rig RIG_DIR -- COMMAND [ARGS...]
 
-The rig's processes get their own cores back and the loops are ended however
-the command ends; its exit code is passed on.
+The rig's processes get their cores back and the loops are ended however the
+command ends; its exit code is passed on.
 """
 
 import argparse
@@ -49,10 +49,13 @@ def pin(pids):
     return before
 
 
-def restore(before):
-    for pid, cores in before.items():
+def restore(before, rig_dir):
+    """Gives the pinned processes their cores back, and those the rig started
+    meanwhile (pinned by birth) the cores this script has."""
+    everywhere = os.sched_getaffinity(0)
+    for pid in rig_processes(rig_dir):
         try:
-            os.sched_setaffinity(pid, cores)
+            os.sched_setaffinity(pid, before.get(pid, everywhere))
         except OSError:
             pass
 
@@ -80,7 +83,7 @@ def main(argv):
         for loop in loops:
             loop.kill()
             loop.wait()
-        restore(before)
+        restore(before, args.rig)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "platform/win32/controls/canvas_control.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -260,9 +262,9 @@ void CanvasControl::onPaint() {
 }
 
 void CanvasControl::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
-    // Positions are unsigned 16-bit client coordinates.
-    int x = LOWORD(lParam);
-    int y = HIWORD(lParam);
+    // Signed client coordinates: left of or above the canvas they are negative.
+    int x = GET_X_LPARAM(lParam);
+    int y = GET_Y_LPARAM(lParam);
     inPointerEvent_ = true;
     EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
     if (handler && eventsDelivered()) handler(x, y, pointerKeys(wParam));

@@ -42,13 +42,4 @@ unique_hbitmap makeBitmap24(const Bmp24View& view) {
     return bitmap;
 }
 
-void DecodedPicture::decode(std::span<const std::uint8_t> file) {
-    bitmap.reset();
-    size = {};
-    if (auto view = readBmp24(file)) {
-        bitmap = makeBitmap24(*view);
-        if (bitmap) size = {view->width, view->height};
-    }
-}
-
 }  // namespace win32

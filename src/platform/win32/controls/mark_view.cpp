@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "image/bmp_reader.h"
+#include "platform/mosaic_marks.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/mark_renderer.h"
@@ -68,7 +69,7 @@ unique_hrgn regionOf(const std::vector<RECT>& area) {
 }  // namespace
 
 void MarkView::create(HWND parent, int dpi) {
-    registerClassOnce(kClassName, windowProc);
+    registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
     dpi_ = dpi;
     Bounds b = scaleToDpi(form_.bounds, dpi);
     if (!::CreateWindowExW(0, kClassName, L"",
@@ -86,6 +87,7 @@ void MarkView::applyDpi(int dpi) {
 
 void MarkView::setPicture(std::span<const std::uint8_t> file) {
     picture_ = DibSurface{};
+    mosaics_.clear();
     if (auto view = readBmp24(file)) copyPicture(*view, picture_);
     zoom_ = 1.0;
     scroll_ = {};
@@ -247,10 +249,78 @@ void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<Ma
         for (const RECT& r : handleRects(handles_, selection_)) area.push_back(r);
         for (const RECT& r : handleRects(handles, selection)) area.push_back(r);
     }
+    keepMosaicBlocks(marks);
     marks_ = marks;
     handles_ = handles;
     selection_ = selection;
     if (!stale_) redraw(area, true);
+}
+
+// Blocks are computed once per mosaic mark; marks never change once made.
+void MarkView::keepMosaicBlocks(const std::vector<MarkRef>& marks) {
+    std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> kept;
+    const std::optional<PixelRows> capture = pictureRows();
+    for (const MarkRef& mark : marks) {
+        if (!std::holds_alternative<MosaicMark>(mark->shape)) continue;
+        auto found = mosaics_.find(mark.get());
+        if (found != mosaics_.end()) {
+            kept.insert(std::move(*found));
+        } else if (capture) {
+            kept.emplace(mark.get(), std::pair{mark, mosaicBlocksOf(*mark, *capture)});
+        }
+    }
+    mosaics_ = std::move(kept);
+}
+
+// The picture's own pixels, as its DIB section holds them.
+std::optional<PixelRows> MarkView::pictureRows() const {
+    DIBSECTION section{};
+    if (!picture_.bitmap ||
+        ::GetObjectW(picture_.bitmap.get(), sizeof(section), &section) != sizeof(section) ||
+        !section.dsBm.bmBits || section.dsBm.bmBitsPixel < 24)
+        return std::nullopt;
+    const auto* bits = static_cast<const std::uint8_t*>(section.dsBm.bmBits);
+    const std::ptrdiff_t stride = section.dsBm.bmWidthBytes;
+    const std::int32_t height = section.dsBm.bmHeight;
+    const bool bottomUp = section.dsBmih.biHeight > 0;
+    return PixelRows{section.dsBm.bmWidth, height, bottomUp ? bits + (height - 1) * stride : bits,
+                     bottomUp ? -stride : stride, section.dsBm.bmBitsPixel / 8};
+}
+
+POINT MarkView::clientPointOf(MarkPoint image) const {
+    POINT o = origin();
+    return {o.x + static_cast<LONG>(std::lround(image.x * zoom_)),
+            o.y + static_cast<LONG>(std::lround(image.y * zoom_))};
+}
+
+// Straight into the buffer, each block on the screen pixels its image pixels
+// cover, as the picture itself is scaled.
+void MarkView::paintMosaics(const std::vector<RECT>& area) {
+    if (mosaics_.empty() || !buffer_.pixels) return;
+    const SIZE buffer = buffer_.size;
+    for (const MarkRef& mark : marks_) {
+        auto found = mosaics_.find(mark.get());
+        if (found == mosaics_.end()) continue;
+        for (const MosaicBlock& block : found->second.second) {
+            const POINT topLeft = clientPointOf(
+                {static_cast<float>(block.area.left), static_cast<float>(block.area.top)});
+            const POINT bottomRight = clientPointOf(
+                {static_cast<float>(block.area.right), static_cast<float>(block.area.bottom)});
+            const RECT onClient{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+            const std::uint32_t colour = (std::uint32_t{block.colour.red} << 16) |
+                                         (std::uint32_t{block.colour.green} << 8) |
+                                         block.colour.blue;
+            for (const RECT& r : area) {
+                RECT fill{};
+                if (!::IntersectRect(&fill, &onClient, &r)) continue;
+                fill.right = std::min<LONG>(fill.right, buffer.cx);
+                fill.bottom = std::min<LONG>(fill.bottom, buffer.cy);
+                for (LONG y = std::max<LONG>(fill.top, 0); y < fill.bottom; ++y)
+                    std::fill(buffer_.pixels + y * buffer.cx + std::max<LONG>(fill.left, 0),
+                              buffer_.pixels + y * buffer.cx + fill.right, colour);
+            }
+        }
+    }
 }
 
 // Done once, at the next paint: opening and resizing ask for it several times.
@@ -342,6 +412,7 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
         graphics.SetTransform(&transform);
         drawMarks(graphics, marks_, toImage(box));
     }
+    paintMosaics(area);
     drawHandles(dc);
     ::SelectClipRgn(dc, nullptr);
     ::GdiFlush();
@@ -443,6 +514,10 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetFocus(hwnd());
             ::SetCapture(hwnd());
             onPointer(form_.onLeftPress, lParam, wParam);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            ::SetFocus(hwnd());
+            onPointer(form_.onDoubleClick, lParam, wParam);
             return 0;
         case WM_MOUSEMOVE:
             onPointer(form_.onPointerMove, lParam, wParam);

@@ -2,8 +2,11 @@
 
 #include <optional>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "image/mosaic.h"
 #include "platform/marks.h"
 #include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
@@ -28,6 +31,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void zoom(ViewZoom how);
     double zoomFactor() const { return zoom_; }
     SIZE pictureSize() const { return picture_.size; }
+    // Where the corner of image pixel `image` lies on the view's client area.
+    POINT clientPointOf(MarkPoint image) const;
 
   private:
     friend class WindowBase<MarkView>;
@@ -56,6 +61,9 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void redrawAll();
     void drawPicture(HDC dc, const RECT& box);
     void drawHandles(HDC dc);
+    void keepMosaicBlocks(const std::vector<MarkRef>& marks);
+    std::optional<PixelRows> pictureRows() const;
+    void paintMosaics(const std::vector<RECT>& area);
 
     DibSurface picture_;
     DibSurface buffer_;
@@ -68,6 +76,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::vector<MarkRef> marks_;
     std::vector<MarkPoint> handles_;
     std::optional<PixelRect> selection_;
+    // Each shown mosaic's blocks, from the picture's own pixels.
+    std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };
 
 MarkView* findMarkView(const ControlForm& form);

@@ -2,9 +2,14 @@
 
 #include <windowsx.h>
 
+#include <cstring>
+#include <string>
+
+#include "image/bmp_reader.h"
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
+#include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/runtime/runtime_state.h"
@@ -13,6 +18,12 @@ namespace win32 {
 
 namespace {
 constexpr wchar_t kClassName[] = L"HuyouxingPictureBox";
+
+void reportUnshownPicture(HWND box, DWORD error) {
+    std::wstring text = L"无法显示图片\n\n" + systemReason(error);
+    ::MessageBoxW(box ? ::GetAncestor(box, GA_ROOT) : nullptr, text.c_str(), L"显示图片",
+                  MB_OK | MB_ICONERROR);
+}
 }  // namespace
 
 void PictureBox::create(HWND parent, int dpi) {
@@ -35,8 +46,22 @@ void PictureBox::applyDpi(int dpi) {
 }
 
 void PictureBox::setPicture(std::span<const std::uint8_t> file) {
-    picture_.decode(file);
+    picture_.reset();
+    pictureSize_ = {};
+    if (!file.empty()) showPicture(file);
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void PictureBox::showPicture(std::span<const std::uint8_t> file) {
+    std::optional<Bmp24View> view = readBmp24(file);
+    if (!view) return reportUnshownPicture(hwnd(), ERROR_INVALID_DATA);
+    ::SetLastError(ERROR_SUCCESS);
+    picture_ = makeBitmap24(*view);
+    if (!picture_) {
+        DWORD error = ::GetLastError();
+        return reportUnshownPicture(hwnd(), error ? error : ERROR_NOT_ENOUGH_MEMORY);
+    }
+    pictureSize_ = {view->width, view->height};
 }
 
 void PictureBox::setHint(std::wstring_view text) {
@@ -54,7 +79,7 @@ LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_PAINT:
             onPaint();
-            if (picture_.bitmap) timestampOnScreen("picture-shown");
+            if (picture_) timestampOnScreen("picture-shown");
             return 0;
     }
     return defaultProc(message, wParam, lParam);
@@ -70,18 +95,18 @@ void PictureBox::onDoubleClick(LPARAM lParam, WPARAM wParam) {
 void PictureBox::onPaint() {
     unique_paint paint(hwnd());
     HDC dc = paint.dc();
-    if (picture_.bitmap) {
+    if (picture_) {
         unique_hdc_mem source(::CreateCompatibleDC(dc));
         if (source) {
-            unique_select_object selected(source.get(), picture_.bitmap.get());
+            unique_select_object selected(source.get(), picture_.get());
             if (selected)
-                ::BitBlt(dc, 0, 0, picture_.size.cx, picture_.size.cy, source.get(), 0, 0, SRCCOPY);
+                ::BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, source.get(), 0, 0, SRCCOPY);
         }
-        ::ExcludeClipRect(dc, 0, 0, picture_.size.cx, picture_.size.cy);
+        ::ExcludeClipRect(dc, 0, 0, pictureSize_.cx, pictureSize_.cy);
     }
     HBRUSH brush = background_ ? background_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
     ::FillRect(dc, &paint.area(), brush);
-    if (!picture_.bitmap && !hint_.empty()) drawHint(dc);
+    if (!picture_ && !hint_.empty()) drawHint(dc);
 }
 
 // The box reaches past its window's client area, so the hint is centred in

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/win32/controls/control.h"
-#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
 
@@ -21,7 +20,9 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
 
     void applyDpi(int dpi) override;
 
-    // Decodes `file` afresh; anything that is not a valid 24-bit BMP removes the picture.
+    // Decodes `file` afresh. An empty file removes the picture; one that cannot
+    // be shown (not a 24-bit BMP, no memory for its bitmap) removes it too and
+    // says so in a message box owned by the box's window.
     void setPicture(std::span<const std::uint8_t> file);
     // Shown in grey, centred in the part of the box its window shows, while
     // there is no picture; also the box's window text, for screen readers.
@@ -30,12 +31,14 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
   private:
     friend class WindowBase<PictureBox>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void showPicture(std::span<const std::uint8_t> file);
     void onPaint();
     void onDoubleClick(LPARAM lParam, WPARAM wParam);
     void drawHint(HDC dc);
     RECT visibleArea() const;
 
-    DecodedPicture picture_;
+    unique_hbitmap picture_;
+    SIZE pictureSize_{};
     unique_hbrush background_;
     std::wstring hint_;
     unique_hfont font_;

@@ -1,8 +1,10 @@
 // The text entry operations that the handlers call.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runtime.h"
+#include "platform/win32/controls/mark_view.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/text_ink.h"
@@ -21,6 +23,18 @@ TextEntryControl* findTextEntry(const ControlForm& form) {
 
 void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text) {
     if (TextEntryControl* control = findTextEntry(entry)) control->open(style, text);
+}
+
+void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, MarkPoint origin,
+                           int imagePixelHeight, Color color, std::wstring_view text) {
+    TextEntryControl* control = findTextEntry(entry);
+    MarkView* markView = findMarkView(view);
+    if (!control || !markView || !markView->hwnd()) return;
+    POINT corner = markView->clientPointOf(origin);
+    ::MapWindowPoints(markView->hwnd(), ::GetParent(control->hwnd()), &corner, 1);
+    const int height =
+        std::max(1, static_cast<int>(std::lround(imagePixelHeight * markView->zoomFactor())));
+    control->open({corner.x, corner.y, height, color}, text);
 }
 
 bool textEntryIsOpen(const ControlForm& entry) {

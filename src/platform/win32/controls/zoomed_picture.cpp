@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "image/bmp_reader.h"
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
@@ -25,7 +26,12 @@ void ZoomedPicture::create(HWND parent, int /*dpi*/) {
 }
 
 void ZoomedPicture::setPicture(std::span<const std::uint8_t> file) {
-    picture_.decode(file);
+    picture_.reset();
+    pictureSize_ = {};
+    if (auto view = readBmp24(file)) {
+        picture_ = makeBitmap24(*view);
+        if (picture_) pictureSize_ = {view->width, view->height};
+    }
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
@@ -36,22 +42,22 @@ void ZoomedPicture::onPaint() {
 }
 
 bool ZoomedPicture::paintPicture(HDC dc, const RECT& area) {
-    if (!picture_.bitmap) return false;
+    if (!picture_) return false;
     unique_hdc_mem source(::CreateCompatibleDC(dc));
     if (!source) return false;
-    unique_select_object selected(source.get(), picture_.bitmap.get());
+    unique_select_object selected(source.get(), picture_.get());
     if (!selected) return false;
     RECT client{};
     ::GetClientRect(hwnd(), &client);
     int width = client.right, height = client.bottom;
-    if (width == picture_.size.cx && height == picture_.size.cy)
+    if (width == pictureSize_.cx && height == pictureSize_.cy)
         return ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                         source.get(), area.left, area.top, SRCCOPY);
-    bool reduced = width < picture_.size.cx || height < picture_.size.cy;
+    bool reduced = width < pictureSize_.cx || height < pictureSize_.cy;
     ::SetStretchBltMode(dc, reduced ? HALFTONE : COLORONCOLOR);
     ::SetBrushOrgEx(dc, 0, 0, nullptr);  // HALFTONE asks for it
-    return ::StretchBlt(dc, 0, 0, width, height, source.get(), 0, 0, picture_.size.cx,
-                        picture_.size.cy, SRCCOPY);
+    return ::StretchBlt(dc, 0, 0, width, height, source.get(), 0, 0, pictureSize_.cx,
+                        pictureSize_.cy, SRCCOPY);
 }
 
 // Positions are signed: while the control holds the pointer it may be outside.

@@ -30,7 +30,8 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam);
 
-    DecodedPicture picture_;
+    unique_hbitmap picture_;
+    SIZE pictureSize_{};
     int wheelRemainder_ = 0;  // of a turn smaller than a notch
 };
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/mark_sizes.h"
+#include "platform/win32/drawing/step_marker_drawing.h"
+#include "platform/win32/drawing/text_ink.h"
+
 namespace win32 {
 
 namespace {
@@ -47,7 +51,7 @@ void drawArrow(Gdiplus::Graphics& graphics, Gdiplus::Pen& pen, const ArrowMark& 
     graphics.FillPolygon(&fill, corners, 3);
 }
 
-void drawMark(Gdiplus::Graphics& graphics, const Mark& mark) {
+void drawMark(Gdiplus::Graphics& graphics, const Mark& mark, int stepNumber) {
     bool highlighter = std::holds_alternative<HighlighterMark>(mark.shape);
     Gdiplus::Pen pen(gdiplusColor(mark.color, highlighter ? kHighlighterOpacityPercent : 100),
                      strokeWidth(mark));
@@ -66,6 +70,19 @@ void drawMark(Gdiplus::Graphics& graphics, const Mark& mark) {
                    [&](const ArrowMark& arrow) { drawArrow(graphics, pen, arrow, mark); },
                    [&](const PenMark& stroke) { drawStroke(graphics, pen, stroke.points); },
                    [&](const HighlighterMark& stroke) { drawStroke(graphics, pen, stroke.points); },
+                   [&](const TextMark& text) {
+                       // The origin is a pixel's corner; GDI+ puts pixel centres on whole numbers.
+                       drawTextInk(graphics, text.text,
+                                   {text.origin.x - 0.5f, text.origin.y - 0.5f},
+                                   static_cast<float>(textPixelHeight(mark.width)), mark.color);
+                   },
+                   [&](const StepMark& step) {
+                       drawStepMarker(graphics, step.centre,
+                                      static_cast<float>(stepMarkerDiameter(mark.width)),
+                                      stepNumber, mark.color);
+                   },
+                   // Painted last, from the capture, by the view and the flattening.
+                   [](const MosaicMark&) {},
                },
                mark.shape);
 }
@@ -79,8 +96,9 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
 void drawMarks(Gdiplus::Graphics& graphics, const std::vector<MarkRef>& marks,
                const PixelRect& imageArea) {
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    for (const MarkRef& mark : marks)
-        if (overlaps(markBounds(*mark), imageArea)) drawMark(graphics, *mark);
+    const std::vector<int> numbers = stepNumbers(marks);
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (overlaps(markBounds(*marks[i]), imageArea)) drawMark(graphics, *marks[i], numbers[i]);
 }
 
 }  // namespace win32

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/bmp_reader.h"
+#include "platform/mosaic_marks.h"
 #include "platform/runtime.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/mark_renderer.h"
@@ -34,5 +35,7 @@ ImageBytes flattenMarks(const ImageBytes& image, const std::vector<MarkRef>& mar
         drawMarks(graphics, marks, {0, 0, view->width, view->height});
         if (graphics.GetLastStatus() != Gdiplus::Ok) return {};
     }
+    // Over everything, so that no original pixel survives inside a mosaic.
+    paintMosaicMarks(copy->bytes(), pixelRowsOf(*view), marks);
     return std::move(*copy);
 }

@@ -72,6 +72,28 @@ void drawColourWheel(Gdiplus::Graphics& g, const Grid& grid) {
     }
 }
 
+// A filled circle with a white "1".
+void drawStepIcon(Gdiplus::Graphics& g, const IconPen& ink, const Grid& grid) {
+    g.FillEllipse(&ink.brush,
+                  Gdiplus::RectF(grid.at(2, 2).X, grid.at(2, 2).Y, grid.units(12), grid.units(12)));
+    Gdiplus::Pen digit(Gdiplus::Color(255, 255, 255, 255), grid.units(1.6f));
+    g.DrawLine(&digit, grid.at(8, 5), grid.at(8, 11));
+    g.DrawLine(&digit, grid.at(8, 5), grid.at(6.5f, 6.5f));
+}
+
+// A chequer of grey squares.
+void drawMosaicIcon(Gdiplus::Graphics& g, bool enabled, const Grid& grid) {
+    const BYTE alpha = enabled ? 255 : 110;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const BYTE shade = static_cast<BYTE>((row + column) % 2 ? 90 : 190);
+            Gdiplus::SolidBrush square(Gdiplus::Color(alpha, shade, shade, shade));
+            g.FillRectangle(&square, Gdiplus::RectF(grid.at(2 + 4 * column, 2 + 4 * row).X,
+                                                    grid.at(2 + 4 * column, 2 + 4 * row).Y,
+                                                    grid.units(4), grid.units(4)));
+        }
+}
+
 }  // namespace
 
 void drawToolIcon(Gdiplus::Graphics& g, ToolIcon icon, const Gdiplus::RectF& box, Color swatch,
@@ -141,6 +163,18 @@ void drawToolIcon(Gdiplus::Graphics& g, ToolIcon icon, const Gdiplus::RectF& box
             return;
         case ToolIcon::zoomIn:
             drawMagnifier(g, ink, grid, true);
+            return;
+        case ToolIcon::text: {
+            Gdiplus::PointF letter[] = {grid.at(3, 3), grid.at(13, 3)};
+            g.DrawLines(&ink.pen, letter, 2);
+            g.DrawLine(&ink.pen, grid.at(8, 3), grid.at(8, 14));
+            return;
+        }
+        case ToolIcon::step:
+            drawStepIcon(g, ink, grid);
+            return;
+        case ToolIcon::mosaic:
+            drawMosaicIcon(g, enabled, grid);
             return;
     }
 }

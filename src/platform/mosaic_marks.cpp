@@ -1,0 +1,16 @@
+#include "platform/mosaic_marks.h"
+
+#include "platform/mark_sizes.h"
+
+std::vector<MosaicBlock> mosaicBlocksOf(const Mark& mark, const PixelRows& capture) {
+    const auto* mosaic = std::get_if<MosaicMark>(&mark.shape);
+    if (!mosaic) return {};
+    const PixelRect area = mosaicArea(*mosaic);
+    return mosaicBlocks(capture, {area.left, area.top, area.right, area.bottom},
+                        mosaicBlockSize(mark.width));
+}
+
+void paintMosaicMarks(std::span<std::uint8_t> file, const PixelRows& capture,
+                      const std::vector<MarkRef>& marks) {
+    for (const MarkRef& mark : marks) paintMosaic(file, mosaicBlocksOf(*mark, capture));
+}

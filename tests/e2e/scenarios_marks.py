@@ -1,0 +1,230 @@
+"""The editor's text, step markers and mosaic on a capture of the test
+pattern, with real input: the saved PNG read back pixel by pixel, the markers
+compared with the same markers drawn fresh, the text read back by tesseract."""
+
+import os
+import subprocess
+
+from harness import Image, ScenarioFailure, check, wait_for
+from scenarios_clipboard import TextOnClipboard, wait_text
+from scenarios_editor import RED, REGION, Picture, open_editor, plain
+
+BLOCK = 12  # 中, the width the editor starts with
+WHITE = (255, 255, 255)
+
+
+def block_mean(left, top, right, bottom):
+    """The capture's own mean there, each channel rounded half up."""
+    sums, count = [0, 0, 0], (right - left) * (bottom - top)
+    for y in range(top, bottom):
+        for x in range(left, right):
+            for c, value in enumerate(plain(x, y)):
+                sums[c] += value
+    return tuple((2 * s + count) // (2 * count) for s in sums)
+
+
+def check_mosaic(picture, area, what):
+    """Every block uniform and the capture's mean there, within 1; no pixel
+    inside keeps the capture's own value where that differs from the mean."""
+    left, top, right, bottom = area
+    kept = 0
+    for block_top in range(top, bottom, BLOCK):
+        for block_left in range(left, right, BLOCK):
+            box = (block_left, block_top, min(block_left + BLOCK, right), min(block_top + BLOCK, bottom))
+            mean = block_mean(*box)
+            first = picture.at(box[0], box[1])
+            for y in range(box[1], box[3]):
+                for x in range(box[0], box[2]):
+                    seen = picture.at(x, y)
+                    if seen != first:
+                        raise ScenarioFailure(f"{what}: block at {box[:2]} not uniform at {(x, y)}")
+                    if seen == plain(x, y) and seen != mean:
+                        kept += 1
+            if any(abs(a - b) > 1 for a, b in zip(first, mean)):
+                raise ScenarioFailure(f"{what}: block at {box[:2]} is {first}, the capture's mean {mean}")
+    check(kept == 0, f"{what}: {kept} original pixels left inside")
+
+
+def check_untouched(picture, points, what):
+    wrong = [(p, picture.at(*p)) for p in points if picture.at(*p) != plain(*p)]
+    check(not wrong, f"{what}: changed outside the marks at {wrong[:4]}")
+
+
+def mosaic_hides_what_is_under_it_for_good(h):
+    _, editor = open_editor(h)
+    h.key("r")
+    editor.drag((30, 30), (200, 160))  # a box below the mosaic
+    h.key("m")
+    editor.drag((40, 40), (161, 131))
+    h.key("a")
+    editor.drag((20, 90), (190, 90))  # an arrow above it
+    saved = os.path.join(h.work, "mosaic.png")
+    editor.save(saved)
+    picture = Picture(h, saved)
+    check_mosaic(picture, (40, 40, 161, 131), "the mosaic")
+    outside = [(x, y) for y in range(180, 290, 7) for x in range(10, 390, 11)] + \
+              [(x, y) for y in range(10, 170, 9) for x in range(220, 390, 13)]
+    check_untouched(picture, outside, "the mosaic")
+
+    # Moved, its blocks come from the capture under its new place.
+    h.key("v")
+    editor.drag((100, 100), (150, 120))
+    moved = os.path.join(h.work, "moved.png")
+    editor.save(moved)
+    check_mosaic(Picture(h, moved), (90, 60, 211, 151), "the moved mosaic")
+
+    # What the view shows at 100 % is what was saved.
+    # (Inside its edges, where the selection's outline and handles lie.)
+    shown = h.grab(editor.origin[0] + 90, editor.origin[1] + 60, 121, 91)
+    h.keep(shown, "view")
+    saved_moved = Picture(h, moved)
+    wrong = [(x, y) for y in range(8, 83, 3) for x in range(8, 113, 3)
+             if shown.pixel(x, y) != saved_moved.at(90 + x, 60 + y)]
+    check(not wrong, f"the view shows other mosaic pixels than were saved, first at {wrong[:3]}")
+
+
+MARKERS = [(60, 60), (150, 60), (240, 60)]
+RADIUS = 16  # 中: a circle of 32
+
+
+def check_markers(picture, centres, what):
+    for cx, cy in centres:
+        ring = [(cx, cy - 13), (cx, cy + 13), (cx - 13, cy), (cx + 13, cy)]
+        wrong = [(p, picture.at(*p)) for p in ring if picture.at(*p) != RED]
+        check(not wrong, f"{what}: not the marker's colour at {wrong}")
+        white = sum(picture.at(x, y) == WHITE for y in range(cy - 9, cy + 10)
+                    for x in range(cx - 9, cx + 10))
+        check(white >= 12, f"{what}: {white} white digit pixels in the marker at {(cx, cy)}")
+        check_untouched(picture, [(cx, cy - RADIUS - 4), (cx - RADIUS - 4, cy)], what)
+
+
+def place_markers(editor, centres):
+    editor.h.key("n")
+    for x, y in centres:
+        editor.h.click(*editor.screen(x, y))
+
+
+def step_markers_renumber_when_one_goes(h):
+    _, editor = open_editor(h)
+    place_markers(editor, MARKERS)
+    three = os.path.join(h.work, "three.png")
+    editor.save(three)
+    first = Picture(h, three)
+    check_markers(first, MARKERS, "three markers")
+
+    h.key("v")
+    h.click(*editor.screen(150, 60 - 12))
+    h.key("Delete")
+    two = os.path.join(h.work, "renumbered.png")
+    editor.save(two)
+    renumbered = Picture(h, two)
+    check_untouched(renumbered, [(150, 60), (150, 50), (140, 60)], "the deleted marker")
+    h.key("ctrl+z")
+    undone = os.path.join(h.work, "undone.png")
+    editor.save(undone)
+    check(Picture(h, undone).rgb == first.rgb, "undoing the delete does not give the 3 back")
+
+    # The same two markers drawn fresh are 1 and 2: the third became 2.
+    _, fresh_editor = open_editor(h, started=True)
+    place_markers(fresh_editor, [MARKERS[0], MARKERS[2]])
+    fresh = os.path.join(h.work, "fresh.png")
+    fresh_editor.save(fresh)
+    check(Picture(h, fresh).rgb == renumbered.rgb,
+          "the markers left after the delete differ from 1 and 2 drawn fresh")
+    check(Picture(h, fresh).rgb != first.rgb, "three markers and two look alike")
+
+
+def ink_mask(picture, box, colour, by=60):
+    """Black where the picture is near `colour`, white elsewhere, as a grab."""
+    left, top, right, bottom = box
+    data = bytearray()
+    for y in range(top, bottom):
+        for x in range(left, right):
+            near = all(abs(a - b) <= by for a, b in zip(picture.at(x, y), colour))
+            data += b"\0\0\0" if near else b"\xff\xff\xff"
+    return Image(left, top, right - left, bottom - top, bytes(data))
+
+
+def read_ink(h, mask):
+    """What tesseract reads in a black and white mask, doubled, with a margin."""
+    source, enlarged = h.keep(mask, "ink-mask"), os.path.join(h.work, "ink-mask.png")
+    subprocess.run(["convert", source, "-resize", "200%", "-bordercolor", "white", "-border", "20",
+                    enlarged], check=True, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    result = subprocess.run(["tesseract", enlarged, "-", "-l", "chi_sim+eng", "--psm", "6"],
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    check(result.returncode == 0, f"tesseract failed: {result.stderr.decode(errors='replace')}")
+    return result.stdout.decode(errors="replace")
+
+
+def text_typed_and_pasted_reads_back(h):
+    _, editor = open_editor(h)
+    holder = TextOnClipboard(h, "粘贴文字")
+    wait_text(h, "粘贴文字")
+    h.key("t")
+    h.click(*editor.screen(30, 40))
+    h.type_text("Screenshot ")
+    h.key("ctrl+v")
+    h.key("Return")
+    h.type_text("截图 OK")
+    h.key("ctrl+Return")
+    holder.stop()
+    saved = os.path.join(h.work, "text.png")
+    editor.save(saved)
+    picture = Picture(h, saved)
+
+    exact = sum(picture.at(x, y) == RED for y in range(40, 110) for x in range(30, 390))
+    check(exact >= 150, f"only {exact} pixels of the text's colour")
+    stray = [(x, y) for y in range(120, 290, 5) for x in range(10, 390, 5)
+             if picture.at(x, y) != plain(x, y)] + \
+            [(x, y) for y in range(5, 36, 5) for x in range(10, 390, 5)
+             if picture.at(x, y) != plain(x, y)]
+    check(not stray, f"text ink outside its box, first at {stray[:4]}")
+
+    text = read_ink(h, ink_mask(picture, (24, 38, 396, 116), RED))
+    seen = "".join(text.split())
+    for expected in ("Screenshot", "粘贴文字", "截图", "OK"):
+        check(expected in seen, f"tesseract read {text!r}, without {expected!r}")
+
+
+def text_edited_again_cancelled_and_undone(h):
+    _, editor = open_editor(h)
+    h.key("t")
+    h.click(*editor.screen(40, 60))
+    h.type_text("abc")
+    h.key("ctrl+Return")
+    first_path = os.path.join(h.work, "first.png")
+    editor.save(first_path)
+    first = Picture(h, first_path)
+    check(any(first.at(x, y) == RED for y in range(60, 90) for x in range(40, 90)),
+          "no text was drawn")
+
+    # Esc while editing again keeps the text it had.
+    h.key("v")
+    h.xdotool("mousemove", *editor.screen(48, 70), "click", "--repeat", 2, "--delay", 80, 1)
+    h.type_text("d")
+    h.key("Escape")
+    check(editor.window.hwnd in [w.hwnd for w in h.program_windows()], "Esc closed the editor")
+    kept = os.path.join(h.work, "kept.png")
+    editor.save(kept)
+    check(Picture(h, kept).rgb == first.rgb, "Esc changed the text edited again")
+
+    # A new text replaces it; undo gives the first one back.
+    h.xdotool("mousemove", *editor.screen(48, 70), "click", "--repeat", 2, "--delay", 80, 1)
+    h.key("ctrl+a")
+    h.type_text("xyz")
+    h.key("ctrl+Return")
+    replaced = os.path.join(h.work, "replaced.png")
+    editor.save(replaced)
+    check(Picture(h, replaced).rgb != first.rgb, "editing again changed nothing")
+    h.key("ctrl+z")
+    undone = os.path.join(h.work, "undone.png")
+    editor.save(undone)
+    check(Picture(h, undone).rgb == first.rgb, "undo did not give the first text back")
+
+
+SCENARIOS = [
+    mosaic_hides_what_is_under_it_for_good,
+    step_markers_renumber_when_one_goes,
+    text_typed_and_pasted_reads_back,
+    text_edited_again_cancelled_and_undone,
+]
