@@ -6,42 +6,19 @@ step of a 1920x1080 pin.
     pin_run.py --exe pin_timing.exe --rig DIR --out DIR [--moves N] [--rounds R]
 """
 
-import argparse
-import json
-import os
-import subprocess
 import sys
 
-from editor_run import ratio_verdict
-from run import WINE_EXEC, RunError, rig, verdict
+from run import RunError, verdict
+from timing_exe import parse_arguments, ratio_verdict, run_timing_exe
 
 
 def main(argv):
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--rig", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--moves", type=int, default=400)
-    parser.add_argument("--rounds", type=int, default=5)
-    args = parser.parse_args(argv)
-    os.makedirs(args.out, exist_ok=True)
+    args = parse_arguments(argv, moves=400)
     try:
-        rig("start", args.rig)
-        result_path = os.path.join(args.out, "pin_timing.json")
-        log_path = os.path.join(args.out, "pin_timing.log")
-        if os.path.exists(result_path):
-            os.remove(result_path)
-        with open(log_path, "w") as log:
-            code = subprocess.run([WINE_EXEC, args.rig, args.exe, result_path, "--moves",
-                                   str(args.moves), "--rounds", str(args.rounds)],
-                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log).returncode
-        if code != 0 or not os.path.exists(result_path):
-            raise RunError(f"pin_timing exited {code}, see {log_path}")
+        r = run_timing_exe(args, "pin_timing")
     except RunError as error:
         print(f"pin benchmark failed: {error}")
         return 1
-    with open(result_path) as f:
-        r = json.load(f)
 
     open_1080 = r["open_pin_1080_ms"] / r["open_bare_1080_ms"]
     open_2160 = r["open_pin_2160_ms"] / r["open_bare_2160_ms"]
