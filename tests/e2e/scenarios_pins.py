@@ -386,7 +386,8 @@ def a_capture_over_a_pin_contains_it(h):
     check(not lowered["exstyle"] & WS_EX_TOPMOST, "the pin stays topmost over the overlay")
     h.drag((over.left, over.top), (over.right, over.bottom))
     wait_main(h, "the main window after the capture over the pin")
-    wait_for(lambda: pins(h)[0]["exstyle"] & WS_EX_TOPMOST, "the pin topmost again")
+    wait_for(lambda: wait_pins(h, 1, "the pin still shown after the capture")[0]["exstyle"]
+             & WS_EX_TOPMOST, "the pin topmost again")
     # Pinned, the new capture covers the screen it was taken of exactly.
     pin_with_keys(h, 2)
     after = h.grab_rect(over)
