@@ -1,6 +1,13 @@
 # What a user downloads: the portable zip, the installer and their checksums,
 # all made from the program's exe and named with the project's version.
-find_program(HUYOUXING_MAKENSIS makensis REQUIRED)
+# Looked for on PATH and where NSIS installs itself on Windows, not in the
+# system folders CMake adds, so that taking it off PATH leaves it out.
+find_program(HUYOUXING_MAKENSIS makensis NO_CMAKE_SYSTEM_PATH
+             PATHS "$ENV{ProgramFiles\(x86\)}/NSIS" "$ENV{ProgramFiles}/NSIS")
+if(NOT HUYOUXING_MAKENSIS)
+    message(STATUS "makensis not found: no installer, no packages target (install NSIS to make them)")
+    return()
+endif()
 set(HUYOUXING_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package CACHE PATH "Where the packages are written")
 
 set(HUYOUXING_PACKAGE_STEM

@@ -1,10 +1,12 @@
 # Windows build, cross-compiled with MinGW-w64; tests run under Wine.
-# Windows 7: what is newer is declared only by the run-time lookup (system_functions.h).
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
-                        WINVER=0x0601)
-add_link_options(-static -static-libgcc -static-libstdc++)
 
-set(HUYOUXING_RIG_DIR ${CMAKE_BINARY_DIR}/wine-rig CACHE PATH "Xvfb display and Wine prefix of the tests")
+# Every Windows target, the tests' included: the wide-character API, Windows 7
+# as the version the headers declare (what is newer is declared only by the
+# run-time lookup, system_functions.h), and the C and C++ runtimes linked in,
+# so that an exe runs with no MinGW DLL beside it.
+target_compile_definitions(huyouxing_build_settings INTERFACE
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+target_link_options(huyouxing_build_settings INTERFACE -static -static-libgcc -static-libstdc++)
 
 set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/hide_window.cpp
@@ -106,39 +108,6 @@ target_link_options(huyouxing-screenshot PRIVATE -municode -Wl,--no-insert-times
 set_target_properties(huyouxing-screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 include(cmake/packages.cmake)
 
-# One Xvfb display, Wine prefix and wineserver shared by every test of this build.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_test(NAME rig_start COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/rig.py
-         start --state ${HUYOUXING_RIG_DIR})
-add_test(NAME rig_stop COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/rig.py
-         stop --state ${HUYOUXING_RIG_DIR})
-set_tests_properties(rig_start PROPERTIES FIXTURES_SETUP wine_rig)
-set_tests_properties(rig_stop PROPERTIES FIXTURES_CLEANUP wine_rig)
-
-# Runs a Windows test binary under the shared rig as a single ctest test.
-function(add_wine_test name target)
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-exec.sh ${HUYOUXING_RIG_DIR}
-                     $<TARGET_FILE:${target}> ${ARGN})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display)
-endfunction()
-
-# The same with Wine's LogPixels set to `dpi` for the run (the wineserver restarts).
-function(add_wine_test_at_dpi name dpi target)
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-exec-at-dpi.sh ${HUYOUXING_RIG_DIR}
-                     ${dpi} $<TARGET_FILE:${target}> ${ARGN})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display)
-endfunction()
-
-set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-
-add_subdirectory(tests/win32)
-add_subdirectory(tests/imports)
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
-    add_subdirectory(tests/e2e)
+if(BUILD_TESTING)
+    include(cmake/windows_tests.cmake)
 endif()
-add_subdirectory(tests/package)
-add_subdirectory(benchmarks/wine)

@@ -101,7 +101,7 @@ double openEditorMs(const ImageBytes& picture) {
 
 double openBareMs(const ImageBytes& picture) {
     Stopwatch watch;
-    loadWindow(kBareWindow, false);
+    loadWindow(kBareWindow);
     setPicture(kBareBox, picture);
     onScreen();
     double ms = watch.elapsedMicroseconds() / 1000;

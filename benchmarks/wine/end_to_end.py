@@ -19,8 +19,10 @@ SMALL = (400, 300)
 # Points of the command path: the overlay is made and shown, its canvas paints
 # its first frame, Wine puts it on screen.
 COMMAND_PHASES = ["command", "canvas-paint-start", "canvas-paint-end", "canvas-painted"]
-# The new main window paints inside its showing, before loadWindow returns.
-RELEASE_PHASES = ["release", "capture-start", "kept-out", "copied", "hidden", "picture-shown"]
+# The new main window paints inside its showing, before loadWindow returns. The
+# capture's copy is the program's own: the screen's BitBlt, then GetDIBits.
+RELEASE_PHASES = ["release", "capture-start", "kept-out", "blitted", "copied", "hidden",
+                  "picture-shown"]
 
 
 def read_log(path):
@@ -68,7 +70,7 @@ class Run:
         log = read_log(self.log_path)
         release_at = next(i for i in range(release_mark, len(log)) if log[i][1] == "release")
         command = points_in_order(log, mark, COMMAND_PHASES, optional=COMMAND_PHASES[1:-1])
-        return command, points_in_order(log, release_at, RELEASE_PHASES)
+        return command, points_in_order(log, release_at, RELEASE_PHASES, optional=["blitted"])
 
 
 def phase_medians(samples, names):

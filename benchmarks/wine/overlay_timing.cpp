@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/global_state.h"
-#include "capture_phases.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
@@ -87,7 +86,7 @@ class OverlayBench {
 
     bool open() {
         if (!roundTrip_.open()) return fail("cannot read the screen");
-        loadWindow(OverlayWindow, false);
+        loadWindow(OverlayWindow);
         canvas_ = win32::findCanvas(画板1);
         overlay_ = static_cast<HWND>(windowHandle(OverlayWindow).value);
         if (!canvas_ || !overlay_) return fail("the overlay or its canvas did not open");
@@ -187,7 +186,7 @@ class OverlayBench {
     double timeMainWindowShown() {
         capturedImage = captureScreenRegion(smallArea());
         Stopwatch watch;
-        loadWindow(MainWindow, false);
+        loadWindow(MainWindow);
         finishFrame(true);
         double elapsed = watch.elapsedMicroseconds() / 1000;
         HWND main = static_cast<HWND>(windowHandle(MainWindow).value);
@@ -308,17 +307,12 @@ std::wstring saveName(const Options& options, const char* format) {
 }
 
 void runCaptureRound(OverlayBench& bench, OverlayTimings& timings, const Options& options) {
-    std::vector<double> shown, hidden, copied, blits, conversions, small, mainShown;
+    std::vector<double> shown, hidden, copied, small, mainShown;
     std::vector<std::vector<double>> saves(std::size(kSaveFormats));
     for (int i = 0; i < options.capturesPerRound; ++i) {
         shown.push_back(bench.timeCapture(true));
         // The capture above hid the overlay: these have no layered window.
         hidden.push_back(bench.timeCapture(false));
-        CapturePhaseTimes phases;
-        if (!timeCapturePhases(bench.width(), bench.height(), phases))
-            bench.fail("a capture step failed");
-        blits.push_back(phases.screenBlitMs);
-        conversions.push_back(phases.conversionMs);
         copied.push_back(bench.timePlainCopy());
         small.push_back(bench.timeSmallCapture());
         mainShown.push_back(bench.timeMainWindowShown());
@@ -328,8 +322,6 @@ void runCaptureRound(OverlayBench& bench, OverlayTimings& timings, const Options
     }
     timings.capture.addRound(shown);
     timings.captureWithoutOverlay.addRound(hidden);
-    timings.screenBlit.addRound(blits);
-    timings.conversion.addRound(conversions);
     timings.plainCopy.addRound(copied);
     timings.smallCaptureWithoutOverlay.addRound(small);
     timings.mainWindowShown.addRound(mainShown);

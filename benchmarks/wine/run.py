@@ -124,7 +124,7 @@ def phases_table(e2e, rows):
     lines = [header, "|" + "---|" * (header.count("|") - 1)]
     for (size, build), e in e2e.items():
         for label, key in rows:
-            cells = " | ".join("n/a" if e[key][s] is None else f"{e[key][s]:.1f}"
+            cells = " | ".join("n/a" if e[key].get(s) is None else f"{e[key][s]:.1f}"
                                for s in steps)
             lines.append(f"| {size} | {build} | {label} | {cells} |")
     return "\n".join(lines)

@@ -66,8 +66,6 @@ std::string jsonLine(const OverlayTimings& t) {
     add("capture_ms", t.capture.median());
     add("capture_without_overlay_ms", t.captureWithoutOverlay.median());
     add("memcpy_ms", t.plainCopy.median());
-    add("screen_blit_ms", t.screenBlit.median());
-    add("dib_conversion_ms", t.conversion.median());
     add("capture_ratio", ratio(t.capture, t.plainCopy));
     add("capture_without_overlay_ratio", ratio(t.captureWithoutOverlay, t.plainCopy));
     add("capture_over_bare_read", ratio(t.capture, t.captureWithoutOverlay));
@@ -92,8 +90,6 @@ std::string humanTable(const OverlayTimings& t) {
     text += row("empty frame (pump only)", "us", t.emptyFrame, -1);
     text += row("capture, overlay shown", t.capture);
     text += row("capture, no layered window", t.captureWithoutOverlay);
-    text += row("  of which screen BitBlt", t.screenBlit);
-    text += row("  of which GetDIBits 24-bit", t.conversion);
     text += row("memcpy of the same bytes", t.plainCopy);
     text += row("400x300 capture, no layered window", t.smallCaptureWithoutOverlay);
     text += row("new main window with 400x300", t.mainWindowShown);

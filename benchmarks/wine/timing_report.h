@@ -43,7 +43,6 @@ struct OverlayTimings {
     // Milliseconds per full-screen capture or copy.
     VariantSamples capture, captureWithoutOverlay, plainCopy;
     // The capture's own steps, without a layered window.
-    VariantSamples screenBlit, conversion;
     // Milliseconds for a 400x300 capture with no layered window, for a new main
     // window to show such a picture on screen with no overlay before it, and
     // to save a full-screen capture in each format the program writes.

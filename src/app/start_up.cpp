@@ -14,7 +14,7 @@ void releaseProgramState() {
 int programMain() {
     initGlobalState();
     setExitHandler(releaseProgramState);
-    loadWindow(MainWindow, false);
+    loadWindow(MainWindow);
     runMessageLoop();
     return 0;
 }

@@ -522,7 +522,7 @@ void openEditor(const WindowForm& opener, const ImageBytes& picture) {
         return;
     }
     pictureToOpen = std::move(*copy);
-    loadWindow(EditorWindow, false);
+    loadWindow(EditorWindow);
     pictureToOpen.release();
 }
 

@@ -1,6 +1,6 @@
 #include "image/bmp_reader.h"
 
-#include "image/bmp_encoder.h"
+#include "image/bmp_layout.h"
 
 namespace {
 

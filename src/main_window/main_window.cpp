@@ -34,7 +34,7 @@ void onMainWindowActivated() {
 }
 
 void onTakeScreenshotSelected() {
-    loadWindow(OverlayWindow, false);
+    loadWindow(OverlayWindow);
 }
 
 void onExitSelected() {

@@ -8,7 +8,6 @@ inline constexpr FileDialogSettings kPictureSaveDialog{.filter = L"位图文件|
                                                        .defaultExtension = L"BMP",
                                                        .overwritePrompt = true,
                                                        .pathMustExist = true,
-                                                       .fileMustExist = true,
                                                        .hideReadOnly = true};
 
 // Asks for a file with `dialog` and saves `image` there as its name's format

@@ -17,7 +17,7 @@ void onOverlayCreated() {
 
 void onOverlayWillBeDestroyed() {
     resetSelection();
-    loadWindow(MainWindow, false);
+    loadWindow(MainWindow);
 }
 
 void onCanvasLeftPress(int x, int y, int /*keys*/) {
@@ -45,8 +45,7 @@ constexpr const ControlForm* kControls[] = {&画板1};
 
 }  // namespace
 
-constexpr MenuForm 弹出菜单{
-    .text = L"弹出菜单", .items = kPopupItems, .hidden = true, .disabled = true};
+constexpr MenuForm 弹出菜单{.text = L"弹出菜单", .items = kPopupItems, .hidden = true};
 
 constexpr ControlForm 画板1{
     .kind = ControlKind::canvas,

@@ -1,34 +1,9 @@
 #include "overlay/selection_tracker.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <type_traits>
-
 #include "app/global_state.h"
 
-namespace {
-
-// wchar_t is signed on some targets; code units compare as unsigned values.
-std::uint32_t codeUnit(wchar_t c) {
-    return static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<wchar_t>>(c));
-}
-
-}  // namespace
-
-int compareText(std::wstring_view a, std::wstring_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const std::uint32_t left = codeUnit(a[i]);
-        const std::uint32_t right = codeUnit(b[i]);
-        if (left != right) return left < right ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
 bool isSelecting() {
-    return compareText(selectionState, kSelectingState) == 0;
+    return selectionState == kSelectingState;
 }
 
 namespace {

@@ -7,9 +7,7 @@
 
 inline constexpr std::wstring_view kSelectingState = L"左键按下";
 
-// Compares two texts code unit by code unit as unsigned values.
-int compareText(std::wstring_view a, std::wstring_view b);
-
+// Whether selectionState is exactly kSelectingState.
 bool isSelecting();
 void beginSelection(int x, int y);
 bool updateSelection(int x, int y);

@@ -49,8 +49,8 @@ struct MenuItemForm {
 struct MenuForm {
     std::wstring_view text;
     std::span<const MenuItemForm> items;
+    // Not in the menu bar; shown only as a popup.
     bool hidden = false;
-    bool disabled = false;
 };
 
 enum class ControlKind { label, pictureBox, fileDialog, canvas, markView, toolbar, textEntry };
@@ -117,7 +117,6 @@ struct FileDialogSettings {
     std::wstring_view defaultExtension;
     bool overwritePrompt = false;
     bool pathMustExist = false;
-    bool fileMustExist = false;
     bool hideReadOnly = false;
 };
 

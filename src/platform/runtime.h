@@ -37,8 +37,9 @@ struct WindowId {
 
 // Lifecycle
 void setExitHandler(Handler routine);
-// The instance opened, or the one brought to the front.
-WindowId loadWindow(const WindowForm& window, bool modal);
+// The instance opened, or the one brought to the front; returns with the
+// window open (no window here is modal).
+WindowId loadWindow(const WindowForm& window);
 void destroyWindow(const WindowForm& window);  // queued; carried out by the loop
 void destroyWindow(WindowId window);           // queued too
 // The window whose handler runs now (its own events, its controls', menus and

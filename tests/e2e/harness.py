@@ -166,9 +166,9 @@ class Harness:
 
     # ---- probe ---------------------------------------------------------
     def probe(self, command, *args):
-        # Asked again when Wine ended the probe before it ran, unless the
-        # command acts on a window and may already have done so.
-        tries = 1 if command == "command" else 3
+        # Asked again, once, when Wine ended the probe before it ran, unless
+        # the command acts on a window and may already have done so.
+        tries = 1 if command == "command" else 2
         code, result, said = self._probe_once(command, args)
         for _ in range(tries - 1):
             if result is not None or not ended_silently(code, said):

@@ -63,7 +63,8 @@ class Editor:
         view = Rect.of(self.view["rect"])
         # The capture's colours name the screen point they came from.
         cx, cy = view.center()
-        px, py = pattern.position_of(h.grab(cx, cy, 1, 1).pixel(0, 0))
+        beside = h.grab(cx, cy, 2, 1)
+        px, py = pattern.position_of(beside.pixel(0, 0), beside.pixel(1, 0))
         self.origin = (cx - (px - REGION.left), cy - (py - REGION.top))
 
     def screen(self, x, y):
@@ -310,8 +311,15 @@ def opened_by_double_click_and_menu(h):
     x, y = Rect.of(box["client"]).left + 30, Rect.of(box["client"]).top + 30
     h.move(x, y)
     h.xdotool("click", "--repeat", 2, "--delay", 80, 1)
-    first = wait_for(lambda: editors(h), "a double-click to open an editor")[0]
-    move_aside(h, Editor(h, first))
+    first = Editor(h, wait_for(lambda: editors(h), "a double-click to open an editor")[0])
+    # The second button of the toolbar is 矩形; its tooltip names its key.
+    toolbar = Rect.of(first.toolbar["rect"])
+    h.move(toolbar.left + 4 + 26 + 13, toolbar.top + 17)
+    h.move(toolbar.left + 4 + 26 + 14, toolbar.top + 18)
+    wait_for(lambda: [w for w in h.program_windows()
+                      if w["class"] == "tooltips_class32" and w["title"] == "矩形 (R)"],
+             "the tooltip 矩形 (R)")
+    move_aside(h, first)
     h.click(x, y, button=3)
     popup = h.wait_popup()
     items = wait_for(lambda: [i for i in h.menu_of(popup) if "rect" in i], "context menu items")
@@ -321,6 +329,108 @@ def opened_by_double_click_and_menu(h):
     # A new capture leaves the editors open.
     capture_by_hotkey(h, (200, 200), (260, 240))
     check(len(editors(h)) == 2, "a new capture closed an editor")
+
+
+def squares(image):
+    """For each colour of a grab, the box its pixels cover: (width, height, count)."""
+    boxes = {}
+    for y in range(image.height):
+        for x in range(image.width):
+            c = image.pixel(x, y)
+            x0, y0, x1, y1, n = boxes.get(c, (x, y, x, y, 0))
+            boxes[c] = (min(x0, x), min(y0, y), max(x1, x), max(y1, y), n + 1)
+    return {c: (x1 - x0 + 1, y1 - y0 + 1, n) for c, (x0, y0, x1, y1, n) in boxes.items()}
+
+
+def image_point_under(h, x, y):
+    px, py = pattern.position_of(h.grab(x, y, 1, 1).pixel(0, 0))
+    return px - REGION.left, py - REGION.top
+
+
+# The toolbar's table (src/editor/editor_window.cpp): ten tools, then after a
+# gap eight colours and 更多颜色…, the widths, undo and redo, the zoom.
+GAPS_BEFORE = {10, 19, 22, 24}
+MORE_COLOURS, BLUE_BUTTON, THICK = 18, 14, 21
+
+
+def button_centre(editor, index):
+    """The centre of toolbar button `index` (before the zoom label), at 96 dpi."""
+    toolbar = Rect.of(editor.toolbar["rect"])
+    x = 4 + 26 * index + 8 * sum(1 for g in GAPS_BEFORE if g <= index)
+    return toolbar.left + x + 13, toolbar.top + 4 + 13
+
+
+BLUE = (0x1E, 0x88, 0xE5)
+
+
+def colours_widths_and_drags_off_the_window(h):
+    _, editor = open_editor(h)
+    h.click(*button_centre(editor, MORE_COLOURS))
+    dialog = wait_for(lambda: editor.dialogs(), "the colour dialog")[0]
+    h.key("Escape")
+    wait_for(lambda: not editor.dialogs(), "the colour dialog to close")
+    h.key("r")
+    editor.drag((20, 20), (120, 80))
+    h.click(*button_centre(editor, BLUE_BUTTON))  # while the rectangle is selected
+    h.click(*button_centre(editor, THICK))
+    h.key("l")
+    editor.drag((20, 150), (120, 150))
+    # From inside the picture to beyond the window's corner.
+    h.key("r")
+    h.drag(editor.screen(300, 200), (h.screen[0] - 3, h.screen[1] - 3), steps=10)
+    saved = os.path.join(h.work, "styled.png")
+    editor.save(saved)
+    check_pixels(Picture(h, saved),
+                 [(70, 20, BLUE), (20, 50, BLUE), (70, 23, BLUE), (70, 26, untouched),
+                  (70, 147, BLUE), (70, 153, BLUE), (70, 157, untouched),
+                  (300, 250, BLUE), (350, 200, BLUE), (350, 250, untouched), (399, 299, untouched)],
+                 "restyled to blue and thick, a line drawn blue and thick, a box cut at the edge")
+    check(dialog["class"] == DIALOG_CLASS, f"the colour dialog is a {dialog['class']}")
+
+
+def zoom_and_scroll(h):
+    _, editor = open_editor(h)
+    pointer = editor.screen(200, 150)
+    h.move(*pointer)
+    for _ in range(3):
+        h.key("ctrl+equal")  # 125, 150, 200 %
+    wait_for(lambda: len(squares(h.grab(pointer[0], pointer[1], 20, 20))) <= 121,
+             "2:1 zoom")
+    # 800 x 600 in a view wider than that: centred across, scrolled down.
+    x, y = image_point_under(h, *pointer)
+    check(abs(y - 150) <= 1,
+          f"the zoom keys moved the point under the pointer from (200,150) to ({x},{y})")
+    blocks = squares(h.grab(pointer[0] - 10, pointer[1] - 10, 20, 20))
+    check(all(w <= 2 and hgt <= 2 and n <= 4 for w, hgt, n in blocks.values()) and
+          len(blocks) <= 121, f"at 200 % the pixels are not 2x2 squares: {len(blocks)} colours")
+
+    h.xdotool("keydown", "ctrl")
+    h.xdotool("click", 4)
+    h.xdotool("keyup", "ctrl")
+    wait_for(lambda: len(squares(h.grab(pointer[0], pointer[1], 30, 30))) <= 121, "3:1 zoom")
+    before = (x, y)
+    x, y = image_point_under(h, *pointer)
+    check(abs(x - before[0]) <= 1 and abs(y - before[1]) <= 1,
+          f"Ctrl+wheel moved the point under the pointer from {before} to ({x},{y})")
+
+    h.xdotool("click", 5)  # three lines of 20 pixels down: 20 image pixels at 300 %
+    wait_for(lambda: image_point_under(h, *pointer)[1] > y + 10, "the wheel to scroll down")
+    x2, y2 = image_point_under(h, *pointer)
+    check(abs(x2 - x) <= 1 and abs(y2 - y - 20) <= 2,
+          f"the wheel scrolled from ({x},{y}) to ({x2},{y2}), not 20 image pixels down")
+    h.xdotool("keydown", "shift")
+    h.xdotool("click", 5)
+    h.xdotool("keyup", "shift")
+    wait_for(lambda: image_point_under(h, *pointer)[0] > x2 + 10, "Shift+wheel to scroll right")
+
+    for _ in range(30):  # past 800 %: stays there
+        h.key("ctrl+equal")
+    wait_for(lambda: any(n == 64 for _, _, n in squares(h.grab(pointer[0], pointer[1], 24, 24)).values()),
+             "8x8 squares at 800 %")
+    for _ in range(30):  # past 10 %: stays there, the picture whole and small
+        h.key("ctrl+minus")
+    h.key("ctrl+1")
+    wait_for(lambda: image_point_under(h, *editor.screen(50, 50)) == (50, 50), "100 % again")
 
 
 def at_192_dpi(h):
@@ -353,5 +463,7 @@ SCENARIOS = [
     close_and_exit_questions,
     done_copy_and_the_main_window,
     opened_by_double_click_and_menu,
+    zoom_and_scroll,
+    colours_widths_and_drags_off_the_window,
     at_192_dpi,
 ]

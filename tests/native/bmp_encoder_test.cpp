@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,21 +142,20 @@ TEST(BmpEncoder, EveryWidthUpTo200StoresEveryPixel) {
     }
 }
 
-// The buffer is not zeroed on allocation, so padding must be written, not inherited.
-TEST(BmpEncoder, PaddingIsZeroEvenInReusedMemory) {
-    constexpr std::int32_t width = 333;  // 999 pixel bytes, one padding byte per row
-    constexpr std::int32_t height = 40;
-    const std::size_t size = bmpFileSize(width, height);
-    {
-        auto dirty = std::make_unique<std::uint8_t[]>(size);
-        std::fill_n(dirty.get(), size, 0xA5);
-        volatile std::uint8_t keep = dirty[size - 1];
-        (void)keep;
-    }
-    const std::vector<std::uint8_t> file =
-        toVector(encodeBmp24(width, height, distinctGrid(width, height)));
-    for (std::int32_t row = 0; row < height; ++row) {
-        EXPECT_EQ(file[kBmpHeaderSize + (row + 1) * bmpRowStride(width) - 1], 0) << "row " << row;
+// The encoder writes into memory it does not clear first, so padding must be
+// written, not inherited: a buffer full of 0xA5 is handed to it directly.
+TEST(BmpEncoder, PaddingIsZeroInADirtyBuffer) {
+    for (std::int32_t width : {1, 2, 3, 333}) {  // 1, 2, 3 and 1 padding bytes a row
+        SCOPED_TRACE(width);
+        constexpr std::int32_t height = 3;
+        std::vector<std::uint8_t> file(bmpFileSize(width, height), 0xA5);
+        encodeBmp24Into(width, height, distinctGrid(width, height), file);
+        const std::size_t used = 3 * static_cast<std::size_t>(width);
+        for (std::int32_t row = 0; row < height; ++row) {
+            const std::size_t start = kBmpHeaderSize + row * bmpRowStride(width);
+            for (std::size_t at = start + used; at < start + bmpRowStride(width); ++at)
+                EXPECT_EQ(file[at], 0) << "row " << row << ", byte " << at - start;
+        }
     }
 }
 

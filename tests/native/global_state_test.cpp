@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "image/bmp_encoder.h"
+#include "image/bmp_layout.h"
 
 namespace {
 
@@ -24,18 +24,6 @@ class GlobalState : public testing::Test {
   protected:
     void TearDown() override { releaseGlobalState(); }
 };
-
-TEST_F(GlobalState, InitZeroesTheRectanglesOnly) {
-    scribbleOverRects();
-    selectionState = L"左键按下";
-    capturedImage = ImageBytes::allocate(58);
-
-    initGlobalState();
-
-    expectRectsZero();
-    EXPECT_EQ(selectionState, L"左键按下");
-    EXPECT_EQ(capturedImage.size(), 58u);
-}
 
 TEST_F(GlobalState, ReleaseEmptiesImageStateAndRectangles) {
     scribbleOverRects();

@@ -168,6 +168,26 @@ TEST(EditSession, APenStrokeKeepsItsEndsAndIsSmoothed) {
     EXPECT_EQ(points[1], (MarkPoint{10, 5}));
 }
 
+TEST(EditSession, ATenThousandPointStrokeIsOneStepAndAMoveByNothingIsNone) {
+    EditSession session;
+    session.setTool(EditorTool::highlighter);
+    session.press({0, 0}, 0, kTolerance);
+    for (int i = 1; i <= 10000; ++i)
+        session.drag({static_cast<float>(i % 500), static_cast<float>(i / 500)}, 0);
+    session.release({600, 600}, 0);
+    ASSERT_EQ(session.document().marks().size(), 1u);
+    EXPECT_EQ(std::get<HighlighterMark>(session.document().marks()[0]->shape).points.size(),
+              10002u);
+    std::uint64_t drawn = session.document().revision();
+    session.setTool(EditorTool::select);
+    session.press({600, 600}, 0, kTolerance);
+    session.drag({650, 640}, 0);
+    session.release({600, 600}, 0);  // back where it started
+    EXPECT_EQ(session.document().revision(), drawn);
+    EXPECT_TRUE(session.undo());
+    EXPECT_FALSE(session.undo());
+}
+
 TEST(MarkGeometry, HitsTheOutlineNotTheInsideAndTheTopmostWins) {
     std::vector<MarkRef> marks = {
         std::make_shared<const Mark>(rectangle({0, 0}, {100, 100})),

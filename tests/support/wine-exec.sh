@@ -25,11 +25,15 @@ run() {
 run "$@"
 code=$?
 # Every program run here prints something; Wine, rarely, ends a process with 1
-# before it starts and prints nothing. That one case is run again.
+# before it starts and prints nothing. That one case is run again, once: a
+# second silent end fails the test.
 if [ "$code" -eq 1 ] && [ ! -s "$output" ]; then
     echo "wine-exec.sh: $(basename "$exe") ended with 1 and no output; running it again"
     run "$@"
     code=$?
+    if [ "$code" -eq 1 ] && [ ! -s "$output" ]; then
+        echo "wine-exec.sh: $(basename "$exe") ended with 1 and no output again; failing"
+    fi
 fi
 cat "$output"
 exit "$code"

@@ -53,7 +53,7 @@ struct PointerStep {
 class CanvasEquivalence : public testing::Test {
   protected:
     void SetUp() override {
-        loadWindow(OverlayWindow, false);
+        loadWindow(OverlayWindow);
         canvas_ = win32::findCanvas(画板1);
         ASSERT_NE(canvas_, nullptr);
         size_ = canvas_->bufferSize();

@@ -70,7 +70,7 @@ class OverlayCapture : public testing::Test {
         initGlobalState();
         // Nothing of the program is on screen yet.
         beneath_ = expectedBmp({40, 30, 300, 200});
-        loadWindow(OverlayWindow, false);
+        loadWindow(OverlayWindow);
         canvas_ = win32::findCanvas(画板1);
         ASSERT_NE(canvas_, nullptr);
         pumpMessages();
@@ -193,7 +193,7 @@ TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
     auto bareRead = std::chrono::steady_clock::now() - readStart;
 
     initGlobalState();
-    loadWindow(OverlayWindow, false);
+    loadWindow(OverlayWindow);
     pumpMessages();
     auto start = std::chrono::steady_clock::now();
     ImageBytes image = captureScreenRegion({0, 0, w, h});

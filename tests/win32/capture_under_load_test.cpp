@@ -84,7 +84,7 @@ TEST(CaptureUnderLoad, FiftyCapturesInARowHoldNothingOfTheOverlay) {
     int clean = 0;
     for (int capture = 1; capture <= kCaptures; ++capture) {
         SCOPED_TRACE(capture);
-        loadWindow(OverlayWindow, false);
+        loadWindow(OverlayWindow);
         win32::CanvasControl* canvas = win32::findCanvas(画板1);
         ASSERT_NE(canvas, nullptr);
         // The crosshair and circle through the probe, drawn as a pointer move draws them.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -98,7 +99,7 @@ class WindowDpi : public testing::Test {
     void SetUp() override {
         win32::becomeDpiAware();
         initGlobalState();
-        loadWindow(MainWindow, false);
+        loadWindow(MainWindow);
         main_ = hwndOf(MainWindow);
         ASSERT_NE(main_, nullptr);
         test_screen::pumpMessages();
@@ -158,33 +159,71 @@ TEST_F(WindowDpi, FontFallbackScalesTheSystemFontAsTheDpiAwareCallDoes) {
     }
 }
 
+// Fakes of the two newer awareness calls: what they were asked, and what they answer.
+struct AwarenessFakes {
+    std::vector<std::string> calls;
+    BOOL contextResult = TRUE;
+    DWORD contextError = ERROR_SUCCESS;
+    HRESULT awarenessResult = S_OK;
+} fakes;
+
+BOOL WINAPI fakeSetProcessDpiAwarenessContext(win32::DpiAwarenessContext context) {
+    fakes.calls.push_back(context == win32::perMonitorAwareV2Context() ? "context v2"
+                                                                       : "context other");
+    ::SetLastError(fakes.contextError);
+    return fakes.contextResult;
+}
+
+HRESULT WINAPI fakeSetProcessDpiAwareness(win32::ProcessDpiAwareness awareness) {
+    fakes.calls.push_back(awareness == win32::ProcessDpiAwareness::perMonitorAware ? "per monitor"
+                                                                                   : "other");
+    return fakes.awarenessResult;
+}
+
 struct AwarenessCase {
     const char* name;
-    std::vector<const char*> hidden;
-    win32::DpiAwarenessCall call;
+    bool hasContextCall;
+    BOOL contextResult;
+    DWORD contextError;
+    bool hasAwarenessCall;
+    HRESULT awarenessResult;
+    std::vector<std::string> calls;
 };
 
-// Once one call has set the awareness the others answer "access denied",
-// which counts as done. A system that has the newest call but not version 2 of
-// per-monitor awareness (Wine 8) takes the next one.
-TEST_F(WindowDpi, AwarenessTakesTheNewestCallTheSystemOffers) {
-    auto isValid =
-        user32Function<BOOL WINAPI(win32::DpiAwarenessContext)>("IsValidDpiAwarenessContext");
-    const bool version2 = isValid && isValid(win32::perMonitorAwareV2Context());
+// The newest call the system offers is made; "access denied" means the
+// awareness is set already and ends the search; a system with the newest call
+// but not version 2 of per-monitor awareness (Wine 8) is asked the next one.
+TEST_F(WindowDpi, AwarenessAsksTheNewestCallTheSystemOffers) {
     const AwarenessCase cases[] = {
-        {"all there",
-         {},
-         version2 ? win32::DpiAwarenessCall::perMonitorV2 : win32::DpiAwarenessCall::perMonitor},
-        {"before 10 1703", {"SetProcessDpiAwarenessContext"}, win32::DpiAwarenessCall::perMonitor},
-        {"before 8.1",
-         {"SetProcessDpiAwarenessContext", "SetProcessDpiAwareness"},
-         win32::DpiAwarenessCall::systemDpiAware},
+        {"10 1703 and later", true, TRUE, ERROR_SUCCESS, true, S_OK, {"context v2"}},
+        {"set by the manifest", true, FALSE, ERROR_ACCESS_DENIED, true, S_OK, {"context v2"}},
+        {"no version 2",
+         true,
+         FALSE,
+         ERROR_INVALID_PARAMETER,
+         true,
+         S_OK,
+         {"context v2", "per monitor"}},
+        {"8.1 to 10 1607", false, TRUE, ERROR_SUCCESS, true, S_OK, {"per monitor"}},
+        {"7 and 8", false, TRUE, ERROR_SUCCESS, false, S_OK, {}},
     };
     for (const AwarenessCase& c : cases) {
         SCOPED_TRACE(c.name);
         win32::showSystemFunctions();
-        for (const char* name : c.hidden) win32::hideSystemFunction(name);
-        EXPECT_EQ(win32::becomeDpiAware(), c.call);
+        fakes = {{}, c.contextResult, c.contextError, c.awarenessResult};
+        if (c.hasContextCall)
+            win32::replaceSystemFunction(
+                "SetProcessDpiAwarenessContext",
+                reinterpret_cast<FARPROC>(fakeSetProcessDpiAwarenessContext));
+        else
+            win32::hideSystemFunction("SetProcessDpiAwarenessContext");
+        if (c.hasAwarenessCall)
+            win32::replaceSystemFunction("SetProcessDpiAwareness",
+                                         reinterpret_cast<FARPROC>(fakeSetProcessDpiAwareness));
+        else
+            win32::hideSystemFunction("SetProcessDpiAwareness");
+        win32::becomeDpiAware();
+        EXPECT_EQ(fakes.calls, c.calls);
         EXPECT_TRUE(::IsProcessDPIAware());
     }
 }
@@ -222,7 +261,7 @@ TEST_F(WindowDpi, DpiChangeTakesTheSuggestedRectangleAndLaysOutFromTheForm) {
 }
 
 TEST_F(WindowDpi, OverlayKeepsCoveringTheScreenOnADpiChange) {
-    loadWindow(OverlayWindow, false);
+    loadWindow(OverlayWindow);
     test_screen::pumpMessages();
     HWND overlay = hwndOf(OverlayWindow);
     ASSERT_NE(overlay, nullptr);

@@ -54,7 +54,7 @@ void onBWillBeDestroyed() {
 
 void onMenuSwap() {
     log("swap selected");
-    loadWindow(windowB, false);
+    loadWindow(windowB);
     log("swap handler returns");
 }
 void onMenuEnd() {
@@ -109,15 +109,15 @@ int programMain() {
         return 0;
     }
     if (scenario == L"fatal") {
-        loadWindow(unbuildableWindow, false);
+        loadWindow(unbuildableWindow);
         log("returned from a fatal error");
         return 0;
     }
-    loadWindow(windowA, false);
+    loadWindow(windowA);
     if (scenario == L"destroyed-before-loop") {
         ::SendMessageW(handleA, WM_CLOSE, 0, 0);
         log("A closed before the loop");
-        loadWindow(windowB, false);  // its created handler asks for A, which is gone
+        loadWindow(windowB);  // its created handler asks for A, which is gone
         ::PostMessageW(handleB, WM_CLOSE, 0, 0);
     } else if (scenario == L"close-last") {
         ::PostMessageW(handleA, WM_CLOSE, 0, 0);

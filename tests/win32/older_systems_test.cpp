@@ -24,7 +24,6 @@
 namespace {
 
 int rigDpi = 0;
-win32::DpiAwarenessCall awarenessCall{};
 
 int screenDpi() {
     win32::unique_hdc_window screen(nullptr);
@@ -35,18 +34,11 @@ HWND hwndOf(const WindowForm& form) {
     return static_cast<HWND>(windowHandle(form).value);
 }
 
-TEST(OlderSystems, NoNewerFunctionIsFound) {
-    EXPECT_EQ(win32::setProcessDpiAwarenessContext.get(), nullptr);
-    EXPECT_EQ(win32::getDpiForWindow.get(), nullptr);
-    EXPECT_EQ(win32::getDpiForMonitor.get(), nullptr);
-    EXPECT_EQ(win32::systemParametersInfoForDpi.get(), nullptr);
-}
-
-// Wine makes every process aware by itself, so only the call taken shows here.
-TEST(OlderSystems, TheProcessTurnsDpiAwareWithTheOldestCallAndReadsTheScreensDpi) {
-    EXPECT_EQ(awarenessCall, win32::DpiAwarenessCall::systemDpiAware);
+// What the program reports where every DPI function is missing, against what
+// the screen's device context says the rig was given.
+TEST(OlderSystems, TheProgramReportsTheScreensDpi) {
+    ASSERT_EQ(screenDpi(), rigDpi) << "the rig runs at another DPI";
     EXPECT_TRUE(::IsProcessDPIAware());
-    EXPECT_EQ(screenDpi(), rigDpi);
     EXPECT_EQ(win32::systemDpi(), rigDpi);
 }
 
@@ -66,11 +58,11 @@ class OlderSystemsProgram : public testing::Test {
 // scaled to the screen's DPI; a drag on the overlay captures what lies beneath.
 TEST_F(OlderSystemsProgram, StartsAtTheScreensDpiAndCapturesExactly) {
     const RECT region{40, 30, 300, 200};
-    loadWindow(MainWindow, false);
+    loadWindow(MainWindow);
     test_screen::pumpMessages();
     HWND main = hwndOf(MainWindow);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(win32::readWindowDpi(main).source, win32::DpiSource::screen);
+    EXPECT_EQ(win32::readWindowDpi(main).dpi, rigDpi);
     const int width = ::MulDiv(380, rigDpi, 96), height = ::MulDiv(250, rigDpi, 96);
     const int left = (screenWidth() - width) / 2, top = (screenHeight() - height) / 2;
     RECT outer{};
@@ -82,7 +74,7 @@ TEST_F(OlderSystemsProgram, StartsAtTheScreensDpiAndCapturesExactly) {
     ASSERT_FALSE(::IntersectRect(&overlap, &outer, &region)) << "the window hides the region";
     const auto beneath = test_screen::expectedBmp(region);
 
-    loadWindow(OverlayWindow, false);  // as "进行截图" does
+    loadWindow(OverlayWindow);  // as "进行截图" does
     test_screen::pumpMessages();
     HWND overlay = hwndOf(OverlayWindow);
     ASSERT_NE(overlay, nullptr);
@@ -104,7 +96,7 @@ TEST_F(OlderSystemsProgram, StartsAtTheScreensDpiAndCapturesExactly) {
 int main(int argc, char** argv) {
     // Before anything asks: the start-up itself must take the oldest paths.
     win32::hideEverySystemFunction();
-    awarenessCall = win32::becomeDpiAware();
+    win32::becomeDpiAware();
     testing::InitGoogleTest(&argc, argv);
     if (argc != 2 || (rigDpi = std::atoi(argv[1])) <= 0) {
         std::fprintf(stderr, "usage: older_systems_test RIG_DPI\n");

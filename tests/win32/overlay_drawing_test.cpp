@@ -41,7 +41,7 @@ struct DrawingCase {
 class OverlayDrawing : public testing::TestWithParam<DrawingCase> {
   protected:
     void SetUp() override {
-        loadWindow(OverlayWindow, false);
+        loadWindow(OverlayWindow);
         canvas_ = win32::findCanvas(画板1);
         ASSERT_NE(canvas_, nullptr);
     }

@@ -113,7 +113,7 @@ class TextEntry : public ::testing::Test {
         committed.clear();
         cancelled = 0;
         keyCommandsRun = 0;
-        window_ = loadWindow(kForm, false);
+        window_ = loadWindow(kForm);
         ASSERT_TRUE(window_);
         pumpFor(100);
         openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"");

@@ -97,8 +97,8 @@ class WindowInstances : public ::testing::Test {
 };
 
 TEST_F(WindowInstances, EachLoadOfAManyInstanceFormOpensAnotherWindow) {
-    WindowId first = loadWindow(kManyForm, false);
-    WindowId second = loadWindow(kManyForm, false);
+    WindowId first = loadWindow(kManyForm);
+    WindowId second = loadWindow(kManyForm);
     ASSERT_TRUE(first);
     ASSERT_TRUE(second);
     EXPECT_NE(first, second);
@@ -110,16 +110,16 @@ TEST_F(WindowInstances, EachLoadOfAManyInstanceFormOpensAnotherWindow) {
 }
 
 TEST_F(WindowInstances, ASingleInstanceFormIsBroughtBackNotOpenedAgain) {
-    WindowId first = loadWindow(kSingleForm, false);
-    WindowId again = loadWindow(kSingleForm, false);
+    WindowId first = loadWindow(kSingleForm);
+    WindowId again = loadWindow(kSingleForm);
     EXPECT_TRUE(first);
     EXPECT_EQ(first, again);
     EXPECT_EQ(win32::runtime().openWindows.size(), 1u);
 }
 
 TEST_F(WindowInstances, HandlersActOnTheirOwnInstance) {
-    WindowId first = loadWindow(kManyForm, false);
-    WindowId second = loadWindow(kManyForm, false);
+    WindowId first = loadWindow(kManyForm);
+    WindowId second = loadWindow(kManyForm);
     // Each created handler laid out its own label, not the newest window's.
     EXPECT_EQ(labelPosition(first).x, 10);
     EXPECT_EQ(labelPosition(second).x, 20);
@@ -136,9 +136,9 @@ TEST_F(WindowInstances, HandlersActOnTheirOwnInstance) {
 }
 
 TEST_F(WindowInstances, DestroyingByIdClosesThatInstanceOnly) {
-    WindowId first = loadWindow(kManyForm, false);
-    WindowId second = loadWindow(kManyForm, false);
-    WindowId third = loadWindow(kManyForm, false);
+    WindowId first = loadWindow(kManyForm);
+    WindowId second = loadWindow(kManyForm);
+    WindowId third = loadWindow(kManyForm);
     destroyWindow(second);
     pumpUntil([] { return !destroyedIds.empty(); });
     EXPECT_EQ(destroyedIds, (std::vector<WindowId>{second}));
@@ -146,13 +146,13 @@ TEST_F(WindowInstances, DestroyingByIdClosesThatInstanceOnly) {
     EXPECT_FALSE(windowIsOpen(second));
     EXPECT_TRUE(windowIsOpen(third));
     // An id is never given again, so a closed one stays closed.
-    WindowId fourth = loadWindow(kManyForm, false);
+    WindowId fourth = loadWindow(kManyForm);
     EXPECT_NE(fourth, second);
     EXPECT_FALSE(windowIsOpen(second));
 }
 
 TEST_F(WindowInstances, NoEventWindowOutsideHandlers) {
-    loadWindow(kManyForm, false);
+    loadWindow(kManyForm);
     EXPECT_FALSE(eventWindow());
     EXPECT_FALSE(windowIsOpen(WindowId{}));
 }

@@ -23,7 +23,7 @@ TEST(WindowOpacity, AddsTheLayeredStyleAndSetsTheLevel) {
     const OpacityCase cases[] = {{50, 50}, {0, 0}, {255, 255}, {-1, 255}, {256, 255}};
     for (const OpacityCase& c : cases) {
         SCOPED_TRACE(c.level);
-        ASSERT_TRUE(loadWindow(kForm, false));
+        ASSERT_TRUE(loadWindow(kForm));
         HWND hwnd = static_cast<HWND>(windowHandle(kForm).value);
         const LONG_PTR before = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
         ASSERT_TRUE(before & WS_EX_APPWINDOW);

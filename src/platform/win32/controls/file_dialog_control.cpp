@@ -1,8 +1,9 @@
 #include "platform/win32/controls/file_dialog_control.h"
 
-#include <commdlg.h>
+#include <cderr.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,6 @@ std::wstring dialogFilter(std::wstring_view formFilter) {
 }
 
 DWORD dialogFlags(const FileDialogSettings& settings) {
-    // A save dialog does not apply "file must exist": a new name is accepted.
     // The chosen folder must not stay the process's current one, which would
     // keep a removable drive from being ejected.
     DWORD flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_LONGNAMES | OFN_NOCHANGEDIR;
@@ -35,7 +35,33 @@ DWORD dialogFlags(const FileDialogSettings& settings) {
     return flags;
 }
 
+// What the user can make of the errors the dialog gives for what it was handed.
+const wchar_t* dialogFailureReason(DWORD error) {
+    switch (error) {
+        case FNERR_INVALIDFILENAME:
+            return L"文件名无效。";
+        case FNERR_BUFFERTOOSMALL:
+            return L"文件名太长。";
+        case CDERR_MEMALLOCFAILURE:
+        case CDERR_MEMLOCKFAILURE:
+            return L"内存不足。";
+        default:
+            return L"系统的对话框出错。";
+    }
+}
+
 }  // namespace
+
+SaveDialogCalls& saveDialogCalls() {
+    static SaveDialogCalls calls;
+    return calls;
+}
+
+std::wstring describeDialogFailure(DWORD error) {
+    wchar_t code[32];
+    std::swprintf(code, std::size(code), L"（错误代码 0x%04X）", static_cast<unsigned>(error));
+    return std::wstring(L"无法打开保存对话框\n\n") + dialogFailureReason(error) + code;
+}
 
 bool FileDialogControl::show() {
     const FileDialogSettings& settings = form_.fileDialog;
@@ -54,9 +80,16 @@ bool FileDialogControl::show() {
     dialog.lpstrDefExt = defaultExtension.empty() ? nullptr : defaultExtension.c_str();
     dialog.Flags = dialogFlags(settings);
 
-    accepted_ = ::GetSaveFileNameW(&dialog) != 0;
-    if (accepted_) fileName_.assign(path.data());
-    return accepted_;
+    if (saveDialogCalls().getSaveFileName(&dialog)) {
+        fileName_.assign(path.data());
+        return true;
+    }
+    // Zero: the user cancelled.
+    if (DWORD error = saveDialogCalls().extendedError()) {
+        std::wstring text = describeDialogFailure(error);
+        ::MessageBoxW(owner_, text.c_str(), L"保存图片", MB_OK | MB_ICONERROR);
+    }
+    return false;
 }
 
 }  // namespace win32

@@ -1,10 +1,22 @@
 #pragma once
 
+#include <windows.h>
+// After windows.h.
+#include <commdlg.h>
+
 #include <string>
 
 #include "platform/win32/controls/control.h"
 
 namespace win32 {
+
+// The common dialog's two calls, replaceable so that a test can make the
+// dialog fail to open.
+struct SaveDialogCalls {
+    BOOL(WINAPI* getSaveFileName)(OPENFILENAMEW* dialog) = ::GetSaveFileNameW;
+    DWORD(WINAPI* extendedError)() = ::CommDlgExtendedError;
+};
+SaveDialogCalls& saveDialogCalls();
 
 // The common save dialog: no window of its own; it keeps the file name accepted
 // last in this window instance.
@@ -14,16 +26,17 @@ class FileDialogControl final : public Control {
     void create(HWND parent, int) override { owner_ = parent; }
     HWND hwnd() const override { return nullptr; }
 
-    // Shows the dialog modal to its window; true when closed with OK.
+    // Shows the dialog modal to its window; true when closed with OK. A dialog
+    // that fails to open says so in a message box and gives false, as a cancel does.
     bool show();
     const std::wstring& fileName() const { return fileName_; }
-    // Whether the last dialog was closed with OK.
-    bool accepted() const { return accepted_; }
 
   private:
     HWND owner_ = nullptr;
     std::wstring fileName_;
-    bool accepted_ = false;
 };
+
+// "无法打开保存对话框" and what the dialog's error code `error` means.
+std::wstring describeDialogFailure(DWORD error);
 
 }  // namespace win32

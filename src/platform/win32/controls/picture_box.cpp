@@ -3,11 +3,13 @@
 #include <windowsx.h>
 
 #include <cstring>
+#include <string>
 
 #include "image/bmp_reader.h"
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
+#include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/runtime/runtime_state.h"
@@ -17,6 +19,11 @@ namespace win32 {
 namespace {
 constexpr wchar_t kClassName[] = L"HuyouxingPictureBox";
 
+void reportUnshownPicture(HWND box, DWORD error) {
+    std::wstring text = L"无法显示图片\n\n" + systemReason(error);
+    ::MessageBoxW(box ? ::GetAncestor(box, GA_ROOT) : nullptr, text.c_str(), L"显示图片",
+                  MB_OK | MB_ICONERROR);
+}
 }  // namespace
 
 void PictureBox::create(HWND parent, int dpi) {
@@ -41,11 +48,20 @@ void PictureBox::applyDpi(int dpi) {
 void PictureBox::setPicture(std::span<const std::uint8_t> file) {
     picture_.reset();
     pictureSize_ = {};
-    if (auto view = readBmp24(file)) {
-        picture_ = makeBitmap24(*view);
-        if (picture_) pictureSize_ = {view->width, view->height};
-    }
+    if (!file.empty()) showPicture(file);
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void PictureBox::showPicture(std::span<const std::uint8_t> file) {
+    std::optional<Bmp24View> view = readBmp24(file);
+    if (!view) return reportUnshownPicture(hwnd(), ERROR_INVALID_DATA);
+    ::SetLastError(ERROR_SUCCESS);
+    picture_ = makeBitmap24(*view);
+    if (!picture_) {
+        DWORD error = ::GetLastError();
+        return reportUnshownPicture(hwnd(), error ? error : ERROR_NOT_ENOUGH_MEMORY);
+    }
+    pictureSize_ = {view->width, view->height};
 }
 
 void PictureBox::setHint(std::wstring_view text) {

@@ -20,7 +20,9 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
 
     void applyDpi(int dpi) override;
 
-    // Decodes `file` afresh; anything that is not a valid 24-bit BMP removes the picture.
+    // Decodes `file` afresh. An empty file removes the picture; one that cannot
+    // be shown (not a 24-bit BMP, no memory for its bitmap) removes it too and
+    // says so in a message box owned by the box's window.
     void setPicture(std::span<const std::uint8_t> file);
     // Shown in grey, centred in the part of the box its window shows, while
     // there is no picture; also the box's window text, for screen readers.
@@ -29,6 +31,7 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
   private:
     friend class WindowBase<PictureBox>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void showPicture(std::span<const std::uint8_t> file);
     void onPaint();
     void onDoubleClick(LPARAM lParam, WPARAM wParam);
     void drawHint(HDC dc);

@@ -46,13 +46,20 @@ void ToolbarControl::create(HWND parent, int dpi) {
                            b.top, b.width, b.height, parent, nullptr, ::GetModuleHandleW(nullptr),
                            static_cast<WindowBase*>(this)))
         fatalLastError(L"CreateWindowExW(toolbar)");
+    applyDpi(dpi);
+}
+
+// Made when the pointer first comes over the toolbar, not before the window's
+// first frame.
+void ToolbarControl::createTooltips() {
+    if (tooltips_ || !hwnd()) return;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
-    applyDpi(dpi);
+    addTooltips();
 }
 
 void ToolbarControl::applyDpi(int dpi) {
@@ -195,6 +202,13 @@ void ToolbarControl::onPaint() {
 }
 
 void ToolbarControl::onMove(POINT point) {
+    if (!tooltips_) {
+        createTooltips();
+        // The tooltip sees moves from now on; this one it is given.
+        MSG move{hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y)};
+        if (tooltips_)
+            ::SendMessageW(tooltips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+    }
     int hot = buttonAt(point);
     if (!tracking_) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd(), 0};

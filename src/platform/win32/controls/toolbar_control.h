@@ -40,6 +40,7 @@ class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
     void onMove(POINT point);
     void layOut();
     void addTooltips();
+    void createTooltips();
     int buttonAt(POINT point) const;
     int indexOf(const ToolButtonForm& button) const;
     void invalidate(int index);

@@ -4,19 +4,18 @@
 
 namespace win32 {
 
-DpiAwarenessCall becomeDpiAware() {
+void becomeDpiAware() {
     // Access denied: the manifest has set the awareness already.
     if (auto setContext = setProcessDpiAwarenessContext.get()) {
         if (setContext(perMonitorAwareV2Context()) || ::GetLastError() == ERROR_ACCESS_DENIED)
-            return DpiAwarenessCall::perMonitorV2;
+            return;
     }
     if (auto setAwareness = setProcessDpiAwareness.get()) {
         HRESULT result = setAwareness(ProcessDpiAwareness::perMonitorAware);
-        if (SUCCEEDED(result) || result == E_ACCESSDENIED) return DpiAwarenessCall::perMonitor;
+        if (SUCCEEDED(result) || result == E_ACCESSDENIED) return;
     }
     // Windows 7 and 8 have one DPI for the whole desktop.
     ::SetProcessDPIAware();
-    return DpiAwarenessCall::systemDpiAware;
 }
 
 }  // namespace win32

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/foundation/unique_handles.h"
@@ -10,13 +11,14 @@ namespace win32 {
 
 namespace {
 
-struct HiddenFunctions {
-    std::vector<std::string> names;
-    bool all = false;
+struct TestedFunctions {
+    std::vector<std::string> hiddenNames;
+    bool allHidden = false;
+    std::vector<std::pair<std::string, FARPROC>> fakes;
 };
 
-HiddenFunctions& hidden() {
-    static HiddenFunctions functions;
+TestedFunctions& tested() {
+    static TestedFunctions functions;
     return functions;
 }
 
@@ -51,23 +53,33 @@ FARPROC findSystemFunction(SystemLibrary library, const char* name) {
 }
 
 void hideSystemFunction(const char* name) {
-    hidden().names.emplace_back(name);
+    tested().hiddenNames.emplace_back(name);
 }
 
 void hideEverySystemFunction() {
-    hidden().all = true;
+    tested().allHidden = true;
+}
+
+void replaceSystemFunction(const char* name, FARPROC fake) {
+    tested().fakes.emplace_back(name, fake);
 }
 
 void showSystemFunctions() {
-    hidden() = {};
+    tested() = {};
 }
 
 bool systemFunctionHidden(const char* name) {
-    const HiddenFunctions& functions = hidden();
-    if (functions.all) return true;
-    for (const std::string& hiddenName : functions.names)
+    const TestedFunctions& functions = tested();
+    if (functions.allHidden) return true;
+    for (const std::string& hiddenName : functions.hiddenNames)
         if (hiddenName == name) return true;
     return false;
+}
+
+FARPROC systemFunctionReplacement(const char* name) {
+    for (const auto& [fakeName, fake] : tested().fakes)
+        if (fakeName == name) return fake;
+    return nullptr;
 }
 
 }  // namespace win32

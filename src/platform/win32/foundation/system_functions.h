@@ -38,16 +38,20 @@ class SystemFunction {
     mutable bool lookedUp_ = false;
 };
 
-// Testing only: make functions look missing, as on an older system. Hidden
-// functions stay hidden until showSystemFunctions().
+// Testing only: make functions look missing, as on an older system, or stand a
+// fake in for one, which sees the calls made. Both last until showSystemFunctions().
 void hideSystemFunction(const char* name);
 void hideEverySystemFunction();
+void replaceSystemFunction(const char* name, FARPROC fake);
 void showSystemFunctions();
 bool systemFunctionHidden(const char* name);
+FARPROC systemFunctionReplacement(const char* name);  // null when none
 
 template <typename Function>
 Function* SystemFunction<Function>::get() const {
     if (systemFunctionHidden(name_)) return nullptr;
+    if (FARPROC fake = systemFunctionReplacement(name_))
+        return reinterpret_cast<Function*>(reinterpret_cast<void*>(fake));
     if (!lookedUp_) {
         address_ = findSystemFunction(library_, name_);
         lookedUp_ = true;

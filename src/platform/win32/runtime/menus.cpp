@@ -45,8 +45,8 @@ unique_hmenu buildMenuBar(const WindowForm& form, MenuCommands& commands) {
         }
         unique_hmenu popup = buildPopup(*menu, commands);
         std::wstring text(menu->text);
-        UINT flags = MF_POPUP | MF_STRING | (menu->disabled ? MF_GRAYED : MF_ENABLED);
-        if (!::AppendMenuW(bar.get(), flags, reinterpret_cast<UINT_PTR>(popup.get()), text.c_str()))
+        if (!::AppendMenuW(bar.get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup.get()),
+                           text.c_str()))
             fatalLastError(L"AppendMenuW");
         popup.release();  // owned by the bar from here on
     }

@@ -53,7 +53,7 @@ void setExitHandler(Handler routine) {
     runtime().exitHandler = routine;
 }
 
-WindowId loadWindow(const WindowForm& form, bool /*modal: every window here is modeless*/) {
+WindowId loadWindow(const WindowForm& form) {
     forgetScreenSize();  // a new window is laid out on the display as it is now
     if (TopLevelWindow* existing = form.manyInstances ? nullptr : findWindow(form)) {
         if (!existing->destroyPending()) {
