@@ -2,7 +2,7 @@
 # Every benchmark in one command: the overlay's pointer moves and the capture
 # under Wine at 1280x720, 1920x1080 and 3840x2160, the program end to end (its
 # benchmark build, driven with xdotool), the PNG encode of a desktop capture
-# against ImageMagick's, then the native BMP encode against memcpy. Prints it
+# against ImageMagick's, then the editor under Wine. Prints it
 # all, with a met/MISSED line per target, and writes it with the machine's
 # facts to build/benchmarks/results.md.
 #
@@ -30,8 +30,6 @@ mkdir -p "$out"
 
 bash scripts/install-deps.sh
 jobs=${BENCH_JOBS:-$(nproc)}
-cmake -S . -B "$build_root/native" -G Ninja >/dev/null
-cmake --build "$build_root/native" -j "$jobs" --target bench_bmp_encode >/dev/null
 cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     >/dev/null
 cmake --build "$build_root/windows" -j "$jobs" \
@@ -98,12 +96,6 @@ report=$out/results.md
     python3 benchmarks/wine/editor_run.py --exe "$build_root/windows/benchmarks/wine/editor_timing.exe" \
         --rig "$rig" --out "$out/editor" --moves "${BENCH_EDITOR_MOVES:-600}" \
         --rounds "${BENCH_EDITOR_ROUNDS:-5}"
-    echo
-    echo "## Native BMP encode against memcpy"
-    echo
-    echo '```'
-    bash benchmarks/run_native.sh "$build_root/native"
-    echo '```'
 } 2>&1 | tee "$report.tmp"
 mv "$report.tmp" "$report"
 echo "written to $report"

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine wine64 fonts-wine xvfb xdotool imagemagick fonts-wqy-microhei
-    googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+    googletest libgtest-dev clang libclang-rt-14-dev clang-format
     python3 x11-utils nsis unzip xclip tesseract-ocr tesseract-ocr-chi-sim
     osslsigncode openssl e2fsprogs
 )

@@ -1,7 +1,8 @@
 #pragma once
 
-// A grid of pixels as a 24-bit BMP file: the one way this program turns pixels
-// it holds into BMP bytes (the capture's come from the system in this layout).
+// A grid of pixels as a 24-bit BMP file. The exe does not link it: a capture's
+// rows come from GetDIBits in this layout and the editor draws on them in
+// place; the tests, the benchmarks and the fuzz seeds build their pictures with it.
 
 #include <cstdint>
 #include <span>

@@ -38,22 +38,6 @@ DWORD sendWithin(const Deadline& deadline, HWND hwnd, UINT message) {
     return error == ERROR_SUCCESS ? ERROR_TIMEOUT : error;
 }
 
-// A window system client sends on what its windows have drawn when its thread
-// goes back to waiting for messages, which is when its process counts as idle.
-// Another thread of this process is not waited for: this one is never idle here.
-DWORD waitUntilIdle(const Deadline& deadline, HWND hwnd) {
-    DWORD processId = 0;
-    if (!::GetWindowThreadProcessId(hwnd, &processId) || processId == ::GetCurrentProcessId())
-        return ERROR_SUCCESS;
-    unique_kernel_handle process(
-        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId));
-    // A process that cannot be watched leaves only the pixel reads to order the rest.
-    if (!process) return ERROR_SUCCESS;
-    return ::WaitForInputIdle(process.get(), deadline.remainingMs()) == WAIT_TIMEOUT
-               ? static_cast<DWORD>(ERROR_TIMEOUT)
-               : static_cast<DWORD>(ERROR_SUCCESS);
-}
-
 // Looking for messages sends this thread's pending window requests on (a
 // message sent to another thread need not: its answer may come before this
 // thread waits); reading a pixel of the screen waits for the window system to
@@ -63,8 +47,6 @@ DWORD waitUntilIdle(const Deadline& deadline, HWND hwnd) {
 DWORD waitUntilScreenIsCurrent(const Deadline& deadline, HWND desktop) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     if (DWORD error = sendWithin(deadline, desktop, WM_NULL)) return error;
-    if (DWORD error = waitUntilIdle(deadline, desktop)) return error;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     unique_hdc_window screen(nullptr);
     if (!screen) return ::GetLastError();
     ::GetPixel(screen.get(), 0, 0);
@@ -83,8 +65,7 @@ bool intersects(HWND hwnd, const RECT& area) {
 // system client sends on what it has drawn.
 DWORD paintNow(const Deadline& deadline, HWND hwnd) {
     if (DWORD error = sendWithin(deadline, hwnd, WM_PAINT)) return error;
-    if (DWORD error = sendWithin(deadline, hwnd, WM_NULL)) return error;
-    return waitUntilIdle(deadline, hwnd);
+    return sendWithin(deadline, hwnd, WM_NULL);
 }
 
 struct RepaintScope {

@@ -1,6 +1,6 @@
 // A copy of a region of the primary display that leaves this program's layered
 // windows (the overlay) and the pointer out; how they are kept out is decided
-// by what the system offers (platform/keep_out.h).
+// by what the system is (platform/keep_out.h).
 
 #include <algorithm>
 #include <string>
@@ -77,9 +77,8 @@ CaptureFailure copyScreen(const RECT& area, std::uint8_t* pixels) {
     {
         unique_select_object selected(memory.get(), bitmap.get());
         if (!selected) return failedWithLastError(kCopyStep);
-        // Without CAPTUREBLT, but that alone does not keep layered windows out:
-        // on a composed desktop the copy may include them (it differs between
-        // Windows 7 and later versions), hence the keep-out before it.
+        // Without CAPTUREBLT, which on Windows 7 alone leaves layered windows
+        // out; later systems and Wine need the keep-out before it.
         if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top,
                       SRCCOPY))
             return failedWithLastError(kCopyStep);
