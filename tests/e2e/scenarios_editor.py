@@ -343,7 +343,13 @@ def squares(image):
 
 
 def image_point_under(h, x, y):
-    px, py = pattern.position_of(h.grab(x, y, 1, 1).pixel(0, 0))
+    """The capture's pixel shown at screen point (x, y), at any zoom of 100 %
+    or more: the next colour along the row is its right neighbour."""
+    row = h.grab(x, y, 24, 1)
+    here = row.pixel(0, 0)
+    right = next((row.pixel(i, 0) for i in range(1, row.width) if row.pixel(i, 0) != here), None)
+    check(right is not None, f"one colour across 24 pixels at ({x},{y})")
+    px, py = pattern.position_of(here, right)
     return px - REGION.left, py - REGION.top
 
 
