@@ -4,6 +4,7 @@ bytes and redo, move, nudge and delete, the close and exit questions, 完成 int
 the main window, copying, and a run at 192 dpi."""
 
 import os
+import time
 
 from harness import DIALOG_CLASS, MAIN_TITLE, Rect, ScenarioFailure, check, pattern, wait_for, windows_path
 from reliability_support import apply_rig_settings, rig_settings
@@ -439,6 +440,24 @@ def zoom_and_scroll(h):
     wait_for(lambda: image_point_under(h, *editor.screen(50, 50)) == (50, 50), "100 % again")
 
 
+def no_picture_and_the_last_window(h):
+    """Ctrl+E with no picture opens nothing; with the main window closed the
+    editor keeps the program running, and closing it ends it with 0."""
+    h.start()
+    h.key("ctrl+e")
+    time.sleep(1)  # what would open has opened by now
+    check(not editors(h), "Ctrl+E opened an editor with no picture")
+    _, editor = open_editor(h, started=True)
+    move_aside(h, editor)
+    h.click(*h.caption_button(main_window_of(h), 0))
+    wait_for(lambda: not [w for w in h.program_windows() if w["title"] == MAIN_TITLE],
+             "the main window to close")
+    check(h.running() and editors(h), "closing the main window closed the editor or the program")
+    h.key("Escape")
+    code = h.wait_exit()
+    check(code == 0, f"closing the last window ended the program with {code}")
+
+
 def at_192_dpi(h):
     width, height, dpi = rig_settings(h)
     apply_rig_settings(h, 1920, 1080, 192)
@@ -471,5 +490,6 @@ SCENARIOS = [
     opened_by_double_click_and_menu,
     zoom_and_scroll,
     colours_widths_and_drags_off_the_window,
+    no_picture_and_the_last_window,
     at_192_dpi,
 ]
