@@ -8,6 +8,7 @@
 #include "editor/edit_session.h"
 #include "main_window/main_window.h"
 #include "main_window/save_command.h"
+#include "pin/pin_window.h"
 #include "platform/mark_sizes.h"
 #include "platform/runtime.h"
 #include "resources/resource_ids.h"
@@ -181,6 +182,13 @@ void onSave() {
     if (!editor) return;
     if (!savePictureThroughDialog(编辑对话框, flattenedPicture(*editor))) return;
     if ((editor = currentEditor())) keep(*editor);
+}
+
+// A pin of the picture with its marks, centred on this editor's display.
+void onPin() {
+    commitTyping();
+    if (Editor* editor = currentEditor())
+        pinPicture(flattenedPicture(*editor), {.cameFrom = eventWindow()});
 }
 
 float reachInImagePixels() {
@@ -407,6 +415,11 @@ constexpr ToolButtonForm kButtons[] = {
      .gapBefore = true},
     {.text = L"复制", .tooltip = L"复制 (Ctrl+C)", .key = L'C', .keys = 1, .onPressed = onCopy},
     {.text = L"保存", .tooltip = L"保存 (Ctrl+S)", .key = L'S', .keys = 1, .onPressed = onSave},
+    {.text = L"钉在桌面",
+     .tooltip = L"钉在桌面 (Ctrl+T)",
+     .key = L'T',
+     .keys = 1,
+     .onPressed = onPin},
 };
 constexpr int kFirstColorButton = 10;
 constexpr int kFirstWidthButton = 19;

@@ -409,6 +409,25 @@ def closing_the_main_window_leaves_the_pin(h):
     check(code == 0, f"the program ended with {code} after its last pin")
 
 
+def the_editor_pins_its_picture(h):
+    """Ctrl+T in the editor: a pin of its picture, centred on its display,
+    since the editor's picture need not be the captured region any more."""
+    window = capture(h, h.start(), REGION)
+    h.key("ctrl+e")
+    editor = wait_for(lambda: next((w for w in h.program_windows() if w["title"] == EDITOR_TITLE
+                                    and w["foreground"]), None), "the editor in front")
+    h.key("ctrl+t")
+    pin = the_pin(h, "the pin from the editor")
+    left = (h.screen[0] - REGION.width) // 2
+    top = (h.screen[1] - REGION.height) // 2
+    expected = Rect(left, top, left + REGION.width, top + REGION.height)
+    check(corners(picture_area(pin)) == corners(expected),
+          f"the editor's pin at {picture_area(pin)}, centred would be {expected}")
+    check_shows_region(h, expected, REGION, "the editor's pin")
+    check(next(w for w in h.program_windows() if w.hwnd == editor.hwnd)["foreground"],
+          "the pin took the keyboard from the editor")
+
+
 def exit_closes_the_pins_too(h):
     window, first = start_with_pin(h)
     second_pin_beside(h, first)
@@ -477,6 +496,7 @@ SCENARIOS = [
     close_all_pins_and_keys,
     a_capture_over_a_pin_contains_it,
     closing_the_main_window_leaves_the_pin,
+    the_editor_pins_its_picture,
     exit_closes_the_pins_too,
     two_hundred_pins_stay_responsive_and_give_back_every_object,
 ]
