@@ -4,6 +4,7 @@ bytes and redo, move, nudge and delete, the close and exit questions, 完成 int
 the main window, copying, and a run at 192 dpi."""
 
 import os
+import time
 
 from harness import DIALOG_CLASS, MAIN_TITLE, Rect, ScenarioFailure, check, pattern, wait_for, windows_path
 from reliability_support import apply_rig_settings, rig_settings
@@ -358,12 +359,12 @@ def squares(image):
 
 
 def image_point_under(h, x, y):
-    # The pointer's pixel and the next other colour to its right are neighbours
-    # in the picture, at any zoom.
-    row = h.grab(x, y, 8, 1)
+    """The capture's pixel shown at screen point (x, y), at any zoom of 100 %
+    or more: the next colour along the row is its right neighbour."""
+    row = h.grab(x, y, 24, 1)
     here = row.pixel(0, 0)
     right = next((row.pixel(i, 0) for i in range(1, row.width) if row.pixel(i, 0) != here), None)
-    check(right is not None, f"one colour across 8 pixels at ({x},{y})")
+    check(right is not None, f"one colour across 24 pixels at ({x},{y})")
     px, py = pattern.position_of(here, right)
     return px - REGION.left, py - REGION.top
 
@@ -454,6 +455,24 @@ def zoom_and_scroll(h):
     wait_for(lambda: image_point_under(h, *editor.screen(50, 50)) == (50, 50), "100 % again")
 
 
+def no_picture_and_the_last_window(h):
+    """Ctrl+E with no picture opens nothing; with the main window closed the
+    editor keeps the program running, and closing it ends it with 0."""
+    h.start()
+    h.key("ctrl+e")
+    time.sleep(1)  # what would open has opened by now
+    check(not editors(h), "Ctrl+E opened an editor with no picture")
+    _, editor = open_editor(h, started=True)
+    move_aside(h, editor)
+    h.click(*h.caption_button(main_window_of(h), 0))
+    wait_for(lambda: not [w for w in h.program_windows() if w["title"] == MAIN_TITLE],
+             "the main window to close")
+    check(h.running() and editors(h), "closing the main window closed the editor or the program")
+    h.key("Escape")
+    code = h.wait_exit()
+    check(code == 0, f"closing the last window ended the program with {code}")
+
+
 def at_192_dpi(h):
     width, height, dpi = rig_settings(h)
     apply_rig_settings(h, 1920, 1080, 192)
@@ -486,5 +505,6 @@ SCENARIOS = [
     opened_by_double_click_and_menu,
     zoom_and_scroll,
     colours_widths_and_drags_off_the_window,
+    no_picture_and_the_last_window,
     at_192_dpi,
 ]

@@ -5,9 +5,9 @@ compared with the same markers drawn fresh, the text read back by tesseract."""
 import os
 import subprocess
 
-from harness import Image, ScenarioFailure, check, wait_for
+from harness import Image, Rect, ScenarioFailure, check, wait_for
 from scenarios_clipboard import TextOnClipboard, wait_text
-from scenarios_editor import RED, REGION, Picture, open_editor, plain
+from scenarios_editor import RED, REGION, Picture, editors, open_editor, plain
 
 BLOCK = 12  # 中, the width the editor starts with
 WHITE = (255, 255, 255)
@@ -124,7 +124,11 @@ def step_markers_renumber_when_one_goes(h):
     editor.save(undone)
     check(Picture(h, undone).rgb == first.rgb, "undoing the delete does not give the 3 back")
 
-    # The same two markers drawn fresh are 1 and 2: the third became 2.
+    # The same two markers drawn fresh are 1 and 2: the third became 2. The
+    # first editor goes first (its last state is saved), so that the new
+    # capture is of the pattern alone.
+    h.key("Escape")
+    wait_for(lambda: not editors(h), "the saved editor to close")
     _, fresh_editor = open_editor(h, started=True)
     place_markers(fresh_editor, [MARKERS[0], MARKERS[2]])
     fresh = os.path.join(h.work, "fresh.png")
@@ -222,9 +226,33 @@ def text_edited_again_cancelled_and_undone(h):
     check(Picture(h, undone).rgb == first.rgb, "undo did not give the first text back")
 
 
+def tool_button(editor, index):
+    """Centre of toolbar button `index` among the tools, which come before any gap."""
+    bar = Rect.of(editor.toolbar["rect"])
+    scale = bar.height / 34
+    return bar.left + round((4 + 26 * index + 13) * scale), bar.top + round(17 * scale)
+
+
+def another_tool_commits_the_text_first(h):
+    _, editor = open_editor(h)
+    h.key("t")
+    h.click(*editor.screen(40, 200))
+    h.type_text("Tool")
+    h.click(*tool_button(editor, 1))  # 矩形, while the box is open
+    h.key("r")  # a tool key again, no longer text
+    editor.drag((250, 30), (350, 90))
+    saved = os.path.join(h.work, "committed.png")
+    editor.save(saved)
+    picture = Picture(h, saved)
+    ink = sum(picture.at(x, y) == RED for y in range(200, 230) for x in range(40, 120))
+    check(ink >= 20, f"the text typed before the tool changed is gone ({ink} pixels of ink)")
+    check(picture.at(300, 30) == RED, "the rectangle drawn after it is missing")
+
+
 SCENARIOS = [
     mosaic_hides_what_is_under_it_for_good,
     step_markers_renumber_when_one_goes,
     text_typed_and_pasted_reads_back,
     text_edited_again_cancelled_and_undone,
+    another_tool_commits_the_text_first,
 ]

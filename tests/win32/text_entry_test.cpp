@@ -206,9 +206,8 @@ TEST_F(TextEntry, TheCompositionWindowStartsAtTheCaret) {
     ::SendMessageW(editWindow(), WM_IME_ENDCOMPOSITION, 0, 0);
 }
 
-TEST_F(TextEntry, CtrlVPastesTheClipboardsText) {
-    const std::wstring text = L"粘贴 paste";
-    ASSERT_TRUE(::OpenClipboard(root()));
+void putTextOnClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(::OpenClipboard(owner));
     ::EmptyClipboard();
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     std::copy(text.c_str(), text.c_str() + text.size() + 1,
@@ -216,9 +215,70 @@ TEST_F(TextEntry, CtrlVPastesTheClipboardsText) {
     ::GlobalUnlock(memory);
     ::SetClipboardData(CF_UNICODETEXT, memory);
     ::CloseClipboard();
+}
+
+TEST_F(TextEntry, CtrlVPastesTheClipboardsText) {
+    const std::wstring text = L"粘贴 paste";
+    putTextOnClipboard(root(), text);
     press('V', true);
     press(VK_RETURN, true);
     EXPECT_EQ(committed, (std::vector<std::wstring>{text}));
+}
+
+// 10,000 characters pasted in lines, and one typed alone, commit whole.
+TEST_F(TextEntry, CommitsTenThousandCharactersAndOne) {
+    std::wstring text;
+    for (int line = 0; line < 100; ++line) {
+        if (line) text += L"\r\n";
+        text += std::wstring(98, static_cast<wchar_t>(L'a' + line % 26)) + L"截图";
+    }
+    putTextOnClipboard(root(), text);
+    press('V', true);
+    press(VK_RETURN, true);
+    ASSERT_EQ(committed.size(), 1u);
+    EXPECT_EQ(committed[0].size(), 10000u + 99u);
+    EXPECT_EQ(committed[0].substr(0, 101), std::wstring(98, L'a') + L"截图\n");
+
+    openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"");
+    pumpFor(50);
+    typeKeys("X");
+    press(VK_RETURN, true);
+    ASSERT_EQ(committed.size(), 2u);
+    EXPECT_EQ(committed[1], L"x");
+}
+
+// Characters outside the Basic Multilingual Plane arrive as surrogate pairs.
+TEST_F(TextEntry, KeepsAnEmojiWholeBesideChineseAndLatin) {
+    const std::wstring typed = L"表情\U0001F600ok";
+    std::vector<INPUT> inputs;
+    for (wchar_t unit : typed)
+        for (bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = unit;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    sendKeys(inputs);
+    press(VK_RETURN, true);
+    EXPECT_EQ(committed, (std::vector<std::wstring>{typed}));
+}
+
+// Opened at the window's bottom right corner, the box grows past it.
+TEST_F(TextEntry, TypesAtTheBottomRightEdgeOfTheWindow) {
+    cancelTextEntry(kEntry);
+    RECT client{};
+    ::GetClientRect(root(), &client);
+    openTextEntry(
+        kEntry,
+        {.left = client.right - 10, .top = client.bottom - 10, .pixelHeight = 36, .color = kRed},
+        L"");
+    pumpFor(50);
+    typeKeys("EDGE");
+    press(VK_RETURN);
+    typeKeys("X");
+    press(VK_RETURN, true);
+    EXPECT_EQ(committed, (std::vector<std::wstring>{L"edge\nx"}));
 }
 
 TEST_F(TextEntry, AnotherControlOfTheWindowTakingTheKeyboardCommits) {
