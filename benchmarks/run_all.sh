@@ -2,9 +2,9 @@
 # Every benchmark in one command: the overlay's pointer moves and the capture
 # under Wine at 1280x720, 1920x1080 and 3840x2160, the program end to end (its
 # benchmark build, driven with xdotool), the PNG encode of a desktop capture
-# against ImageMagick's, then the editor under Wine. Prints it
-# all, with a met/MISSED line per target, and writes it with the machine's
-# facts to build/benchmarks/results.md.
+# against ImageMagick's, then the editor and pins under Wine. Prints it all,
+# with a met/MISSED line per target, and writes it with the machine's facts to
+# build/benchmarks/results.md.
 #
 #   bash benchmarks/run_all.sh
 #
@@ -19,6 +19,8 @@
 # BENCH_PNG_ROUNDS  encodes per side in benchmarks/wine/png_run.py
 # BENCH_EDITOR_MOVES, BENCH_EDITOR_ROUNDS
 #                   passed to benchmarks/wine/editor_run.py
+# BENCH_PIN_MOVES, BENCH_PIN_ROUNDS
+#                   passed to benchmarks/wine/pin_run.py
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -33,7 +35,7 @@ jobs=${BENCH_JOBS:-$(nproc)}
 cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     >/dev/null
 cmake --build "$build_root/windows" -j "$jobs" \
-    --target overlay_timing png_timing editor_timing huyouxing-screenshot-timed e2e_probe >/dev/null
+    --target overlay_timing png_timing editor_timing pin_timing huyouxing-screenshot-timed e2e_probe >/dev/null
 
 baseline_args=()
 if [[ -n ${BENCH_BASELINE:-} ]]; then
@@ -96,6 +98,12 @@ report=$out/results.md
     python3 benchmarks/wine/editor_run.py --exe "$build_root/windows/benchmarks/wine/editor_timing.exe" \
         --rig "$rig" --out "$out/editor" --moves "${BENCH_EDITOR_MOVES:-600}" \
         --rounds "${BENCH_EDITOR_ROUNDS:-5}"
+    echo
+    echo "## Pins under Wine"
+    echo
+    python3 benchmarks/wine/pin_run.py --exe "$build_root/windows/benchmarks/wine/pin_timing.exe" \
+        --rig "$rig" --out "$out/pins" --moves "${BENCH_PIN_MOVES:-400}" \
+        --rounds "${BENCH_PIN_ROUNDS:-5}"
 } 2>&1 | tee "$report.tmp"
 mv "$report.tmp" "$report"
 echo "written to $report"

@@ -29,6 +29,8 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/zoomed_picture.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/display_areas.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
@@ -41,6 +43,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/screen_flush.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/windows_build.cpp
@@ -53,6 +56,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/wheel_under_pointer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard_holder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
@@ -72,6 +76,7 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/region_capture.cpp
+    ${CMAKE_SOURCE_DIR}/src/pin/pin_window.cpp
 )
 
 # A section per function and object, so that the shipped exe's link can leave

@@ -8,47 +8,19 @@ of a 1920x1080 mosaic.
     editor_run.py --exe editor_timing.exe --rig DIR --out DIR [--moves N] [--rounds R]
 """
 
-import argparse
-import json
-import os
-import subprocess
 import sys
 
-from run import WINE_EXEC, RunError, rig, verdict
-
-
-def ratio_verdict(value, limit):
-    if value <= limit:
-        return f"met ({value:.3g} <= {limit:g})"
-    return f"MISSED by {value / limit:.2f}x ({value:.3g} > {limit:g})"
+from run import RunError, verdict
+from timing_exe import parse_arguments, ratio_verdict, run_timing_exe
 
 
 def main(argv):
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--rig", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--moves", type=int, default=600)
-    parser.add_argument("--rounds", type=int, default=5)
-    args = parser.parse_args(argv)
-    os.makedirs(args.out, exist_ok=True)
+    args = parse_arguments(argv, moves=600)
     try:
-        rig("start", args.rig)
-        result_path = os.path.join(args.out, "editor_timing.json")
-        log_path = os.path.join(args.out, "editor_timing.log")
-        if os.path.exists(result_path):
-            os.remove(result_path)
-        with open(log_path, "w") as log:
-            code = subprocess.run([WINE_EXEC, args.rig, args.exe, result_path, "--moves",
-                                   str(args.moves), "--rounds", str(args.rounds)],
-                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log).returncode
-        if code != 0 or not os.path.exists(result_path):
-            raise RunError(f"editor_timing exited {code}, see {log_path}")
+        r = run_timing_exe(args, "editor_timing")
     except RunError as error:
         print(f"editor benchmark failed: {error}")
         return 1
-    with open(result_path) as f:
-        r = json.load(f)
 
     print("| measure | editor | bare window / whole view | ratio |")
     print("|---|---|---|---|")

@@ -26,49 +26,17 @@
 #include <string>
 #include <vector>
 
+#include "bare_window.h"
 #include "editor/editor_window.h"
-#include "image/bmp_encoder.h"
 #include "platform/runtime.h"
 #include "timing.h"
-#include "x_round_trip.h"
 
 namespace {
-
-constexpr ControlForm kBareBox{
-    .kind = ControlKind::pictureBox,
-    .name = L"bare",
-    .bounds = {0, 0, 900, 600},
-    .pictureBox = {.sunkenEdge = false},
-};
-constexpr const ControlForm* kBareControls[] = {&kBareBox};
-constexpr WindowForm kBareWindow{
-    .title = L"bare",
-    .designedBounds = {0, 0, 900, 600},
-    .manyInstances = true,
-    .controls = kBareControls,
-};
-
-ImageBytes gradient(int width, int height) {
-    std::vector<Rgb> grid(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            grid[static_cast<std::size_t>(y) * width + x] = {static_cast<std::uint8_t>(x),
-                                                             static_cast<std::uint8_t>(y),
-                                                             static_cast<std::uint8_t>(x ^ y)};
-    return encodeBmp24(width, height, grid);
-}
-
-void pump() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
-    ::GdiFlush();
-}
 
 XRoundTrip roundTrip;
 
 void onScreen() {
-    pump();
-    roundTrip.wait();
+    onScreen(roundTrip);
 }
 
 HWND childOfClass(HWND parent, const wchar_t* name) {
@@ -84,25 +52,12 @@ void closeAll() {
         ::DestroyWindow(editor);
         pump();
     }
-    while (HWND bare = static_cast<HWND>(windowHandle(kBareWindow).value)) {
-        ::DestroyWindow(bare);
-        pump();
-    }
+    closeBareWindows();
 }
 
 double openEditorMs(const ImageBytes& picture) {
     Stopwatch watch;
     openEditor(kBareWindow, picture);
-    onScreen();
-    double ms = watch.elapsedMicroseconds() / 1000;
-    closeAll();
-    return ms;
-}
-
-double openBareMs(const ImageBytes& picture) {
-    Stopwatch watch;
-    loadWindow(kBareWindow);
-    setPicture(kBareBox, picture);
     onScreen();
     double ms = watch.elapsedMicroseconds() / 1000;
     closeAll();
@@ -310,15 +265,15 @@ int main(int argc, char** argv) {
     ImageBytes hd = gradient(1920, 1080);
     ImageBytes uhd = gradient(3840, 2160);
     std::vector<double> editorHd, bareHd, editorUhd, bareUhd;
-    openBareMs(hd);  // warms the classes and GDI+ up
+    openBareMs(hd, roundTrip);  // warms the classes and GDI+ up
     openEditorMs(hd);
     for (int round = 0; round < rounds; ++round) {
         bool editorFirst = round % 2 == 0;
         if (editorFirst) editorHd.push_back(openEditorMs(hd));
-        bareHd.push_back(openBareMs(hd));
+        bareHd.push_back(openBareMs(hd, roundTrip));
         if (!editorFirst) editorHd.push_back(openEditorMs(hd));
         if (editorFirst) editorUhd.push_back(openEditorMs(uhd));
-        bareUhd.push_back(openBareMs(uhd));
+        bareUhd.push_back(openBareMs(uhd, roundTrip));
         if (!editorFirst) editorUhd.push_back(openEditorMs(uhd));
     }
     DragTimes drag = penDrag(uhd, moves);

@@ -19,6 +19,7 @@ void initGlobalState() {
 
 void releaseGlobalState() {
     capturedImage.release();
+    capturedRegion.reset();
     // clear() keeps the capacity; swapping with an empty string frees it.
     std::wstring().swap(selectionState);
     zeroSelectionRects();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "image/image_bytes.h"
@@ -7,6 +8,9 @@
 
 // The program-wide state shared by every window instance.
 inline ImageBytes capturedImage;
+// Where on the screen capturedImage was taken in this run; none for a picture
+// from anywhere else.
+inline std::optional<Rect> capturedRegion;
 inline std::wstring selectionState;
 inline Rect rectFromTopLeft;
 inline Rect rectFromBottomRight;

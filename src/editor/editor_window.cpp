@@ -1,6 +1,5 @@
 #include "editor/editor_window.h"
 
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
@@ -34,12 +33,6 @@ constexpr float kReachOnScreen = 5;
 Editor* currentEditor() {
     auto found = editors.find(eventWindow());
     return found == editors.end() ? nullptr : &found->second;
-}
-
-std::optional<ImageBytes> copyOf(const ImageBytes& image) {
-    std::optional<ImageBytes> copy = ImageBytes::tryAllocate(image.size());
-    if (copy && !image.empty()) std::memcpy(copy->data(), image.data(), image.size());
-    return copy;
 }
 
 // The picture with every mark drawn in, made once per revision.
@@ -165,7 +158,7 @@ void onDone() {
     Editor* editor = currentEditor();
     if (!editor) return;
     const ImageBytes& flattened = flattenedPicture(*editor);
-    std::optional<ImageBytes> result = copyOf(flattened);
+    std::optional<ImageBytes> result = flattened.tryCopy();
     if (flattened.empty() || !result) {
         showMessage(EditorWindow, L"无法生成编辑后的图片。");
         return;
@@ -516,7 +509,7 @@ void openEditor(const WindowForm& opener, const ImageBytes& picture) {
         showMessage(opener, L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。");
         return;
     }
-    std::optional<ImageBytes> copy = copyOf(picture);
+    std::optional<ImageBytes> copy = picture.tryCopy();
     if (!copy) {
         showMessage(opener, L"内存不足，无法打开编辑器。");
         return;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -33,6 +34,13 @@ class ImageBytes {
         image.data_.reset(storage);
         image.size_ = size;
         return image;
+    }
+
+    // A copy of the same bytes; nothing when the memory cannot be had.
+    std::optional<ImageBytes> tryCopy() const {
+        std::optional<ImageBytes> copy = tryAllocate(size_);
+        if (copy && size_ != 0) std::memcpy(copy->data(), data(), size_);
+        return copy;
     }
 
     // Set by tests to make every following allocation fail.

@@ -7,6 +7,7 @@
 #include "main_window/hotkey_hint.h"
 #include "main_window/save_command.h"
 #include "overlay/overlay_window.h"
+#include "pin/pin_window.h"
 #include "platform/runtime.h"
 #include "resources/resource_ids.h"
 
@@ -60,16 +61,23 @@ bool hasImage() {
     return !capturedImage.empty();
 }
 
-// The picture's context menu and Ctrl+C; the menu bar stays as it is.
+void onPinSelected() {
+    if (hasImage())
+        pinPicture(capturedImage, {.capturedRegion = capturedRegion, .cameFrom = eventWindow()});
+}
+
+// The picture's context menu, Ctrl+C and Ctrl+T; the menu bar stays as it is.
 constexpr MenuItemForm kPictureMenuItems[] = {
     {.text = L"编辑图片", .onSelected = onEditImageSelected, .enabledWhen = hasImage},
     {.text = L"复制图片", .onSelected = onCopyImageSelected, .enabledWhen = hasImage},
     {.text = L"保存图片", .onSelected = onSaveImageSelected},
+    {.text = L"钉在桌面", .onSelected = onPinSelected, .enabledWhen = hasImage},
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'C', .keys = 1, .onPressed = onCopyImageSelected},
     {.key = L'E', .keys = 1, .onPressed = onEditImageSelected},
+    {.key = L'T', .keys = 1, .onPressed = onPinSelected},
 };
 
 constexpr MenuItemForm kMenuItems[] = {

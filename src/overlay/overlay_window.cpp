@@ -3,12 +3,14 @@
 #include "main_window/main_window.h"
 #include "overlay/region_capture.h"
 #include "overlay/selection_tracker.h"
+#include "pin/pin_window.h"
 #include "platform/runtime.h"
 
 namespace {
 
 void onOverlayCreated() {
     destroyWindow(MainWindow);
+    lowerPins();
     setWindowOpacity(windowHandle(OverlayWindow), 50);
     leaveOutOfCaptures(windowHandle(OverlayWindow));
     setBounds(OverlayWindow, 0, 0, screenWidth(), screenHeight());
@@ -17,6 +19,7 @@ void onOverlayCreated() {
 
 void onOverlayWillBeDestroyed() {
     resetSelection();
+    raisePins();
     loadWindow(MainWindow);
 }
 

@@ -9,4 +9,5 @@ void captureIntoImage(const Rect& chosen) {
     if (captured.empty()) return;
     capturedImage.release();
     capturedImage = std::move(captured);
+    capturedRegion = capturedImage.empty() ? std::nullopt : std::optional<Rect>(chosen);
 }

@@ -12,6 +12,8 @@ using Handler = void (*)();
 using TextHandler = void (*)(std::wstring_view text);
 // x and y are the pointer's client position; keys: Ctrl 1, Shift 2, Alt 4.
 using PointerHandler = void (*)(int x, int y, int keys);
+// `steps` wheel notches at client point x, y: positive away from the user.
+using WheelHandler = void (*)(int x, int y, int keys, int steps);
 using Condition = bool (*)();
 
 struct Bounds {
@@ -44,6 +46,8 @@ struct MenuItemForm {
     bool disabled = false;
     // When set, asked each time the menu opens: greyed while it is false.
     Condition enabledWhen = nullptr;
+    // When set, the item opens these items instead of running a handler.
+    const struct MenuForm* submenu = nullptr;
 };
 
 struct MenuForm {
@@ -53,7 +57,19 @@ struct MenuForm {
     bool hidden = false;
 };
 
-enum class ControlKind { label, pictureBox, fileDialog, canvas, markView, toolbar, textEntry };
+// zoomedPicture: a picture stretched over the whole control, in sharp squares
+// when enlarged and smoothly when reduced; the pointer is held by the control
+// from a left press to its release.
+enum class ControlKind {
+    label,
+    pictureBox,
+    fileDialog,
+    canvas,
+    markView,
+    toolbar,
+    textEntry,
+    zoomedPicture
+};
 
 // Where the window puts a control whenever its size changes: along the top at
 // its form height, or over what is left. `none` keeps the form's bounds.
@@ -152,7 +168,10 @@ struct ControlForm {
     PointerHandler onLeftRelease = nullptr;
     PointerHandler onRightPress = nullptr;
     PointerHandler onRightRelease = nullptr;
+    PointerHandler onMiddlePress = nullptr;
     PointerHandler onDoubleClick = nullptr;
+    // Turned over the control, whichever window has the keyboard.
+    WheelHandler onWheel = nullptr;
     // A mark view: its zoom or scroll position changed.
     Handler onViewChanged = nullptr;
     ToolbarSettings toolbar{};
@@ -209,6 +228,14 @@ struct WindowForm {
     // Each loadWindow opens another instance (editors, pins); otherwise it
     // brings the open one to the front.
     bool manyInstances = false;
+    // Above every window that is not, until setAlwaysOnTop says otherwise.
+    bool alwaysOnTop = false;
+    // Appears without taking the keyboard from the window in front.
+    bool showWithoutActivation = false;
+    bool taskbarButton = true;
+    // A screen capture shows it as it is, translucent or not; other
+    // translucent windows of the program (the overlay) are left out.
+    bool keptInCaptures = false;
     int iconResource = 0;  // 0: none of its own
     Color background = kButtonFace;
     // In form order, which is also the stacking order, the first on top.

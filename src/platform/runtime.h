@@ -51,15 +51,26 @@ void runMessageLoop();
 
 // Windows and controls
 Size windowOuterSize(const WindowForm& window);
+// The window's outer bounds on the screen.
+Bounds windowBounds(const WindowForm& window);
+void setWindowBackground(const WindowForm& window, Color color);
+// 100 is opaque; a capture still shows it when its form keeps it in captures.
+void setOpacityPercent(const WindowForm& window, int percent);
+// Puts an always-on-top window below the topmost ones, or back among them.
+void setAlwaysOnTop(WindowId window, bool onTop);
 void setBounds(const WindowForm& window, int left, int top, int width, int height);
 void setBounds(const ControlForm& control, int left, int top, int width, int height);
 NativeWindow windowHandle(const WindowForm& window);
 bool setWindowOpacity(NativeWindow window, int level);
 int screenWidth();
 int screenHeight();
+// The displays' areas in screen pixels, the primary first.
+std::vector<Rect> displayAreas();
+// The area of the display the window lies most on; the primary's for none.
+Rect displayAreaOf(WindowId window);
 void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
 
-// Picture box
+// Picture box and zoomed picture
 void setPicture(const ControlForm& box, const ImageBytes& image);
 // A text shown in grey, centred, in the label's font, while the box has no
 // picture; empty shows none.

@@ -84,6 +84,11 @@ std::string windowJson(HWND window) {
     out += ",\"style\":" + jsonNumber(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)));
     out += ",\"exstyle\":" + jsonNumber(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     out += ",\"id\":" + jsonNumber(GetDlgCtrlID(window));
+    BYTE alpha = 255;
+    DWORD layeredFlags = 0;
+    if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED)
+        GetLayeredWindowAttributes(window, nullptr, &alpha, &layeredFlags);
+    out += ",\"alpha\":" + jsonNumber(layeredFlags & LWA_ALPHA ? alpha : 255);
     out += ",\"visible\":" + std::string(IsWindowVisible(window) ? "true" : "false");
     out += ",\"enabled\":" + std::string(IsWindowEnabled(window) ? "true" : "false");
     return out;

@@ -2,7 +2,7 @@
 """Runs one group of end-to-end scenarios against the program on the shared rig
 and prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks
+    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
                      [--only NAME ...]
 """
@@ -30,6 +30,7 @@ GROUPS = {
     "first_run": "scenarios_first_run",
     "editor": "scenarios_editor",
     "marks": "scenarios_marks",
+    "pins": "scenarios_pins",
 }
 
 

@@ -1,5 +1,6 @@
 #include "platform/win32/capture/repaint_beneath.h"
 
+#include "platform/win32/foundation/screen_flush.h"
 #include "platform/win32/foundation/unique_handles.h"
 
 namespace win32 {
@@ -83,9 +84,13 @@ BOOL CALLBACK repaintChild(HWND hwnd, LPARAM scopeParam) {
 
 BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
     auto* scope = reinterpret_cast<RepaintScope*>(scopeParam);
-    if (hwnd == scope->desktop || ::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread)
+    if (hwnd == scope->desktop || !intersects(hwnd, scope->area)) return TRUE;
+    // This thread's own windows beneath (pins) paint here and now.
+    if (::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread) {
+        ::RedrawWindow(hwnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
-    if (!intersects(hwnd, scope->area)) return TRUE;
+    }
     ::RedrawWindow(hwnd, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     paintNow(scope->deadline, hwnd);
@@ -104,6 +109,7 @@ DWORD repaintBeneath(const RECT& area, HWND desktop) {
     Deadline others(scaledToArea(kRepaintDeadlineMs, area));
     RepaintScope scope{area, ::GetCurrentThreadId(), desktop, others};
     ::EnumWindows(repaintTopLevel, reinterpret_cast<LPARAM>(&scope));
+    flushDrawingToScreen();
     return waitUntilScreenIsCurrent(needed, desktop);
 }
 

@@ -14,17 +14,25 @@
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/foundation/unique_handles.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
 
 using namespace win32;
 
 namespace {
+
+bool keptInCaptures(HWND hwnd) {
+    TopLevelWindow* window = findWindow(hwnd);
+    return window && window->form().keptInCaptures;
+}
 
 std::vector<HWND> visibleLayeredWindowsOfThisThread() {
     std::vector<HWND> windows;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND hwnd, LPARAM found) -> BOOL {
-            if (::IsWindowVisible(hwnd) && (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+            if (::IsWindowVisible(hwnd) &&
+                (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) && !keptInCaptures(hwnd))
                 reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
             return TRUE;
         },

@@ -9,6 +9,7 @@
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/private_messages.h"
+#include "platform/win32/foundation/screen_flush.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/runtime/runtime_state.h"
 
@@ -40,14 +41,6 @@ bool pushesFarMoreThanChanged(const std::vector<PixelRect>& pieces) {
         changed += pixelCount(r);
     }
     return pixelCount(box) > kLargeBoundingBoxPixels && pixelCount(box) > 8 * changed;
-}
-
-// Looking at the queue (for a message that is never posted) is where such a
-// window system pushes what was drawn.
-void flushToScreen() {
-    ::GdiFlush();
-    MSG none;
-    ::PeekMessageW(&none, nullptr, kMsgNeverPosted, kMsgNeverPosted, PM_NOREMOVE);
 }
 
 int drawModeRop(DrawMode mode) {
@@ -194,7 +187,7 @@ void CanvasControl::redrawAreaAndShow(const std::vector<PixelRect>& area) {
     for (const PixelRect& r : pieces) {
         ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top,
                  SRCCOPY);
-        if (flushEachPiece) flushToScreen();
+        if (flushEachPiece) flushDrawingToScreen();
     }
 }
 

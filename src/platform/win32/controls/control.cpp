@@ -7,6 +7,7 @@
 #include "platform/win32/controls/picture_box.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/controls/toolbar_control.h"
+#include "platform/win32/controls/zoomed_picture.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
 
@@ -28,6 +29,8 @@ std::unique_ptr<Control> makeControl(const ControlForm& form) {
             return std::make_unique<ToolbarControl>(form);
         case ControlKind::textEntry:
             return std::make_unique<TextEntryControl>(form);
+        case ControlKind::zoomedPicture:
+            return std::make_unique<ZoomedPicture>(form);
     }
     fatalError(L"未知的控件类型");
 }

@@ -28,7 +28,15 @@ unique_hmenu buildPopup(const MenuForm& menu, MenuCommands& commands) {
             std::wstring text(item.text);
             bool disabled = item.disabled || (item.enabledWhen && !item.enabledWhen());
             UINT flags = MF_STRING | (disabled ? MF_GRAYED : MF_ENABLED);
-            added = ::AppendMenuW(popup.get(), flags, commands.add(item.onSelected), text.c_str());
+            if (item.submenu) {
+                unique_hmenu inner = buildPopup(*item.submenu, commands);
+                added = ::AppendMenuW(popup.get(), flags | MF_POPUP,
+                                      reinterpret_cast<UINT_PTR>(inner.get()), text.c_str());
+                if (added) inner.release();  // owned by the outer menu from here on
+            } else {
+                added =
+                    ::AppendMenuW(popup.get(), flags, commands.add(item.onSelected), text.c_str());
+            }
         }
         if (!added) fatalLastError(L"AppendMenuW");
     }

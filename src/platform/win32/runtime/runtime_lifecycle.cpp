@@ -10,6 +10,7 @@
 #include "platform/win32/runtime/pointer_nudge.h"
 #include "platform/win32/runtime/runtime_state.h"
 #include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/runtime/wheel_under_pointer.h"
 
 using namespace win32;
 
@@ -100,6 +101,7 @@ void runMessageLoop() {
         BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) fatalLastError(L"GetMessageW");
+        sendWheelUnderPointer(message);
         if (!takenByWindowKeys(message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);

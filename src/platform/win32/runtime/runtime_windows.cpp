@@ -1,8 +1,11 @@
 // Operations on windows and controls that the handlers call.
 
+#include <algorithm>
+
 #include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/picture_box.h"
+#include "platform/win32/controls/zoomed_picture.h"
 #include "platform/win32/runtime/runtime_state.h"
 #include "platform/win32/runtime/top_level_window.h"
 
@@ -25,6 +28,42 @@ Size windowOuterSize(const WindowForm& form) {
     RECT bounds{};
     if (!window || !::GetWindowRect(window->hwnd(), &bounds)) return {};
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+Bounds windowBounds(const WindowForm& form) {
+    TopLevelWindow* window = findWindow(form);
+    RECT bounds{};
+    if (!window || !::GetWindowRect(window->hwnd(), &bounds)) return {};
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+void setWindowBackground(const WindowForm& form, Color color) {
+    if (TopLevelWindow* window = findWindow(form)) window->setBackground(color);
+}
+
+void setOpacityPercent(const WindowForm& form, int percent) {
+    TopLevelWindow* window = findWindow(form);
+    if (!window || !window->hwnd()) return;
+    HWND hwnd = window->hwnd();
+    LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    // Opaque, it is an ordinary window again, drawn and copied as any other.
+    if (percent >= 100) {
+        if (!(style & WS_EX_LAYERED)) return;
+        ::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, style & ~WS_EX_LAYERED);
+        ::RedrawWindow(hwnd, nullptr, nullptr,
+                       RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+        return;
+    }
+    if (!(style & WS_EX_LAYERED)) ::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
+    auto alpha = static_cast<BYTE>((std::max(percent, 0) * 255 + 50) / 100);
+    ::SetLayeredWindowAttributes(hwnd, 0, alpha, LWA_ALPHA);
+}
+
+void setAlwaysOnTop(WindowId id, bool onTop) {
+    TopLevelWindow* window = findWindow(id);
+    if (!window || !window->hwnd()) return;
+    ::SetWindowPos(window->hwnd(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void setBounds(const WindowForm& form, int left, int top, int width, int height) {
@@ -67,8 +106,12 @@ void popupMenu(const WindowForm& form, const MenuForm& menu, int x, int y) {
 }
 
 void setPicture(const ControlForm& form, const ImageBytes& image) {
-    if (form.kind != ControlKind::pictureBox) return;
-    if (auto* box = static_cast<PictureBox*>(findControl(form))) box->setPicture(image.bytes());
+    Control* control = findControl(form);
+    if (!control) return;
+    if (form.kind == ControlKind::pictureBox)
+        static_cast<PictureBox*>(control)->setPicture(image.bytes());
+    else if (form.kind == ControlKind::zoomedPicture)
+        static_cast<ZoomedPicture*>(control)->setPicture(image.bytes());
 }
 
 void setPictureHint(const ControlForm& form, std::wstring_view text) {

@@ -44,6 +44,12 @@ void moveTo(HWND window, const RECT& bounds) {
                    bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+DWORD extendedStyle(const WindowForm& form) {
+    DWORD style = form.taskbarButton ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+    if (form.alwaysOnTop) style |= WS_EX_TOPMOST;
+    return style;
+}
+
 SIZE outerSize(HWND window) {
     RECT bounds{};
     ::GetWindowRect(window, &bounds);
@@ -65,10 +71,10 @@ void TopLevelWindow::create() {
     std::wstring title(form_.title);
     const Bounds& designed = form_.designedBounds;
     POINT position = centredPosition(designed.width, designed.height);
-    HWND created = ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), windowStyle(form_),
-                                     position.x, position.y, designed.width, designed.height,
-                                     nullptr, menuBar.get(), ::GetModuleHandleW(nullptr),
-                                     static_cast<WindowBase*>(this));
+    HWND created = ::CreateWindowExW(extendedStyle(form_), kClassName, title.c_str(),
+                                     windowStyle(form_), position.x, position.y, designed.width,
+                                     designed.height, nullptr, menuBar.get(),
+                                     ::GetModuleHandleW(nullptr), static_cast<WindowBase*>(this));
     if (!created) fatalLastError(L"CreateWindowExW");
     menuBar.release();  // destroyed with the window
 
@@ -119,9 +125,18 @@ void TopLevelWindow::runCreationHandlers() {
 
 void TopLevelWindow::showAndActivate() {
     eventsHeld_ = false;
-    ::ShowWindow(hwnd(), SW_SHOW);
-    activate();
+    if (form_.showWithoutActivation) {
+        ::ShowWindow(hwnd(), SW_SHOWNA);
+    } else {
+        ::ShowWindow(hwnd(), SW_SHOW);
+        activate();
+    }
     ::UpdateWindow(hwnd());
+}
+
+void TopLevelWindow::setBackground(Color color) {
+    background_.reset(::CreateSolidBrush(colorRef(color)));
+    if (hwnd()) ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void TopLevelWindow::activate() {

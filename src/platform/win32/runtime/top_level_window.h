@@ -29,6 +29,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void runCreationHandlers();
     void showAndActivate();
     void activate();
+    void setBackground(Color color);
 
     void requestDestroy();
     bool destroyPending() const { return destroyPending_; }

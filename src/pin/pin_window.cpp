@@ -1,0 +1,253 @@
+#include "pin/pin_window.h"
+
+#include <map>
+#include <utility>
+
+#include "editor/editor_window.h"
+#include "image/bmp_reader.h"
+#include "main_window/save_command.h"
+#include "pin/pin_border.h"
+#include "pin/pin_geometry.h"
+
+namespace {
+
+// The border is one pixel wide on every side of the picture.
+constexpr int kBorder = 1;
+
+struct Pin {
+    ImageBytes picture;
+    PixelSize size;
+    int zoom = 100;
+    int opacity = 100;
+    bool dragging = false;
+    ScreenPoint dragFrom;  // the client point pressed, which the drag keeps under the pointer
+};
+
+std::map<WindowId, Pin> pins;
+
+// Handed from pinPicture to the created handler of the window it opens.
+struct PendingPin {
+    Pin pin;
+    Rect area;  // the picture's area on screen
+    Color border;
+};
+std::optional<PendingPin> pending;
+
+Pin* eventPin() {
+    auto found = pins.find(eventWindow());
+    return found == pins.end() ? nullptr : &found->second;
+}
+
+Color toColor(Rgb rgb) {
+    return {rgb.red, rgb.green, rgb.blue};
+}
+
+// The picture's area on screen, inside the border.
+Rect shownArea() {
+    Bounds b = windowBounds(PinWindow);
+    return {b.left + kBorder, b.top + kBorder, b.left + b.width - kBorder,
+            b.top + b.height - kBorder};
+}
+
+void showAt(const Rect& area) {
+    int width = area.right - area.left, height = area.bottom - area.top;
+    setBounds(PinWindow, area.left - kBorder, area.top - kBorder, width + 2 * kBorder,
+              height + 2 * kBorder);
+    setBounds(钉图画面, kBorder, kBorder, width, height);
+}
+
+void zoomTo(int zoom, ScreenPoint around) {
+    Pin* pin = eventPin();
+    if (!pin || zoom == pin->zoom) return;
+    pin->zoom = zoom;
+    showAt(zoomedAround(shownArea(), pin->size, zoom, around));
+}
+
+ScreenPoint centreOf(const Rect& area) {
+    return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+}
+
+ScreenPoint onScreen(int x, int y) {
+    Rect area = shownArea();
+    return {area.left + x, area.top + y};
+}
+
+void setOpacity(int opacity) {
+    Pin* pin = eventPin();
+    if (!pin || opacity == pin->opacity) return;
+    pin->opacity = opacity;
+    setOpacityPercent(PinWindow, opacity);
+}
+
+void onPinCreated() {
+    if (!pending) return;
+    PendingPin opened = std::move(*pending);
+    pending.reset();
+    Pin& pin = pins[eventWindow()] = std::move(opened.pin);
+    setWindowBackground(PinWindow, opened.border);
+    setPicture(钉图画面, pin.picture);
+    showAt(opened.area);
+}
+
+void onPinWillBeDestroyed() {
+    pins.erase(eventWindow());
+}
+
+void onLeftPress(int x, int y, int /*keys*/) {
+    if (Pin* pin = eventPin()) {
+        pin->dragging = true;
+        pin->dragFrom = {x, y};
+    }
+}
+
+void onPointerMove(int x, int y, int /*keys*/) {
+    Pin* pin = eventPin();
+    if (!pin || !pin->dragging) return;
+    Bounds b = windowBounds(PinWindow);
+    setBounds(PinWindow, b.left + x - pin->dragFrom.x, b.top + y - pin->dragFrom.y, b.width,
+              b.height);
+}
+
+void onLeftRelease(int /*x*/, int /*y*/, int /*keys*/) {
+    if (Pin* pin = eventPin()) pin->dragging = false;
+}
+
+void onCloseSelected() {
+    destroyWindow(eventWindow());
+}
+
+void onDoubleClick(int /*x*/, int /*y*/, int /*keys*/) {
+    onCloseSelected();
+}
+
+void onMiddlePress(int x, int y, int /*keys*/) {
+    zoomTo(100, onScreen(x, y));
+}
+
+void onWheel(int x, int y, int keys, int steps) {
+    Pin* pin = eventPin();
+    if (!pin) return;
+    if (keys == 1)
+        setOpacity(opacityAfterSteps(pin->opacity, steps));
+    else if (keys == 0)
+        zoomTo(zoomAfterSteps(pin->zoom, steps), onScreen(x, y));
+}
+
+void onActualSizeSelected() {
+    zoomTo(100, centreOf(shownArea()));
+}
+
+void onCopySelected() {
+    if (Pin* pin = eventPin()) copyImage(PinWindow, pin->picture);
+}
+
+void onSaveSelected() {
+    if (Pin* pin = eventPin()) savePictureThroughDialog(钉图对话框, pin->picture);
+}
+
+void onEditSelected() {
+    if (Pin* pin = eventPin()) openEditor(PinWindow, pin->picture);
+}
+
+void onCloseAllSelected() {
+    for (const auto& [id, pin] : pins) destroyWindow(id);
+}
+
+template <int percent>
+void onOpacitySelected() {
+    setOpacity(percent);
+}
+
+constexpr MenuItemForm kOpacityItems[] = {
+    {.text = L"100%", .onSelected = onOpacitySelected<100>},
+    {.text = L"80%", .onSelected = onOpacitySelected<80>},
+    {.text = L"60%", .onSelected = onOpacitySelected<60>},
+    {.text = L"40%", .onSelected = onOpacitySelected<40>},
+};
+constexpr MenuForm kOpacityMenu{.text = L"不透明度", .items = kOpacityItems, .hidden = true};
+
+constexpr MenuItemForm kMenuItems[] = {
+    {.text = L"复制图片", .onSelected = onCopySelected},
+    {.text = L"保存图片", .onSelected = onSaveSelected},
+    {.text = L"编辑图片", .onSelected = onEditSelected},
+    {.separator = true},
+    {.text = L"原始大小", .onSelected = onActualSizeSelected},
+    {.text = L"不透明度", .submenu = &kOpacityMenu},
+    {.separator = true},
+    {.text = L"关闭", .onSelected = onCloseSelected},
+    {.text = L"关闭所有钉图", .onSelected = onCloseAllSelected},
+};
+
+constexpr KeyCommandForm kKeyCommands[] = {
+    {.key = L'C', .keys = 1, .onPressed = onCopySelected},
+    {.key = L'S', .keys = 1, .onPressed = onSaveSelected},
+    {.key = L'0', .keys = 1, .onPressed = onActualSizeSelected},
+};
+
+constexpr const ControlForm* kControls[] = {&钉图画面, &钉图对话框};
+constexpr const MenuForm* kMenus[] = {&钉图菜单};
+
+}  // namespace
+
+constexpr MenuForm 钉图菜单{.text = L"钉图菜单", .items = kMenuItems, .hidden = true};
+
+constexpr ControlForm 钉图画面{
+    .kind = ControlKind::zoomedPicture,
+    .name = L"钉图画面",
+    .bounds = {kBorder, kBorder, 1, 1},
+    .onPointerMove = onPointerMove,
+    .onLeftPress = onLeftPress,
+    .onLeftRelease = onLeftRelease,
+    .onMiddlePress = onMiddlePress,
+    .onDoubleClick = onDoubleClick,
+    .onWheel = onWheel,
+    .contextMenu = &钉图菜单,
+};
+
+constexpr ControlForm 钉图对话框{
+    .kind = ControlKind::fileDialog,
+    .name = L"钉图对话框",
+    .fileDialog = kPictureSaveDialog,
+};
+
+constexpr WindowForm PinWindow{
+    .title = L"钉图",
+    .designedBounds = {0, 0, 2 + 2 * kBorder, 2 + 2 * kBorder},
+    .frame = FrameStyle::none,
+    .minimizeBox = false,
+    .maximizeBox = false,
+    .escCloses = true,
+    .manyInstances = true,
+    .alwaysOnTop = true,
+    .showWithoutActivation = true,
+    .taskbarButton = false,
+    .keptInCaptures = true,
+    .background = kBlack,
+    .controls = kControls,
+    .menus = kMenus,
+    .keyCommands = kKeyCommands,
+    .onCreated = onPinCreated,
+    .onWillBeDestroyed = onPinWillBeDestroyed,
+};
+
+void pinPicture(const ImageBytes& picture, const PinPlacement& placement) {
+    std::optional<Bmp24View> view = readBmp24(picture.bytes());
+    if (!view) return;
+    std::optional<ImageBytes> copy = picture.tryCopy();
+    if (!copy) return;
+    PixelSize size{view->width, view->height};
+    Rect area = pinPlacement(size, placement.capturedRegion, displayAreas(),
+                             displayAreaOf(placement.cameFrom));
+    Color border = toColor(borderColorFor(edgePixels(*view)));
+    pending = PendingPin{{.picture = std::move(*copy), .size = size}, area, border};
+    loadWindow(PinWindow);
+    pending.reset();
+}
+
+void lowerPins() {
+    for (const auto& [id, pin] : pins) setAlwaysOnTop(id, false);
+}
+
+void raisePins() {
+    for (const auto& [id, pin] : pins) setAlwaysOnTop(id, true);
+}

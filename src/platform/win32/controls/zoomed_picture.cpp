@@ -1,0 +1,114 @@
+#include "platform/win32/controls/zoomed_picture.h"
+
+#include <windowsx.h>
+
+#include "image/bmp_reader.h"
+#include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/runtime/runtime_state.h"
+
+namespace win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"HuyouxingZoomedPicture";
+}  // namespace
+
+// Laid out by its handlers in screen pixels, so the form's bounds are used as
+// they are, at any DPI.
+void ZoomedPicture::create(HWND parent, int /*dpi*/) {
+    registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
+    const Bounds& b = form_.bounds;
+    if (!::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, b.left,
+                           b.top, b.width, b.height, parent, nullptr, ::GetModuleHandleW(nullptr),
+                           static_cast<WindowBase*>(this)))
+        fatalLastError(L"CreateWindowExW(zoomed picture)");
+}
+
+void ZoomedPicture::setPicture(std::span<const std::uint8_t> file) {
+    picture_.reset();
+    pictureSize_ = {};
+    if (auto view = readBmp24(file)) {
+        picture_ = makeBitmap24(*view);
+        if (picture_) pictureSize_ = {view->width, view->height};
+    }
+    if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void ZoomedPicture::onPaint() {
+    unique_paint paint(hwnd());
+    if (!paintPicture(paint.dc(), paint.area()))
+        ::FillRect(paint.dc(), &paint.area(), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+}
+
+bool ZoomedPicture::paintPicture(HDC dc, const RECT& area) {
+    if (!picture_) return false;
+    unique_hdc_mem source(::CreateCompatibleDC(dc));
+    if (!source) return false;
+    unique_select_object selected(source.get(), picture_.get());
+    if (!selected) return false;
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    int width = client.right, height = client.bottom;
+    if (width == pictureSize_.cx && height == pictureSize_.cy)
+        return ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                        source.get(), area.left, area.top, SRCCOPY);
+    bool reduced = width < pictureSize_.cx || height < pictureSize_.cy;
+    ::SetStretchBltMode(dc, reduced ? HALFTONE : COLORONCOLOR);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);  // HALFTONE asks for it
+    return ::StretchBlt(dc, 0, 0, width, height, source.get(), 0, 0, pictureSize_.cx,
+                        pictureSize_.cy, SRCCOPY);
+}
+
+// Positions are signed: while the control holds the pointer it may be outside.
+void ZoomedPicture::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
+    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
+    if (handler && eventsDelivered())
+        handler(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), pointerKeys(wParam));
+}
+
+void ZoomedPicture::onWheel(WPARAM wParam, LPARAM lParam) {
+    wheelRemainder_ += GET_WHEEL_DELTA_WPARAM(wParam);
+    int steps = wheelRemainder_ / WHEEL_DELTA;
+    wheelRemainder_ -= steps * WHEEL_DELTA;
+    if (steps == 0) return;
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // a screen point
+    ::ScreenToClient(hwnd(), &point);
+    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
+    if (form_.onWheel && eventsDelivered())
+        form_.onWheel(point.x, point.y, pointerKeys(GET_KEYSTATE_WPARAM(wParam)), steps);
+}
+
+LRESULT ZoomedPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT covers every pixel
+        case WM_PAINT:
+            onPaint();
+            timestampOnScreen("zoomed-picture-shown");
+            return 0;
+        case WM_LBUTTONDOWN:
+            ::SetCapture(hwnd());
+            onPointer(form_.onLeftPress, lParam, wParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            onPointer(form_.onPointerMove, lParam, wParam);
+            return 0;
+        case WM_LBUTTONUP:
+            if (::GetCapture() == hwnd()) ::ReleaseCapture();
+            onPointer(form_.onLeftRelease, lParam, wParam);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            onPointer(form_.onDoubleClick, lParam, wParam);
+            return 0;
+        case WM_MBUTTONDOWN:
+            onPointer(form_.onMiddlePress, lParam, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            onWheel(wParam, lParam);
+            return 0;
+    }
+    return defaultProc(message, wParam, lParam);
+}
+
+}  // namespace win32
