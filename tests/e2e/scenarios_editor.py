@@ -56,6 +56,16 @@ def main_window_of(h):
     return next(w for w in h.program_windows() if w["title"] == MAIN_TITLE)
 
 
+def pattern_point(h, x, y):
+    """The pattern's point shown at screen (x, y) at 100 %, or None while something
+    else is shown there."""
+    beside = h.grab(x, y, 2, 1)
+    try:
+        return pattern.position_of(beside.pixel(0, 0), beside.pixel(1, 0))
+    except ValueError:
+        return None
+
+
 class Editor:
     def __init__(self, h, window):
         self.h, self.window = h, window
@@ -64,9 +74,14 @@ class Editor:
         view = Rect.of(self.view["rect"])
         # The capture's colours name the screen point they came from.
         cx, cy = view.center()
-        beside = h.grab(cx, cy, 2, 1)
-        px, py = pattern.position_of(beside.pixel(0, 0), beside.pixel(1, 0))
-        self.origin = (cx - (px - REGION.left), cy - (py - REGION.top))
+        try:
+            px, py = wait_for(lambda: pattern_point(h, cx, cy), "the pattern", timeout=2)
+            self.origin = (cx - (px - REGION.left), cy - (py - REGION.top))
+        except ScenarioFailure:
+            # A picture that is not the pattern (a capture of another editor)
+            # sits in the middle of the view, as any picture smaller than it.
+            self.origin = (view.left + (view.width - REGION.width) // 2,
+                           view.top + (view.height - REGION.height) // 2)
 
     def screen(self, x, y):
         return self.origin[0] + x, self.origin[1] + y
