@@ -315,6 +315,9 @@ def done_copy_and_the_main_window(h):
     holder = TextOnClipboard(h, "not a picture")
     wait_for(lambda: "image/png" not in clipboard_targets(h), "the text to replace the picture")
     holder.stop()
+    # The key goes to the window in front; under load the main window may not
+    # be back there yet after its save dialog.
+    wait_for(lambda: main_window_of(h)["foreground"], "the main window in front")
     h.key("ctrl+c")
     wait_image_on_clipboard(h, "after the main window's Ctrl+C")
     width, height, copied = decoded_rgb(h, clipboard_bytes(h, "image/png"), "png")
