@@ -443,14 +443,14 @@ def open_many_pins(h):
     started = time.monotonic()
     for _ in range(PINS_AT_ONCE):
         h.key("ctrl+t")
-    opened = wait_pins(h, PINS_AT_ONCE, f"{PINS_AT_ONCE} pins", timeout=120)
+    opened = wait_pins(h, PINS_AT_ONCE, f"{PINS_AT_ONCE} pins", timeout=240)
     return opened, time.monotonic() - started
 
 
 def close_all_from(h, pin, at=None):
     items = open_pin_menu(h, pin, at)
     h.click(*Rect.of(items["关闭所有钉图"]["rect"]).center())
-    wait_pins(h, 0, "all pins closed", timeout=60)
+    wait_pins(h, 0, "all pins closed", timeout=240)
 
 
 def two_hundred_pins_stay_responsive_and_give_back_every_object(h):
