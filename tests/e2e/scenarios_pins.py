@@ -443,14 +443,17 @@ def open_many_pins(h):
     started = time.monotonic()
     for _ in range(PINS_AT_ONCE):
         h.key("ctrl+t")
-    opened = wait_pins(h, PINS_AT_ONCE, f"{PINS_AT_ONCE} pins", timeout=240)
+    opened = wait_pins(h, PINS_AT_ONCE, f"{PINS_AT_ONCE} pins", timeout=120)
     return opened, time.monotonic() - started
 
 
 def close_all_from(h, pin, at=None):
+    """The seconds from the click on 关闭所有钉图 to no pin left."""
     items = open_pin_menu(h, pin, at)
+    started = time.monotonic()
     h.click(*Rect.of(items["关闭所有钉图"]["rect"]).center())
-    wait_pins(h, 0, "all pins closed", timeout=240)
+    wait_pins(h, 0, "all pins closed", timeout=60)
+    return time.monotonic() - started
 
 
 def two_hundred_pins_stay_responsive_and_give_back_every_object(h):
@@ -472,9 +475,10 @@ def two_hundred_pins_stay_responsive_and_give_back_every_object(h):
     wait_for(lambda: any(p["rect"][0] == top.rect.left + 400 for p in pins(h)),
              "the top pin to follow the drag")
     drag_seconds = time.monotonic() - moved_at
-    close_all_from(h, top, at=end)
+    closed = close_all_from(h, top, at=end)
     after = object_counts(h, main_window(h))
-    print(f"    {PINS_AT_ONCE} pins in {made:.1f} s, a drag followed in {drag_seconds:.2f} s; "
+    print(f"    {PINS_AT_ONCE} pins in {made:.1f} s, a drag followed in {drag_seconds:.2f} s, "
+          f"closed in {closed:.1f} s; "
           f"GDI {before['gdi']} -> {holding['gdi']} -> {after['gdi']}, windows "
           f"{before['windows']} -> {holding['windows']} -> {after['windows']}, menus "
           f"{before['menus']} -> {after['menus']}", flush=True)

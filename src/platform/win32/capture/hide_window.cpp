@@ -7,11 +7,20 @@
 namespace win32 {
 
 void hideAndRepaintBeneath(HWND hwnd) {
-    RECT area{};
-    bool shown = ::IsWindowVisible(hwnd) && ::GetWindowRect(hwnd, &area);
-    ::ShowWindow(hwnd, SW_HIDE);
-    if (shown && repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
-        repaintBeneath(area);
+    hideAndRepaintBeneath(std::span(&hwnd, 1));
+}
+
+void hideAndRepaintBeneath(std::span<const HWND> windows) {
+    RECT covered{};
+    for (HWND hwnd : windows) {
+        RECT area{};
+        if (::IsWindowVisible(hwnd) && ::GetWindowRect(hwnd, &area))
+            ::UnionRect(&covered, &covered, &area);
+        ::ShowWindow(hwnd, SW_HIDE);
+    }
+    if (!::IsRectEmpty(&covered) &&
+        repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
+        repaintBeneath(covered);
 }
 
 }  // namespace win32

@@ -151,16 +151,40 @@ void TopLevelWindow::requestDestroy() {
 }
 
 void TopLevelWindow::destroyNow(bool runHandlers) {
-    if (destroying_) return;
+    if (!startDestroying()) return;
+    // What comes next, often a window in its place, must not race the repaint
+    // of what this one covered.
+    if (hwnd()) hideAndRepaintBeneath(hwnd());
+    finishDestroying(runHandlers);
+}
+
+// Windows of one form asked to go at once (every pin) are hidden together, so
+// what they covered is repainted once instead of once for each of them.
+void TopLevelWindow::destroyWithOthersRequested() {
+    std::vector<TopLevelWindow*> going;
+    std::vector<HWND> shown;
+    for (const auto& window : runtime().openWindows) {
+        if (&window->form_ != &form_ || !window->destroyPending_) continue;
+        if (!window->startDestroying()) continue;
+        going.push_back(window.get());
+        if (window->hwnd()) shown.push_back(window->hwnd());
+    }
+    hideAndRepaintBeneath(shown);
+    for (TopLevelWindow* window : going) window->finishDestroying(true);
+}
+
+bool TopLevelWindow::startDestroying() {
+    if (destroying_) return false;
     destroying_ = true;
     destroyPending_ = false;
+    return true;
+}
+
+void TopLevelWindow::finishDestroying(bool runHandlers) {
     if (!hwnd()) {
         onNcDestroy();
         return;
     }
-    // What comes next, often a window in its place, must not race the repaint
-    // of what this one covered.
-    hideAndRepaintBeneath(hwnd());
     timestamp("hidden");
     if (runHandlers && form_.onWillBeDestroyed && eventsDelivered()) {
         EventScope scope(this);
@@ -289,7 +313,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             if (forwardWheel(message, wParam, lParam)) return 0;
             break;
         case kMsgDestroyRequested:
-            if (destroyPending_) destroyNow(true);
+            if (destroyPending_) destroyWithOthersRequested();
             return 0;
         case WM_HOTKEY:
             onHotkey(wParam);

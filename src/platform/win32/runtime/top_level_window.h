@@ -49,6 +49,11 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     friend class WindowBase<TopLevelWindow>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onNcDestroy();
+    void destroyWithOthersRequested();
+    // False when it is already on its way out.
+    bool startDestroying();
+    // Runs the will-be-destroyed handler when asked and destroys the hidden window.
+    void finishDestroying(bool runHandlers);
     void onActivate(WPARAM wParam);
     void onDpiChanged(int dpi, const RECT& suggested);
     void onCommand(WPARAM wParam, LPARAM lParam);
