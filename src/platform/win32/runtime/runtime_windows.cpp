@@ -13,12 +13,14 @@ using namespace win32;
 
 namespace {
 
-// False when the bounds were already those.
-bool moveWindow(HWND hwnd, RECT current, int left, int top, int width, int height) {
-    if (current.left == left && current.top == top && current.right - current.left == width &&
-        current.bottom - current.top == height)
-        return false;
-    return ::SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+// False when the bounds were already those. `resizedFlags` join the call when
+// the size changes.
+bool moveWindow(HWND hwnd, RECT current, int left, int top, int width, int height,
+                UINT resizedFlags) {
+    bool sameSize = current.right - current.left == width && current.bottom - current.top == height;
+    if (current.left == left && current.top == top && sameSize) return false;
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (sameSize ? 0 : resizedFlags);
+    return ::SetWindowPos(hwnd, nullptr, left, top, width, height, flags);
 }
 
 }  // namespace
@@ -70,7 +72,12 @@ void setBounds(const WindowForm& form, int left, int top, int width, int height)
     TopLevelWindow* window = findWindow(form);
     RECT current{};
     if (!window || !::GetWindowRect(window->hwnd(), &current)) return;
-    moveWindow(window->hwnd(), current, left, top, width, height);
+    // A window without a frame is laid out by its handlers, which size its
+    // controls next: its old pixels would only be copied to be painted over,
+    // and what shows of its background is erased once, when it paints.
+    UINT resizedFlags =
+        window->form().frame == FrameStyle::none ? SWP_NOCOPYBITS | SWP_DEFERERASE : 0;
+    moveWindow(window->hwnd(), current, left, top, width, height, resizedFlags);
 }
 
 void setBounds(const ControlForm& form, int left, int top, int width, int height) {
@@ -80,7 +87,9 @@ void setBounds(const ControlForm& form, int left, int top, int width, int height
     RECT current{};
     if (!::GetWindowRect(hwnd, &current)) return;
     ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hwnd), reinterpret_cast<POINT*>(&current), 2);
-    if (moveWindow(hwnd, current, left, top, width, height)) ::InvalidateRect(hwnd, nullptr, TRUE);
+    // Moved, a control is painted again in full, so its old pixels are not copied.
+    if (moveWindow(hwnd, current, left, top, width, height, SWP_NOCOPYBITS))
+        ::InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 NativeWindow windowHandle(const WindowForm& form) {
