@@ -10,16 +10,13 @@ of a 1920x1080 mosaic.
 
 import sys
 
-from run import RunError, verdict
-from timing_exe import parse_arguments, ratio_verdict, run_timing_exe
+from run import verdict
+from timing_exe import measured, ratio_verdict
 
 
 def main(argv):
-    args = parse_arguments(argv, moves=600)
-    try:
-        r = run_timing_exe(args, "editor_timing")
-    except RunError as error:
-        print(f"editor benchmark failed: {error}")
+    r = measured(argv, "editor_timing", moves=600)
+    if r is None:
         return 1
 
     print("| measure | editor | bare window / whole view | ratio |")

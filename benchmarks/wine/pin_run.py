@@ -8,16 +8,13 @@ step of a 1920x1080 pin.
 
 import sys
 
-from run import RunError, verdict
-from timing_exe import parse_arguments, ratio_verdict, run_timing_exe
+from run import verdict
+from timing_exe import measured, ratio_verdict
 
 
 def main(argv):
-    args = parse_arguments(argv, moves=400)
-    try:
-        r = run_timing_exe(args, "pin_timing")
-    except RunError as error:
-        print(f"pin benchmark failed: {error}")
+    r = measured(argv, "pin_timing", moves=400)
+    if r is None:
         return 1
 
     open_1080 = r["open_pin_1080_ms"] / r["open_bare_1080_ms"]

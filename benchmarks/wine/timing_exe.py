@@ -37,6 +37,16 @@ def run_timing_exe(args, name):
         return json.load(f)
 
 
+def measured(argv, name, moves):
+    """The results of one run of the timing exe `name` with the command line's
+    arguments, or None once its failure is printed."""
+    try:
+        return run_timing_exe(parse_arguments(argv, moves=moves), name)
+    except RunError as error:
+        print(f"{name} failed: {error}")
+        return None
+
+
 def ratio_verdict(value, limit):
     if value <= limit:
         return f"met ({value:.3g} <= {limit:g})"

@@ -63,6 +63,33 @@ int pointerKeys(WPARAM wParam) {
     return keys;
 }
 
+PointerHandler pointerHandlerFor(const ControlForm& form, UINT message) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            return form.onPointerMove;
+        case WM_LBUTTONDOWN:
+            return form.onLeftPress;
+        case WM_LBUTTONUP:
+            return form.onLeftRelease;
+        case WM_LBUTTONDBLCLK:
+            return form.onDoubleClick;
+        case WM_RBUTTONDOWN:
+            return form.onRightPress;
+        case WM_RBUTTONUP:
+            return form.onRightRelease;
+        case WM_MBUTTONDOWN:
+            return form.onMiddlePress;
+    }
+    return nullptr;
+}
+
+void followLeftDrag(HWND hwnd, UINT message) {
+    if (message == WM_LBUTTONDOWN)
+        ::SetCapture(hwnd);
+    else if (message == WM_LBUTTONUP && ::GetCapture() == hwnd)
+        ::ReleaseCapture();
+}
+
 COLORREF colorRef(const Color& color) {
     if (color.buttonFace) return ::GetSysColor(COLOR_BTNFACE);
     return RGB(color.red, color.green, color.blue);

@@ -46,4 +46,12 @@ COLORREF colorRef(const Color& color);
 // The modifiers of a mouse message as the forms count them: Ctrl 1, Shift 2, Alt 4.
 int pointerKeys(WPARAM wParam);
 
+// The form's handler for a button or move message of the mouse; null for any
+// other message and for one the form leaves out.
+PointerHandler pointerHandlerFor(const ControlForm& form, UINT message);
+
+// A left press takes the pointer, so that a drag is followed outside the
+// control, and the release gives it back.
+void followLeftDrag(HWND hwnd, UINT message);
+
 }  // namespace win32

@@ -511,21 +511,14 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             layOut();
             return 0;
         case WM_LBUTTONDOWN:
-            ::SetFocus(hwnd());
-            ::SetCapture(hwnd());
-            onPointer(form_.onLeftPress, lParam, wParam);
-            return 0;
         case WM_LBUTTONDBLCLK:
             ::SetFocus(hwnd());
-            onPointer(form_.onDoubleClick, lParam, wParam);
-            return 0;
+            [[fallthrough]];
         case WM_MOUSEMOVE:
-            onPointer(form_.onPointerMove, lParam, wParam);
-            return 0;
         case WM_LBUTTONUP:
-            timestamp("release");
-            if (::GetCapture() == hwnd()) ::ReleaseCapture();
-            onPointer(form_.onLeftRelease, lParam, wParam);
+            if (message == WM_LBUTTONUP) timestamp("release");
+            followLeftDrag(hwnd(), message);
+            onPointer(pointerHandlerFor(form_, message), lParam, wParam);
             return 0;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam, false);

@@ -88,21 +88,12 @@ LRESULT ZoomedPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             timestampOnScreen("zoomed-picture-shown");
             return 0;
         case WM_LBUTTONDOWN:
-            ::SetCapture(hwnd());
-            onPointer(form_.onLeftPress, lParam, wParam);
-            return 0;
         case WM_MOUSEMOVE:
-            onPointer(form_.onPointerMove, lParam, wParam);
-            return 0;
         case WM_LBUTTONUP:
-            if (::GetCapture() == hwnd()) ::ReleaseCapture();
-            onPointer(form_.onLeftRelease, lParam, wParam);
-            return 0;
         case WM_LBUTTONDBLCLK:
-            onPointer(form_.onDoubleClick, lParam, wParam);
-            return 0;
         case WM_MBUTTONDOWN:
-            onPointer(form_.onMiddlePress, lParam, wParam);
+            followLeftDrag(hwnd(), message);
+            onPointer(pointerHandlerFor(form_, message), lParam, wParam);
             return 0;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam);
