@@ -4,6 +4,7 @@
 
 #include "image/bmp_reader.h"
 #include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/drawing/stretch_in_blocks.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/runtime/runtime_state.h"
@@ -53,8 +54,10 @@ bool ZoomedPicture::paintPicture(HDC dc, const RECT& area) {
     if (width == pictureSize_.cx && height == pictureSize_.cy)
         return ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                         source.get(), area.left, area.top, SRCCOPY);
-    bool reduced = width < pictureSize_.cx || height < pictureSize_.cy;
-    ::SetStretchBltMode(dc, reduced ? HALFTONE : COLORONCOLOR);
+    if (width >= pictureSize_.cx && height >= pictureSize_.cy)
+        return stretchInBlocks(dc, area, {width, height}, source.get(), pictureSize_);
+    // Smoothing reaches past any block, so a reduced picture is stretched whole.
+    ::SetStretchBltMode(dc, HALFTONE);
     ::SetBrushOrgEx(dc, 0, 0, nullptr);  // HALFTONE asks for it
     return ::StretchBlt(dc, 0, 0, width, height, source.get(), 0, 0, pictureSize_.cx,
                         pictureSize_.cy, SRCCOPY);
