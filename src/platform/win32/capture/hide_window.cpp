@@ -12,14 +12,16 @@ void hideAndRepaintBeneath(HWND hwnd) {
 
 void hideAndRepaintBeneath(std::span<const HWND> windows) {
     RECT covered{};
+    bool anyShown = false;
     for (HWND hwnd : windows) {
         RECT area{};
-        if (::IsWindowVisible(hwnd) && ::GetWindowRect(hwnd, &area))
+        if (::IsWindowVisible(hwnd) && ::GetWindowRect(hwnd, &area)) {
             ::UnionRect(&covered, &covered, &area);
+            anyShown = true;
+        }
         ::ShowWindow(hwnd, SW_HIDE);
     }
-    if (!::IsRectEmpty(&covered) &&
-        repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
+    if (anyShown && repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
         repaintBeneath(covered);
 }
 
