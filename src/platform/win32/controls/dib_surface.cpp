@@ -27,7 +27,7 @@ bool makeDibSurface(SIZE size, DibSurface& out) {
     return true;
 }
 
-unique_hbitmap makeBitmap24(const Bmp24View& view) {
+BITMAPINFO bitmapInfo24(const Bmp24View& view) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = view.width;
@@ -35,6 +35,11 @@ unique_hbitmap makeBitmap24(const Bmp24View& view) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+unique_hbitmap makeBitmap24(const Bmp24View& view) {
+    BITMAPINFO info = bitmapInfo24(view);
     void* bits = nullptr;
     unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) return {};
