@@ -37,6 +37,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/row_bands.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/runtime_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/step_marker_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
