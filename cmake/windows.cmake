@@ -28,6 +28,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/tool_icon_cache.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/zoomed_picture.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/display_areas.cpp

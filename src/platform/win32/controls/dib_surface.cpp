@@ -4,7 +4,7 @@
 
 namespace win32 {
 
-bool makeDibSurface(SIZE size, DibSurface& out) {
+BITMAPINFO bitmapInfo32(SIZE size) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = size.cx;
@@ -12,6 +12,11 @@ bool makeDibSurface(SIZE size, DibSurface& out) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+bool makeDibSurface(SIZE size, DibSurface& out) {
+    BITMAPINFO info = bitmapInfo32(size);
     DibSurface surface;
     surface.dc.reset(::CreateCompatibleDC(nullptr));
     if (!surface.dc) return false;
