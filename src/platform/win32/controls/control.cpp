@@ -67,23 +67,25 @@ int pointerKeys(WPARAM wParam) {
     return keys;
 }
 
+namespace {
+
+struct PointerMessage {
+    UINT message;
+    PointerHandler ControlForm::*handler;
+};
+
+constexpr PointerMessage kPointerMessages[] = {
+    {WM_MOUSEMOVE, &ControlForm::onPointerMove},   {WM_LBUTTONDOWN, &ControlForm::onLeftPress},
+    {WM_LBUTTONUP, &ControlForm::onLeftRelease},   {WM_LBUTTONDBLCLK, &ControlForm::onDoubleClick},
+    {WM_RBUTTONDOWN, &ControlForm::onRightPress},  {WM_RBUTTONUP, &ControlForm::onRightRelease},
+    {WM_MBUTTONDOWN, &ControlForm::onMiddlePress},
+};
+
+}  // namespace
+
 PointerHandler pointerHandlerFor(const ControlForm& form, UINT message) {
-    switch (message) {
-        case WM_MOUSEMOVE:
-            return form.onPointerMove;
-        case WM_LBUTTONDOWN:
-            return form.onLeftPress;
-        case WM_LBUTTONUP:
-            return form.onLeftRelease;
-        case WM_LBUTTONDBLCLK:
-            return form.onDoubleClick;
-        case WM_RBUTTONDOWN:
-            return form.onRightPress;
-        case WM_RBUTTONUP:
-            return form.onRightRelease;
-        case WM_MBUTTONDOWN:
-            return form.onMiddlePress;
-    }
+    for (const PointerMessage& pointer : kPointerMessages)
+        if (pointer.message == message) return form.*pointer.handler;
     return nullptr;
 }
 
