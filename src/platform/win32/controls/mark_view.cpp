@@ -216,6 +216,16 @@ void MarkView::scrollTo(POINT position) {
     if (before.x != scroll_.x || before.y != scroll_.y) viewChanged();
 }
 
+// A new size moves the picture on the client when it is centred or scrolled
+// to its end; an empty client (a minimised window) shows nothing to move.
+void MarkView::onSize() {
+    layOut();
+    SIZE client = clientSize();
+    if (client.cx <= 0 || client.cy <= 0) return;
+    SIZE before = std::exchange(shownSize_, client);
+    if (before.cx != client.cx || before.cy != client.cy) viewChanged();
+}
+
 void MarkView::viewChanged() {
     EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
     if (form_.onViewChanged && eventsDelivered()) form_.onViewChanged();
@@ -508,7 +518,7 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_SIZE:
-            layOut();
+            onSize();
             return 0;
         case WM_LBUTTONDOWN:
             ::SetFocus(hwnd());

@@ -17,7 +17,7 @@ class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
     void create(HWND parent, int dpi) override;
     void applyDpi(int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
-    Handler commandForKey(WPARAM key, int keys) const override;
+    Handler commandForKey(WPARAM key, int keys, bool typing) const override;
 
     void setChecked(const ToolButtonForm& button, bool checked);
     void setEnabled(const ToolButtonForm& button, bool enabled);
