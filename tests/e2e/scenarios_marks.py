@@ -300,8 +300,8 @@ def zooming_or_scrolling_while_typing_commits_first(h):
         return zoom is not None and abs(zoom - percent) <= 3
 
     texts = []
+    h.move(*pointer)  # and back there after each click
     for row, (name, before, action, after) in enumerate(WHILE_TYPING):
-        h.move(*pointer)
         # The program takes keys and clicks in order: the click lands at this zoom.
         h.key("ctrl+1", *before)
         zoom = {0: 100, 1: 125, 3: 200}[len(before)]
