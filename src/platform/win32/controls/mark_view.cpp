@@ -218,7 +218,8 @@ void MarkView::scrollTo(POINT position) {
 }
 
 // A new size moves the picture on the client when it is centred or scrolled
-// to its end; an empty client (a minimised window) shows nothing to move.
+// to its end, away from whatever lies over it (a text box): told like a
+// scroll. An empty client (a minimised window) moves nothing.
 void MarkView::onSize() {
     layOut();
     SIZE client = clientSize();
