@@ -12,7 +12,7 @@ from harness import DIALOG_CLASS, MAIN_TITLE, Rect, ScenarioFailure, check, patt
 from reliability_support import apply_rig_settings, rig_settings
 from scenarios_capture import capture
 from scenarios_clipboard import (TextOnClipboard, clipboard_bytes, clipboard_targets, holder_exe,
-                                 wait_image_on_clipboard)
+                                 wait_image_on_clipboard, wait_text)
 from scenarios_main_window import picture_box_of
 from scenarios_save import (answer, check_bmp_of_region, decoded_rgb, dialogs_owned_by, enter_name, file_bytes,
                             lock, open_save_dialog, save_as, unlock, wait_question)
@@ -412,9 +412,17 @@ def editor_busy_clipboard_and_failing_saves(h):
         editor = Editor(h, wait_for(lambda: editors(h), "an editor to open")[0])
         h.key("r")
         editor.drag((20, 20), (120, 80))
-        busy = held_clipboard_message(h, editor.window)
-        check(busy == said["clipboard"], f"the editor says {busy!r}, the main window {said['clipboard']!r}")
-        check("image/png" not in clipboard_targets(h), "the picture reached the held clipboard")
+        kept = "before the editor's copy"
+        owner = TextOnClipboard(h, kept)
+        try:
+            wait_text(h, kept)
+            busy = held_clipboard_message(h, editor.window)
+            check(busy == said["clipboard"],
+                  f"the editor says {busy!r}, the main window {said['clipboard']!r}")
+            check("image/png" not in clipboard_targets(h), "the picture reached the held clipboard")
+            check(clipboard_bytes(h, "UTF8_STRING").decode() == kept, "the clipboard's text changed")
+        finally:
+            owner.stop()
         for path in targets:
             check(editors(h), "the editor closed after a failure")
             h.key("ctrl+s")
