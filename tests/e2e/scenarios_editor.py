@@ -136,6 +136,8 @@ def move_aside(h, editor):
     bar can be clicked."""
     grip = caption_point(h, editor)
     h.drag(grip, (grip[0], grip[1] + 320), steps=10)
+    # Under load the window follows the drag late; what comes next clicks beside it.
+    wait_for(lambda: caption_point(h, editor)[1] >= grip[1] + 300, "the editor to be moved aside")
 
 
 def open_editor(h, started=False):
