@@ -42,6 +42,10 @@ void Control::applyDpi(int dpi) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+int Control::dockedHeight(int, int dpi) const {
+    return scaleToDpi(form_.bounds.height, dpi);
+}
+
 void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {
     WNDCLASSEXW existing{sizeof(existing)};
     HINSTANCE instance = ::GetModuleHandleW(nullptr);

@@ -25,6 +25,10 @@ class Control {
     virtual void applyDpi(int dpi);
     // The control's window, or null for one with no visible part.
     virtual HWND hwnd() const = 0;
+    // The height it takes docked along the top of a client area `width` wide.
+    virtual int dockedHeight(int width, int dpi) const;
+    // The width it needs to show all of itself in one row; 0 for any.
+    virtual int naturalWidth() const { return 0; }
 
     // Answers WM_CTLCOLORSTATIC for a control drawn by a system class.
     virtual HBRUSH colorStatic(HDC) { return nullptr; }

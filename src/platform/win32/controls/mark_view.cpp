@@ -141,24 +141,35 @@ MarkPoint MarkView::imagePoint(POINT client) const {
             static_cast<float>(std::floor((client.y - o.y) / zoom_))};
 }
 
-// Scroll bars come and go with the picture's size, which changes the client
-// size they depend on: settled in a few rounds.
+// A scroll bar is needed when the zoomed picture is larger than the view
+// without it, or than what the other bar leaves; the bars the view shows now
+// do not count.
+SIZE MarkView::clientWithNeededBars() const {
+    RECT whole{};
+    ::GetWindowRect(hwnd(), &whole);
+    SIZE client{whole.right - whole.left, whole.bottom - whole.top};
+    SIZE zoomed = zoomedSize();
+    bool across = zoomed.cx > client.cx, down = zoomed.cy > client.cy;
+    for (int round = 0; round < 2; ++round) {
+        down = down || (across && zoomed.cy > client.cy - ::GetSystemMetrics(SM_CYHSCROLL));
+        across = across || (down && zoomed.cx > client.cx - ::GetSystemMetrics(SM_CXVSCROLL));
+    }
+    if (down) client.cx -= ::GetSystemMetrics(SM_CXVSCROLL);
+    if (across) client.cy -= ::GetSystemMetrics(SM_CYHSCROLL);
+    return {std::max<LONG>(client.cx, 0), std::max<LONG>(client.cy, 0)};
+}
+
 void MarkView::layOut() {
     if (!hwnd() || layingOut_) return;
     layingOut_ = true;
-    for (int round = 0; round < 3; ++round) {
-        SIZE before = clientSize();
-        SIZE zoomed = zoomedSize();
-        scroll_.x = std::clamp<LONG>(scroll_.x, 0, std::max<LONG>(0, zoomed.cx - before.cx));
-        scroll_.y = std::clamp<LONG>(scroll_.y, 0, std::max<LONG>(0, zoomed.cy - before.cy));
-        SCROLLINFO info{sizeof(info), SIF_ALL, 0, zoomed.cx - 1, static_cast<UINT>(before.cx),
-                        scroll_.x};
-        ::SetScrollInfo(hwnd(), SB_HORZ, &info, TRUE);
-        info = {sizeof(info), SIF_ALL, 0, zoomed.cy - 1, static_cast<UINT>(before.cy), scroll_.y};
-        ::SetScrollInfo(hwnd(), SB_VERT, &info, TRUE);
-        SIZE after = clientSize();
-        if (after.cx == before.cx && after.cy == before.cy) break;
-    }
+    SIZE page = clientWithNeededBars();
+    SIZE zoomed = zoomedSize();
+    scroll_.x = std::clamp<LONG>(scroll_.x, 0, std::max<LONG>(0, zoomed.cx - page.cx));
+    scroll_.y = std::clamp<LONG>(scroll_.y, 0, std::max<LONG>(0, zoomed.cy - page.cy));
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, zoomed.cx - 1, static_cast<UINT>(page.cx), scroll_.x};
+    ::SetScrollInfo(hwnd(), SB_HORZ, &info, TRUE);
+    info = {sizeof(info), SIF_ALL, 0, zoomed.cy - 1, static_cast<UINT>(page.cy), scroll_.y};
+    ::SetScrollInfo(hwnd(), SB_VERT, &info, TRUE);
     layingOut_ = false;
     SIZE client = clientSize();
     if (client.cx != buffer_.size.cx || client.cy != buffer_.size.cy) {
@@ -177,8 +188,11 @@ void MarkView::zoom(ViewZoom how) {
         centre = pointer;
     SIZE picture = picture_.size;
     if (picture.cx <= 0 || picture.cy <= 0) return;
-    double fit = std::min(static_cast<double>(client.cx) / picture.cx,
-                          static_cast<double>(client.cy) / picture.cy);
+    // The scroll bars shown now go once the picture fits: fitted to the whole view.
+    RECT whole{};
+    ::GetWindowRect(hwnd(), &whole);
+    double fit = std::min(static_cast<double>(whole.right - whole.left) / picture.cx,
+                          static_cast<double>(whole.bottom - whole.top) / picture.cy);
     fit = std::clamp(fit, kMinZoom, kMaxZoom);
     switch (how) {
         case ViewZoom::actualSize:

@@ -49,6 +49,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     POINT origin() const;
     SIZE zoomedSize() const;
     SIZE clientSize() const;
+    SIZE clientWithNeededBars() const;
     RECT pictureOnClient() const;
     RECT toClient(const PixelRect& image) const;
     PixelRect toImage(const RECT& client) const;

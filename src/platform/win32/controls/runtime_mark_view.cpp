@@ -1,5 +1,6 @@
 // The mark view's operations that the editor's handlers call.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runtime.h"
@@ -44,8 +45,9 @@ SIZE sizeOf(const RECT& r) {
 
 }  // namespace
 
-// The frame and the other controls keep what they take now; the view gets the
-// picture's size, as far as the work area allows.
+// The frame keeps what it takes now; the client gets the picture's size, at
+// least the toolbar's width and below it the toolbar's rows at that width, as
+// far as the work area allows.
 void fitWindowToPicture(const WindowForm& form, const ControlForm& viewForm,
                         const WindowForm& anchorForm) {
     TopLevelWindow* window = findWindow(form);
@@ -53,16 +55,18 @@ void fitWindowToPicture(const WindowForm& form, const ControlForm& viewForm,
     if (!window || !view || !window->hwnd() || !view->hwnd()) return;
     TopLevelWindow* anchor = findWindow(anchorForm);
     RECT area = workAreaNear(anchor && anchor->hwnd() ? anchor->hwnd() : window->hwnd());
-    RECT outer{}, viewClient{};
+    RECT outer{}, client{};
     ::GetWindowRect(window->hwnd(), &outer);
-    ::GetClientRect(view->hwnd(), &viewClient);
-    SIZE picture = view->pictureSize();
-    SIZE extra{sizeOf(outer).cx - viewClient.right, sizeOf(outer).cy - viewClient.bottom};
+    ::GetClientRect(window->hwnd(), &client);
+    SIZE frame{sizeOf(outer).cx - client.right, sizeOf(outer).cy - client.bottom};
     SIZE limit = sizeOf(area);
-    int width = std::min<LONG>(picture.cx + extra.cx, limit.cx);
-    int height = std::min<LONG>(picture.cy + extra.cy, limit.cy);
-    // Room for the toolbar's buttons, whatever the picture.
-    width = std::max<LONG>(width, std::min<LONG>(sizeOf(outer).cx, limit.cx));
+    SIZE picture = view->pictureSize();
+    LONG clientWidth =
+        std::min<LONG>(std::max<LONG>(picture.cx, window->topDockWidth()), limit.cx - frame.cx);
+    LONG clientHeight =
+        std::min<LONG>(picture.cy + window->topDockHeight(clientWidth), limit.cy - frame.cy);
+    int width = clientWidth + frame.cx;
+    int height = clientHeight + frame.cy;
     int left = area.left + (limit.cx - width) / 2;
     int top = area.top + (limit.cy - height) / 2;
     ::SetWindowPos(window->hwnd(), nullptr, left, top, width, height,

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <limits>
+
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
@@ -71,23 +73,73 @@ void ToolbarControl::applyDpi(int dpi) {
     ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void ToolbarControl::layOut() {
+int ToolbarControl::buttonWidth(HDC dc, std::size_t index) const {
+    const ToolButtonForm& button = form_.toolbar.buttons[index];
+    if (button.isLabel) return scaleToDpi(kLabelWidth, dpi_);
+    if (button.icon == ToolIcon::none)
+        return textWidth(dc, states_[index].text) + 2 * scaleToDpi(kTextPadding, dpi_);
+    return scaleToDpi(kButtonSize, dpi_);
+}
+
+// A group (the buttons after a gap) that does not fit the row starts the next
+// one; a group wider than a whole row is split between its buttons.
+int ToolbarControl::arrange(int width, std::vector<RECT>& bounds) const {
     unique_hdc_window dc(hwnd());
     unique_select_object font(dc.get(), font_ ? font_.get() : ::GetStockObject(DEFAULT_GUI_FONT));
-    int size = scaleToDpi(kButtonSize, dpi_);
-    int x = scaleToDpi(kPadding, dpi_);
-    int top = scaleToDpi(kPadding, dpi_);
-    for (std::size_t i = 0; i < states_.size(); ++i) {
-        const ToolButtonForm& button = form_.toolbar.buttons[i];
-        if (button.gapBefore) x += scaleToDpi(kGap, dpi_);
-        int width = size;
-        if (button.isLabel)
-            width = scaleToDpi(kLabelWidth, dpi_);
-        else if (button.icon == ToolIcon::none)
-            width = textWidth(dc.get(), states_[i].text) + 2 * scaleToDpi(kTextPadding, dpi_);
-        states_[i].bounds = {x, top, x + width, top + size};
-        x += width;
+    const auto& buttons = form_.toolbar.buttons;
+    const int size = scaleToDpi(kButtonSize, dpi_);
+    const int padding = scaleToDpi(kPadding, dpi_);
+    const int end = width - padding;
+    std::vector<int> widths(states_.size());
+    for (std::size_t i = 0; i < states_.size(); ++i) widths[i] = buttonWidth(dc.get(), i);
+    bounds.assign(states_.size(), RECT{});
+    int row = 0;
+    int x = padding;
+    for (std::size_t first = 0; first < states_.size();) {
+        std::size_t last = first + 1;
+        while (last < states_.size() && !buttons[last].gapBefore) ++last;
+        int groupWidth = 0;
+        for (std::size_t i = first; i < last; ++i) groupWidth += widths[i];
+        if (x > padding) x += scaleToDpi(kGap, dpi_);
+        if (x > padding && x + groupWidth > end) {
+            ++row;
+            x = padding;
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            if (x > padding && x + widths[i] > end) {
+                ++row;
+                x = padding;
+            }
+            int top = padding + row * (size + padding);
+            bounds[i] = {x, top, x + widths[i], top + size};
+            x += widths[i];
+        }
+        first = last;
     }
+    return row + 1;
+}
+
+void ToolbarControl::layOut() {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    std::vector<RECT> bounds;
+    arrange(client.right, bounds);
+    for (std::size_t i = 0; i < states_.size(); ++i) states_[i].bounds = bounds[i];
+}
+
+// One row takes the form's height; each further row a button and a padding
+// more, at the DPI the buttons were last laid out at.
+int ToolbarControl::dockedHeight(int width, int) const {
+    std::vector<RECT> bounds;
+    int rows = arrange(width, bounds);
+    return Control::dockedHeight(width, dpi_) +
+           (rows - 1) * (scaleToDpi(kButtonSize, dpi_) + scaleToDpi(kPadding, dpi_));
+}
+
+int ToolbarControl::naturalWidth() const {
+    std::vector<RECT> bounds;
+    arrange(std::numeric_limits<int>::max() / 2, bounds);
+    return bounds.empty() ? 0 : bounds.back().right + scaleToDpi(kPadding, dpi_);
 }
 
 void ToolbarControl::addTooltips() {
@@ -247,6 +299,11 @@ LRESULT ToolbarControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 1;
         case WM_PAINT:
             onPaint();
+            return 0;
+        case WM_SIZE:
+            layOut();
+            addTooltips();
+            ::InvalidateRect(hwnd(), nullptr, FALSE);
             return 0;
         case WM_MOUSEMOVE:
             onMove(point);

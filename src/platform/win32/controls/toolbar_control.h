@@ -9,8 +9,9 @@
 
 namespace win32 {
 
-// A row of buttons built from the form's table: icons drawn at the window's
+// Rows of buttons built from the form's table: icons drawn at the window's
 // DPI, texts in the message font, a tooltip each, checked and greyed states.
+// Narrower than its buttons, it wraps them onto more rows, a group at a time.
 class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
   public:
     using Control::Control;
@@ -18,6 +19,8 @@ class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
     void applyDpi(int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
     Handler commandForKey(WPARAM key, int keys) const override;
+    int dockedHeight(int width, int dpi) const override;
+    int naturalWidth() const override;
 
     void setChecked(const ToolButtonForm& button, bool checked);
     void setEnabled(const ToolButtonForm& button, bool enabled);
@@ -39,6 +42,9 @@ class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
     void onRelease(POINT point);
     void onMove(POINT point);
     void layOut();
+    // Each button's bounds in rows `width` wide; returns the number of rows.
+    int arrange(int width, std::vector<RECT>& bounds) const;
+    int buttonWidth(HDC dc, std::size_t index) const;
     void addTooltips();
     void createTooltips();
     int buttonAt(POINT point) const;

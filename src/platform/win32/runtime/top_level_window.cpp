@@ -338,8 +338,25 @@ void TopLevelWindow::onHotkey(WPARAM id) {
     if (Handler handler = hotkeys_.handlerFor(hwnd(), id); handler && eventsDelivered()) handler();
 }
 
-// Controls docked at the top take their form height, scaled; one docked to
-// fill takes what is left.
+int TopLevelWindow::topDockHeight(int width) const {
+    int dpi = windowDpi(hwnd());
+    int height = 0;
+    for (const auto& control : controls_)
+        if (control->form().dock == Dock::top && control->hwnd())
+            height += control->dockedHeight(width, dpi);
+    return height;
+}
+
+int TopLevelWindow::topDockWidth() const {
+    int width = 0;
+    for (const auto& control : controls_)
+        if (control->form().dock == Dock::top && control->hwnd())
+            width = std::max(width, control->naturalWidth());
+    return width;
+}
+
+// Controls docked at the top take the height they ask for at the client's
+// width; one docked to fill takes what is left.
 void TopLevelWindow::dockControls() {
     RECT client{};
     if (!hwnd() || !::GetClientRect(hwnd(), &client)) return;
@@ -347,7 +364,7 @@ void TopLevelWindow::dockControls() {
     int top = 0;
     for (const auto& control : controls_) {
         if (control->form().dock != Dock::top || !control->hwnd()) continue;
-        int height = scaleToDpi(control->form().bounds.height, dpi);
+        int height = control->dockedHeight(client.right, dpi);
         ::SetWindowPos(control->hwnd(), nullptr, 0, top, client.right, height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
         top += height;

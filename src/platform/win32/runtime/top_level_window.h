@@ -39,6 +39,10 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void destroyNow(bool runHandlers);
 
     Control* findControl(const ControlForm& form) const;
+    // What the controls docked at the top take of a client area `width` wide,
+    // and the width they need to show all of themselves.
+    int topDockHeight(int width) const;
+    int topDockWidth() const;
     void popupMenu(const MenuForm& menu, int x, int y);
     // Runs the form's command for this key with the modifiers held now; false
     // when it has none.

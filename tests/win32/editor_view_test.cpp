@@ -1,0 +1,401 @@
+// The editor's window and view, read back from the screen: it opens showing
+// the whole picture at 100 % with the whole toolbar, centred in the work area,
+// or at the largest zoom that fits; the zoom keys and their limits; sharp
+// squares above 100 %; a DPI change; the toolbar
+// wrapping onto more rows in a narrow window.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/global_state.h"
+#include "editor/editor_window.h"
+#include "image/bmp_encoder.h"
+#include "image/bmp_reader.h"
+#include "main_window/main_window.h"
+#include "platform/runtime.h"
+#include "platform/win32/controls/control.h"
+#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/runtime/top_level_window.h"
+#include "screen_pixels.h"
+
+namespace {
+
+constexpr Rgb kGreen{10, 200, 30};
+constexpr Rgb kMagenta{220, 20, 200};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kCheckedFrame{0, 120, 215};
+constexpr Rgb kRed{0xE5, 0x39, 0x35};
+constexpr int kOneRowToolbar = 34;  // at 96 dpi
+constexpr int kButton = 26;         // at 96 dpi
+
+HWND hwndOf(const ControlForm& form) {
+    win32::Control* control = win32::findControl(form);
+    return control ? control->hwnd() : nullptr;
+}
+
+RECT screenRectOf(HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+// A child's client area in screen pixels.
+RECT clientOnScreen(HWND window) {
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    ::MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int widthOf(const RECT& r) {
+    return r.right - r.left;
+}
+int heightOf(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+ImageBytes pictureOf(int width, int height, const std::function<Rgb(int, int)>& colour) {
+    std::vector<Rgb> grid(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grid[static_cast<std::size_t>(y) * width + x] = colour(x, y);
+    return encodeBmp24(width, height, grid);
+}
+
+ImageBytes solid(int width, int height) {
+    return pictureOf(width, height, [](int, int) { return kGreen; });
+}
+
+Rgb checker(int x, int y) {
+    return (x + y) % 2 ? kWhite : kBlack;
+}
+
+// What the screen shows in `area`, with its position.
+struct Grab {
+    RECT area;
+    std::vector<Rgb> pixels;
+
+    explicit Grab(const RECT& r) : area(r), pixels(test_screen::screenGrid(r)) {}
+    Rgb at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y - area.top) * widthOf(area) + (x - area.left)];
+    }
+    // The box, in screen pixels, that the pixels of `colour` cover; empty when none.
+    RECT boxOf(const std::function<bool(Rgb)>& wanted) const {
+        RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (wanted(at(x, y)))
+                    box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        return box.left == LONG_MAX ? RECT{} : box;
+    }
+    RECT boxOf(Rgb colour) const {
+        return boxOf([colour](Rgb seen) { return seen == colour; });
+    }
+};
+
+Rgb systemColour(int index) {
+    COLORREF c = ::GetSysColor(index);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+class EditorView : public testing::Test {
+  protected:
+    void SetUp() override {
+        initGlobalState();
+        loadWindow(MainWindow);
+        ::SetCursorPos(0, 0);  // no button hot, no zoom around the pointer
+        settle();
+    }
+    void TearDown() override {
+        closeEditor();
+        if (win32::TopLevelWindow* main = win32::findWindow(MainWindow))
+            ::SendMessageW(main->hwnd(), WM_CLOSE, 0, 0);
+        settle();
+        releaseGlobalState();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            test_screen::pumpMessages();
+            ::Sleep(20);
+        }
+        test_screen::pumpMessages();
+    }
+
+    void open(const ImageBytes& picture) {
+        openEditor(MainWindow, picture);
+        win32::TopLevelWindow* window = win32::findWindow(EditorWindow);
+        ASSERT_NE(window, nullptr);
+        editor_ = window->hwnd();
+        view_ = hwndOf(编辑视图);
+        toolbar_ = hwndOf(编辑工具栏);
+        ASSERT_TRUE(editor_ && view_ && toolbar_);
+        settle();
+    }
+
+    void closeEditor() {
+        if (editor_ && ::IsWindow(editor_)) ::SendMessageW(editor_, WM_CLOSE, 0, 0);
+        editor_ = nullptr;
+        settle();
+    }
+
+    // A key as the message loop hands it to the window, Ctrl held or not.
+    void press(WPARAM key, bool ctrl = true) {
+        BYTE keyboard[256]{};
+        ::GetKeyboardState(keyboard);
+        keyboard[VK_CONTROL] = ctrl ? 0x80 : 0;
+        ::SetKeyboardState(keyboard);
+        MSG message{view_, WM_KEYDOWN, key, 1};
+        EXPECT_TRUE(win32::takenByWindowKeys(message)) << "key " << key;
+        keyboard[VK_CONTROL] = 0;
+        ::SetKeyboardState(keyboard);
+        settle();
+    }
+
+    void pressTimes(WPARAM key, int times) {
+        for (int i = 0; i < times; ++i) press(key);
+    }
+
+    // The client area of the editor, the view and the toolbar on the screen.
+    RECT client() const { return clientOnScreen(editor_); }
+    RECT view() const { return clientOnScreen(view_); }
+    RECT toolbar() const { return clientOnScreen(toolbar_); }
+
+    RECT shown(Rgb colour) const { return Grab(view()).boxOf(colour); }
+
+    // How many pixels of the toolbar are not its face, its bottom line left out.
+    int toolbarInk() const {
+        RECT area = toolbar();
+        area.bottom -= 1;
+        Rgb face = systemColour(COLOR_BTNFACE);
+        Grab grab(area);
+        return static_cast<int>(std::count_if(grab.pixels.begin(), grab.pixels.end(),
+                                              [&](Rgb c) { return c != face; }));
+    }
+
+    // The frame of the checked first button (选择), in the toolbar's pixels.
+    RECT firstCheckedButton(int buttonSize) const {
+        RECT area = toolbar();
+        area.right = std::min<LONG>(area.right, area.left + 2 * buttonSize);
+        RECT box = Grab(area).boxOf(kCheckedFrame);
+        ::OffsetRect(&box, -area.left, -area.top);
+        return box;
+    }
+
+    void resizeClient(int width, int height) {
+        RECT outer = screenRectOf(editor_), inner{};
+        ::GetClientRect(editor_, &inner);
+        RECT area = workArea();
+        ::SetWindowPos(editor_, nullptr, area.left, area.top, widthOf(outer) - inner.right + width,
+                       heightOf(outer) - inner.bottom + height, SWP_NOZORDER | SWP_NOACTIVATE);
+        settle();
+    }
+
+    RECT workArea() const {
+        MONITORINFO info{sizeof(info)};
+        ::GetMonitorInfoW(
+            ::MonitorFromWindow(win32::findWindow(MainWindow)->hwnd(), MONITOR_DEFAULTTOPRIMARY),
+            &info);
+        return info.rcWork;
+    }
+
+    void expectCentredInWorkArea() const {
+        RECT outer = screenRectOf(editor_), area = workArea();
+        EXPECT_GE(outer.left, area.left);
+        EXPECT_GE(outer.top, area.top);
+        EXPECT_LE(outer.right, area.right);
+        EXPECT_LE(outer.bottom, area.bottom);
+        EXPECT_NEAR(outer.left + outer.right, area.left + area.right, 1);
+        EXPECT_NEAR(outer.top + outer.bottom, area.top + area.bottom, 1);
+    }
+
+    HWND editor_ = nullptr;
+    HWND view_ = nullptr;
+    HWND toolbar_ = nullptr;
+};
+
+struct OpeningCase {
+    int width, height;
+};
+
+// The window takes the picture and the toolbar's one row, at least as wide as
+// the whole toolbar (the ink of the toolbar of a wide picture's editor).
+TEST_F(EditorView, OpensShowingThePictureAt100PercentAndTheWholeToolbar) {
+    open(solid(1100, 500));
+    const int wholeToolbar = toolbarInk();
+    closeEditor();
+    for (OpeningCase c : {OpeningCase{1, 1}, {300, 200}, {1100, 500}, {800, 600}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        open(solid(c.width, c.height));
+        RECT picture = shown(kGreen);
+        EXPECT_EQ(widthOf(picture), c.width);
+        EXPECT_EQ(heightOf(picture), c.height);
+        EXPECT_EQ(heightOf(toolbar()), kOneRowToolbar);
+        EXPECT_EQ(heightOf(client()), c.height + kOneRowToolbar);
+        EXPECT_GE(widthOf(client()), c.width);
+        if (c.width >= 1100) EXPECT_EQ(widthOf(client()), c.width);
+        EXPECT_EQ(toolbarInk(), wholeToolbar);
+        expectCentredInWorkArea();
+        closeEditor();
+    }
+}
+
+// A picture larger than the work area: the window fills it and the view shows
+// the picture whole, as large as the view allows, then draws and gives a mark
+// at the right place of the full-size picture.
+TEST_F(EditorView, LargePictureOpensAtTheLargestZoomThatFits) {
+    constexpr int kWidth = 7680, kHeight = 4320;
+    open(solid(kWidth, kHeight));
+    expectCentredInWorkArea();
+    RECT picture = shown(kGreen), area = view();
+    EXPECT_LE(widthOf(picture), widthOf(area));
+    EXPECT_LE(heightOf(picture), heightOf(area));
+    EXPECT_TRUE(widthOf(picture) >= widthOf(area) - 1 || heightOf(picture) >= heightOf(area) - 1)
+        << widthOf(picture) << "x" << heightOf(picture) << " in " << widthOf(area) << "x"
+        << heightOf(area);
+    ASSERT_LT(widthOf(picture), kWidth);
+    const double scale = static_cast<double>(kWidth) / widthOf(picture);
+
+    press('R', false);
+    POINT from{picture.left + widthOf(picture) / 4 - area.left,
+               picture.top + heightOf(picture) / 4 - area.top};
+    POINT to{from.x + widthOf(picture) / 2, from.y + heightOf(picture) / 2};
+    test_screen::dragOnCanvas(view_, from, to);
+    settle();
+    press(VK_RETURN, false);
+    const std::vector<std::uint8_t> flattened = test_screen::bytesOf(capturedImage);
+    auto result = readBmp24(flattened);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->width, kWidth);
+    ASSERT_EQ(result->height, kHeight);
+    auto pixel = [&](int x, int y) {
+        const std::uint8_t* p =
+            result->bottomRow + static_cast<std::size_t>(kHeight - 1 - y) * result->stride + x * 3;
+        return Rgb{p[2], p[1], p[0]};
+    };
+    const int left = static_cast<int>((from.x - (picture.left - area.left)) * scale);
+    const int top = static_cast<int>((from.y - (picture.top - area.top)) * scale);
+    const int right = static_cast<int>((to.x - (picture.left - area.left)) * scale);
+    const int middleY = (top + static_cast<int>((to.y - (picture.top - area.top)) * scale)) / 2;
+    auto redNear = [&](int x, int y) {
+        const int reach = static_cast<int>(scale) + 3;
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (x + dx >= 0 && x + dx < kWidth && pixel(x + dx, y) == kRed) return true;
+        return false;
+    };
+    EXPECT_TRUE(redNear(left, middleY)) << "left edge near " << left;
+    EXPECT_TRUE(redNear(right, middleY)) << "right edge near " << right;
+    EXPECT_EQ(pixel((left + right) / 2, middleY), kGreen);
+    EXPECT_EQ(pixel(10, 10), kGreen);
+    EXPECT_EQ(pixel(kWidth - 1, kHeight - 1), kGreen);
+}
+
+// A green picture with one magenta pixel in its middle: the pixel's square
+// shows the zoom, the green box the zoomed picture.
+TEST_F(EditorView, ZoomKeysStepFitAndStopAtTheLimits) {
+    open(pictureOf(200, 100, [](int x, int y) { return x == 100 && y == 50 ? kMagenta : kGreen; }));
+    resizeClient(700, kOneRowToolbar + 400);
+    auto dotSize = [&] { return widthOf(shown(kMagenta)); };
+    ASSERT_EQ(dotSize(), 1);
+
+    press('0');  // fits the window: the view's width or height, the other within it
+    RECT fitted = shown(kGreen), area = view();
+    EXPECT_LE(widthOf(fitted), widthOf(area));
+    EXPECT_LE(heightOf(fitted), heightOf(area));
+    EXPECT_TRUE(widthOf(fitted) >= widthOf(area) - 1 || heightOf(fitted) >= heightOf(area) - 1);
+    EXPECT_GT(widthOf(fitted), 600);
+
+    press('1');
+    EXPECT_EQ(widthOf(shown(kGreen)), 200);
+    EXPECT_EQ(dotSize(), 1);
+    pressTimes(kKeyEquals, 3);  // 125, 150, 200 %
+    EXPECT_EQ(dotSize(), 2);
+    EXPECT_EQ(widthOf(shown(kGreen)), 400);
+    pressTimes(kKeyMinus, 30);
+    RECT smallest = shown(kGreen);
+    EXPECT_EQ(widthOf(smallest), 20);
+    EXPECT_EQ(heightOf(smallest), 10);
+    pressTimes(kKeyEquals, 40);
+    EXPECT_EQ(dotSize(), 8);
+    EXPECT_EQ(heightOf(shown(kMagenta)), 8);
+}
+
+// A one-pixel checker: at 200 % each pixel is exactly a 2x2 square.
+TEST_F(EditorView, EnlargedPixelsAreExactSquares) {
+    constexpr int kSide = 64;
+    open(pictureOf(kSide, kSide, checker));
+    resizeClient(700, kOneRowToolbar + 400);
+    pressTimes(kKeyEquals, 3);
+    Grab grab(view());
+    RECT box = grab.boxOf([](Rgb c) { return c == kBlack || c == kWhite; });
+    ASSERT_EQ(widthOf(box), 2 * kSide);
+    ASSERT_EQ(heightOf(box), 2 * kSide);
+    int wrong = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            wrong += grab.at(x, y) != checker((x - box.left) / 2, (y - box.top) / 2);
+    EXPECT_EQ(wrong, 0);
+}
+
+// The suggested rectangle taken, the toolbar's buttons at the new DPI (the
+// checked button's frame), the picture still one pixel a screen pixel.
+TEST_F(EditorView, DpiChangeLaysTheToolbarOutAgainAndKeepsThePictureOneToOne) {
+    open(solid(300, 200));
+    win32::unique_hdc_window screen(nullptr);
+    const int start = ::GetDeviceCaps(screen.get(), LOGPIXELSX);
+    struct Change {
+        int dpi;
+        RECT suggested;
+    };
+    const Change changes[] = {
+        {start * 2, {20, 10, 20 + 1200, 10 + 700}},
+        {start * 3 / 2, {40, 30, 40 + 1100, 30 + 600}},
+        {start, {60, 50, 60 + 1100, 50 + 400}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.dpi);
+        ::SendMessageW(editor_, WM_DPICHANGED, MAKEWPARAM(change.dpi, change.dpi),
+                       reinterpret_cast<LPARAM>(&change.suggested));
+        settle();
+        RECT outer = screenRectOf(editor_);
+        EXPECT_TRUE(::EqualRect(&outer, &change.suggested));
+        const int button = ::MulDiv(kButton, change.dpi, 96);
+        RECT frame = firstCheckedButton(button);
+        EXPECT_EQ(widthOf(frame), button);
+        EXPECT_EQ(heightOf(frame), button);
+        EXPECT_GE(heightOf(toolbar()), ::MulDiv(kOneRowToolbar, change.dpi, 96));
+        EXPECT_EQ(toolbar().bottom, view().top);
+        EXPECT_EQ(screenRectOf(view_).bottom, client().bottom);
+        RECT picture = shown(kGreen);
+        EXPECT_EQ(widthOf(picture), 300);
+        EXPECT_EQ(heightOf(picture), 200);
+    }
+}
+
+// Narrower than its buttons, the toolbar wraps them onto more rows, every one
+// drawn whole, and the view takes what is left below.
+TEST_F(EditorView, ToolbarWrapsInANarrowWindow) {
+    open(solid(300, 200));
+    const int wholeToolbar = toolbarInk();
+    for (int width : {700, 400, 200}) {
+        SCOPED_TRACE(width);
+        resizeClient(width, 500);
+        EXPECT_GT(heightOf(toolbar()), kOneRowToolbar);
+        EXPECT_EQ(widthOf(toolbar()), width);
+        EXPECT_EQ(toolbarInk(), wholeToolbar);
+        EXPECT_EQ(toolbar().bottom, view().top);
+        EXPECT_EQ(screenRectOf(view_).bottom, client().bottom);
+        EXPECT_EQ(widthOf(shown(kGreen)), std::min(300, widthOf(view())));
+    }
+}
+
+}  // namespace
