@@ -133,11 +133,13 @@ def caption_point(h, editor):
 
 def move_aside(h, editor):
     """Drags the editor down by its caption, so that the main window's menu
-    bar can be clicked."""
+    bar can be clicked; the picture's place on screen follows."""
     grip = caption_point(h, editor)
     h.drag(grip, (grip[0], grip[1] + 320), steps=10)
     # Under load the window follows the drag late; what comes next clicks beside it.
     wait_for(lambda: caption_point(h, editor)[1] >= grip[1] + 300, "the editor to be moved aside")
+    moved = caption_point(h, editor)
+    editor.origin = (editor.origin[0] + moved[0] - grip[0], editor.origin[1] + moved[1] - grip[1])
 
 
 def open_editor(h, started=False):
@@ -336,9 +338,8 @@ def exit_answered_no_then_yes(h):
                  "the rectangle after 否")
 
     bring_to_front(h, editor)
-    editor = Editor(h, editors(h)[0])  # where it was moved to
-    h.key("l")  # changes again, neither saved nor copied
-    editor.drag((20, 150), (120, 150))
+    h.key("l")  # changes again, neither saved nor copied, near the top: the rest is off screen
+    editor.drag((150, 40), (250, 40))
     h.choose_menu_item(main, "退出")
     click_button(h, exit_question(h, main), YES)
     code = h.wait_exit()
