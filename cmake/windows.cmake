@@ -28,6 +28,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/tool_icon_cache.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/zoomed_picture.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/display_areas.cpp
@@ -37,6 +38,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/row_bands.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/runtime_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/step_marker_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp

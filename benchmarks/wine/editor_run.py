@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The editor's targets under the Wine rig, measured side by side in one run by
-editor_timing.exe: opening against a bare window showing the same picture, a
+editor_timing.exe: opening against a bare window showing the same picture the
+same way (the editor's size, the picture where and as large as the view has it), a
 pen-drag move at 100 % against a whole-view redraw, flattening 200 marks, the
 memory after 1,000 undoable steps, a key typed into a text box and a drag move
 of a 1920x1080 mosaic.
@@ -44,7 +45,8 @@ def main(argv):
     print()
     print("Medians of", r["rounds"], "interleaved rounds;", r["moves"], "pen moves, each the "
           "WM_MOUSEMOVE dispatch, the pump and an X round trip; the bare window is a window "
-          "with the program's picture box. Wine reports the commit charge as private bytes.")
+          "the editor's size with the program's zoomed picture where the editor's view shows "
+          "the picture, as large. Wine reports the commit charge as private bytes.")
     print()
     print(f"- open 1920x1080 <= 1.5x a bare window: {ratio_verdict(open_1080, 1.5)}")
     print(f"- open 3840x2160 <= 1.5x a bare window: {ratio_verdict(open_2160, 1.5)}")

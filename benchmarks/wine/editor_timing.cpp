@@ -3,8 +3,9 @@
 //   editor_timing.exe OUTPUT [--moves N] [--rounds R]
 //
 // - opening: openEditor until its first frame is on screen, against a bare
-//   window with a picture box showing the same picture, at 1920x1080 and
-//   3840x2160, interleaved round by round;
+//   window showing the same picture as the editor shows it (as large as the
+//   editor, the picture where the editor's view has it, reduced by the same
+//   stretch), at 1920x1080 and 3840x2160, interleaved round by round;
 // - a pen-drag move at 100 % on a 3840x2160 capture (the WM_MOUSEMOVE dispatch,
 //   the pump and an X round trip), against a redraw of the whole view;
 // - flattening a 3840x2160 capture with 200 marks;
@@ -29,6 +30,7 @@
 #include "bare_window.h"
 #include "editor/editor_window.h"
 #include "platform/runtime.h"
+#include "platform/win32/controls/mark_view.h"
 #include "timing.h"
 
 namespace {
@@ -77,6 +79,64 @@ void pressToolButton(HWND toolbar, int index) {
     int y = static_cast<int>(std::lround((4 + 13) * scale));
     ::SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     ::SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A window the editor's size with the program's zoomed picture where the
+// editor's view shows the picture, as large: what the editor puts on screen
+// first, without its toolbar, buffer and marks. Like the editor's view it has
+// its picture before it is first shown.
+struct FittedBare {
+    ControlForm box;
+    const ControlForm* controls[1] = {&box};
+    WindowForm window;
+};
+
+const FittedBare* bareOpening = nullptr;
+const ImageBytes* bareOpeningPicture = nullptr;
+
+void onFittedBareCreated() {
+    setPicture(bareOpening->box, *bareOpeningPicture);
+}
+
+std::unique_ptr<FittedBare> fittedBareLike(const ImageBytes& picture) {
+    openEditor(kBareWindow, picture);
+    onScreen();
+    HWND editor = editorWindow();
+    HWND view = childOfClass(editor, L"HuyouxingMarkView");
+    RECT outer{};
+    ::GetWindowRect(editor, &outer);
+    win32::MarkView* control = win32::findMarkView(编辑视图);
+    SIZE size = control->pictureSize();
+    POINT corners[2] = {
+        control->clientPointOf({0, 0}),
+        control->clientPointOf({static_cast<float>(size.cx), static_cast<float>(size.cy)})};
+    ::MapWindowPoints(view, editor, corners, 2);
+    closeAll();
+    auto bare = std::make_unique<FittedBare>();
+    bare->box = {.kind = ControlKind::zoomedPicture,
+                 .name = L"fitted",
+                 .bounds = {corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                            corners[1].y - corners[0].y}};
+    bare->window = {.title = L"fitted",
+                    .designedBounds = {0, 0, outer.right - outer.left, outer.bottom - outer.top},
+                    .manyInstances = true,
+                    .controls = bare->controls,
+                    .onCreated = onFittedBareCreated};
+    return bare;
+}
+
+double openFittedBareMs(const FittedBare& bare, const ImageBytes& picture) {
+    bareOpening = &bare;
+    bareOpeningPicture = &picture;
+    Stopwatch watch;
+    loadWindow(bare.window);
+    onScreen();
+    double ms = watch.elapsedMicroseconds() / 1000;
+    while (HWND window = static_cast<HWND>(windowHandle(bare.window).value)) {
+        ::DestroyWindow(window);
+        pump();
+    }
+    return ms;
 }
 
 std::size_t privateBytes() {
@@ -267,13 +327,16 @@ int main(int argc, char** argv) {
     std::vector<double> editorHd, bareHd, editorUhd, bareUhd;
     openBareMs(hd, roundTrip);  // warms the classes and GDI+ up
     openEditorMs(hd);
+    std::unique_ptr<FittedBare> bareLikeHd = fittedBareLike(hd);
+    std::unique_ptr<FittedBare> bareLikeUhd = fittedBareLike(uhd);
+    openFittedBareMs(*bareLikeHd, hd);
     for (int round = 0; round < rounds; ++round) {
         bool editorFirst = round % 2 == 0;
         if (editorFirst) editorHd.push_back(openEditorMs(hd));
-        bareHd.push_back(openBareMs(hd, roundTrip));
+        bareHd.push_back(openFittedBareMs(*bareLikeHd, hd));
         if (!editorFirst) editorHd.push_back(openEditorMs(hd));
         if (editorFirst) editorUhd.push_back(openEditorMs(uhd));
-        bareUhd.push_back(openBareMs(uhd, roundTrip));
+        bareUhd.push_back(openFittedBareMs(*bareLikeUhd, uhd));
         if (!editorFirst) editorUhd.push_back(openEditorMs(uhd));
     }
     DragTimes drag = penDrag(uhd, moves);

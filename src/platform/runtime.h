@@ -86,6 +86,8 @@ void drawRectangle(const ControlForm& canvas, int left, int top, int right, int 
 // Mark view: a picture at a zoom with scroll bars, the marks drawn over it.
 // Its pointer events give image pixels, not client ones.
 enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
+// The view shows `image` itself, not a copy: it stays unchanged, and alive,
+// while the view shows it.
 void setViewPicture(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,

@@ -134,11 +134,23 @@ TEST(MarkFlattening, MarksDrawInOrderAndAreCutAtTheEdges) {
     EXPECT_EQ(image.size(), bmpFileSize(200, 150));
 }
 
+// Tall pictures are copied in bands of rows at once: each row must land where
+// it was.
 TEST(MarkFlattening, WithoutMarksThePictureKeepsItsBytes) {
-    ImageBytes picture = greyPicture(37, 5);  // rows padded to four bytes
-    ImageBytes result = flattenMarks(picture, {});
-    ASSERT_EQ(result.size(), picture.size());
-    EXPECT_EQ(std::memcmp(result.data(), picture.data(), picture.size()), 0);
+    struct Case {
+        int width, height;
+    };
+    for (Case size : {Case{37, 5}, Case{301, 1031}}) {  // rows padded to four bytes
+        std::vector<Rgb> grid(static_cast<std::size_t>(size.width) * size.height);
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            grid[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
+                       static_cast<std::uint8_t>(i >> 16)};
+        ImageBytes picture = encodeBmp24(size.width, size.height, grid);
+        ImageBytes result = flattenMarks(picture, {});
+        ASSERT_EQ(result.size(), picture.size());
+        EXPECT_EQ(std::memcmp(result.data(), picture.data(), picture.size()), 0)
+            << size.width << "x" << size.height;
+    }
     EXPECT_TRUE(flattenMarks(ImageBytes{}, {}).empty());
 }
 

@@ -4,7 +4,7 @@
 
 namespace win32 {
 
-bool makeDibSurface(SIZE size, DibSurface& out) {
+BITMAPINFO bitmapInfo32(SIZE size) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = size.cx;
@@ -12,6 +12,11 @@ bool makeDibSurface(SIZE size, DibSurface& out) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+bool makeDibSurface(SIZE size, DibSurface& out) {
+    BITMAPINFO info = bitmapInfo32(size);
     DibSurface surface;
     surface.dc.reset(::CreateCompatibleDC(nullptr));
     if (!surface.dc) return false;
@@ -27,7 +32,7 @@ bool makeDibSurface(SIZE size, DibSurface& out) {
     return true;
 }
 
-unique_hbitmap makeBitmap24(const Bmp24View& view) {
+BITMAPINFO bitmapInfo24(const Bmp24View& view) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = view.width;
@@ -35,6 +40,11 @@ unique_hbitmap makeBitmap24(const Bmp24View& view) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+unique_hbitmap makeBitmap24(const Bmp24View& view) {
+    BITMAPINFO info = bitmapInfo24(view);
     void* bits = nullptr;
     unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) return {};

@@ -18,7 +18,12 @@ struct DibSurface {
     SIZE size{};
 };
 
+// The header of top-down 32-bit rows of `size`, as a DibSurface holds them.
+BITMAPINFO bitmapInfo32(SIZE size);
 bool makeDibSurface(SIZE size, DibSurface& out);
+
+// The header of the file's own bottom-up 24-bit pixel rows, as GDI reads them.
+BITMAPINFO bitmapInfo24(const Bmp24View& view);
 
 // A bottom-up 24-bit DIB section holding a copy of the file's pixel rows.
 unique_hbitmap makeBitmap24(const Bmp24View& view);

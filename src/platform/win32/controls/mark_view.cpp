@@ -27,19 +27,6 @@ constexpr int kHandleSize = 7;  // at 96 dpi
 constexpr int kWheelLines = 3;
 constexpr int kLinePixels = 20;  // at 96 dpi
 
-// The picture's own rows in a DIB section, selected into a DC to blit from.
-bool copyPicture(const Bmp24View& view, DibSurface& out) {
-    DibSurface surface;
-    surface.dc.reset(::CreateCompatibleDC(nullptr));
-    surface.bitmap = makeBitmap24(view);
-    if (!surface.dc || !surface.bitmap) return false;
-    surface.selection = unique_select_object(surface.dc.get(), surface.bitmap.get());
-    if (!surface.selection) return false;
-    surface.size = {view.width, view.height};
-    out = std::move(surface);
-    return true;
-}
-
 // The next step of the zoom list above or below `zoom`, or `zoom` at the end.
 double nextZoomStep(double zoom, bool larger) {
     if (larger) {
@@ -86,9 +73,9 @@ void MarkView::applyDpi(int dpi) {
 }
 
 void MarkView::setPicture(std::span<const std::uint8_t> file) {
-    picture_ = DibSurface{};
+    picture_ = readBmp24(file);
+    pictureSize_ = picture_ ? SIZE{picture_->width, picture_->height} : SIZE{};
     mosaics_.clear();
-    if (auto view = readBmp24(file)) copyPicture(*view, picture_);
     zoom_ = 1.0;
     scroll_ = {};
     layOut();
@@ -101,8 +88,8 @@ SIZE MarkView::clientSize() const {
 }
 
 SIZE MarkView::zoomedSize() const {
-    return {static_cast<LONG>(std::lround(picture_.size.cx * zoom_)),
-            static_cast<LONG>(std::lround(picture_.size.cy * zoom_))};
+    return {static_cast<LONG>(std::lround(pictureSize_.cx * zoom_)),
+            static_cast<LONG>(std::lround(pictureSize_.cy * zoom_))};
 }
 
 // A picture smaller than the view sits in its middle.
@@ -186,7 +173,7 @@ void MarkView::zoom(ViewZoom how) {
     if (::GetCursorPos(&pointer) && ::ScreenToClient(hwnd(), &pointer) && pointer.x >= 0 &&
         pointer.y >= 0 && pointer.x < client.cx && pointer.y < client.cy)
         centre = pointer;
-    SIZE picture = picture_.size;
+    SIZE picture = pictureSize_;
     if (picture.cx <= 0 || picture.cy <= 0) return;
     // The scroll bars shown now go once the picture fits: fitted to the whole view.
     RECT whole{};
@@ -286,19 +273,9 @@ void MarkView::keepMosaicBlocks(const std::vector<MarkRef>& marks) {
     mosaics_ = std::move(kept);
 }
 
-// The picture's own pixels, as its DIB section holds them.
 std::optional<PixelRows> MarkView::pictureRows() const {
-    DIBSECTION section{};
-    if (!picture_.bitmap ||
-        ::GetObjectW(picture_.bitmap.get(), sizeof(section), &section) != sizeof(section) ||
-        !section.dsBm.bmBits || section.dsBm.bmBitsPixel < 24)
-        return std::nullopt;
-    const auto* bits = static_cast<const std::uint8_t*>(section.dsBm.bmBits);
-    const std::ptrdiff_t stride = section.dsBm.bmWidthBytes;
-    const std::int32_t height = section.dsBm.bmHeight;
-    const bool bottomUp = section.dsBmih.biHeight > 0;
-    return PixelRows{section.dsBm.bmWidth, height, bottomUp ? bits + (height - 1) * stride : bits,
-                     bottomUp ? -stride : stride, section.dsBm.bmBitsPixel / 8};
+    if (!picture_) return std::nullopt;
+    return pixelRowsOf(*picture_);
 }
 
 POINT MarkView::clientPointOf(MarkPoint image) const {
@@ -343,10 +320,12 @@ void MarkView::redrawAll() {
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
+// Straight from the picture's own rows, which StretchDIBits counts from the
+// bottom.
 void MarkView::drawPicture(HDC dc, const RECT& box) {
-    if (!picture_.dc) return;
+    if (!picture_) return;
     POINT o = origin();
-    SIZE picture = picture_.size;
+    SIZE picture = pictureSize_;
     int left = std::clamp(static_cast<int>(std::floor((box.left - o.x) / zoom_)), 0,
                           static_cast<int>(picture.cx));
     int top = std::clamp(static_cast<int>(std::floor((box.top - o.y) / zoom_)), 0,
@@ -356,9 +335,12 @@ void MarkView::drawPicture(HDC dc, const RECT& box) {
     int bottom = std::clamp(static_cast<int>(std::ceil((box.bottom - o.y) / zoom_)) + 1, 0,
                             static_cast<int>(picture.cy));
     if (right <= left || bottom <= top) return;
+    const BITMAPINFO header = bitmapInfo24(*picture_);
+    const int fromBottom = static_cast<int>(picture.cy) - bottom;
     if (zoom_ == 1.0) {
-        ::BitBlt(dc, o.x + left, o.y + top, right - left, bottom - top, picture_.dc.get(), left,
-                 top, SRCCOPY);
+        ::StretchDIBits(dc, o.x + left, o.y + top, right - left, bottom - top, left, fromBottom,
+                        right - left, bottom - top, picture_->bottomRow, &header, DIB_RGB_COLORS,
+                        SRCCOPY);
         return;
     }
     // Enlarged, each image pixel is a sharp square; reduced, it is averaged.
@@ -366,8 +348,8 @@ void MarkView::drawPicture(HDC dc, const RECT& box) {
     ::SetBrushOrgEx(dc, 0, 0, nullptr);
     LONG x0 = o.x + std::lround(left * zoom_), y0 = o.y + std::lround(top * zoom_);
     LONG x1 = o.x + std::lround(right * zoom_), y1 = o.y + std::lround(bottom * zoom_);
-    ::StretchBlt(dc, x0, y0, x1 - x0, y1 - y0, picture_.dc.get(), left, top, right - left,
-                 bottom - top, SRCCOPY);
+    ::StretchDIBits(dc, x0, y0, x1 - x0, y1 - y0, left, fromBottom, right - left, bottom - top,
+                    picture_->bottomRow, &header, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void MarkView::drawHandles(HDC dc) {
@@ -516,7 +498,7 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_PAINT:
             onPaint();
-            if (!shownOnScreen_ && picture_.dc) {
+            if (!shownOnScreen_ && picture_) {
                 shownOnScreen_ = true;
                 timestampOnScreen("editor-shown");
             }

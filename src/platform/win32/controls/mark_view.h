@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/bmp_reader.h"
 #include "image/mosaic.h"
 #include "platform/marks.h"
 #include "platform/runtime.h"
@@ -25,12 +26,14 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void applyDpi(int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
+    // Shows the picture in `file` without a copy: the bytes stay as they are
+    // while the view shows them.
     void setPicture(std::span<const std::uint8_t> file);
     void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
                    std::optional<PixelRect> selection);
     void zoom(ViewZoom how);
     double zoomFactor() const { return zoom_; }
-    SIZE pictureSize() const { return picture_.size; }
+    SIZE pictureSize() const { return pictureSize_; }
     // Where the corner of image pixel `image` lies on the view's client area.
     POINT clientPointOf(MarkPoint image) const;
 
@@ -66,7 +69,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::optional<PixelRows> pictureRows() const;
     void paintMosaics(const std::vector<RECT>& area);
 
-    DibSurface picture_;
+    std::optional<Bmp24View> picture_;
+    SIZE pictureSize_{};
     DibSurface buffer_;
     double zoom_ = 1.0;
     POINT scroll_{};  // zoomed-picture pixel at the client's top-left when it is larger

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/controls/tool_icon_cache.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/drawing/gdiplus_session.h"
@@ -211,13 +212,16 @@ void ToolbarControl::paintButton(HDC dc, int index) {
     const ButtonState& state = states_[index];
     RECT r = state.bounds;
     bool down = index == pressed_ && index == hot_;
+    COLORREF background = ::GetSysColor(COLOR_BTNFACE);
     if (state.checked || down) {
-        unique_hbrush fill(::CreateSolidBrush(RGB(204, 228, 247)));
+        background = RGB(204, 228, 247);
+        unique_hbrush fill(::CreateSolidBrush(background));
         ::FillRect(dc, &r, fill.get());
         unique_hbrush edge(::CreateSolidBrush(RGB(0, 120, 215)));
         ::FrameRect(dc, &r, edge.get());
     } else if (index == hot_ && state.enabled && !button.isLabel) {
-        unique_hbrush fill(::CreateSolidBrush(RGB(229, 241, 251)));
+        background = RGB(229, 241, 251);
+        unique_hbrush fill(::CreateSolidBrush(background));
         ::FillRect(dc, &r, fill.get());
     }
     if (button.icon == ToolIcon::none) {
@@ -229,10 +233,12 @@ void ToolbarControl::paintButton(HDC dc, int index) {
         return;
     }
     if (!gdiplusStarted()) return;
-    Gdiplus::Graphics graphics(dc);
-    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     float icon = static_cast<float>(scaleToDpi(kIconSize, dpi_));
     Gdiplus::RectF box((r.left + r.right - icon) / 2, (r.top + r.bottom - icon) / 2, icon, icon);
+    if (drawCachedToolIcon(dc, r, background, button.icon, box, button.swatch, state.enabled))
+        return;
+    Gdiplus::Graphics graphics(dc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     drawToolIcon(graphics, button.icon, box, button.swatch, state.enabled);
 }
 
