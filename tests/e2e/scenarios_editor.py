@@ -468,14 +468,18 @@ def done_copy_and_the_main_window(h):
     target = os.path.join(h.work, "from-main.png")
     save_as(h, main, target)
     check(Picture(h, target).rgb == expected.rgb, "the main window saved another picture than 完成 gave")
+    # xclip keeps the text until the program takes the clipboard over: ending
+    # it first would leave Wine to notice the owner gone while the copy runs.
     holder = TextOnClipboard(h, "not a picture")
-    wait_for(lambda: "image/png" not in clipboard_targets(h), "the text to replace the picture")
-    holder.stop()
-    # The key goes to the window in front; under load the main window may not
-    # be back there yet after its save dialog.
-    wait_for(lambda: main_window_of(h)["foreground"], "the main window in front")
-    h.key("ctrl+c")
-    wait_image_on_clipboard(h, "after the main window's Ctrl+C")
+    try:
+        wait_for(lambda: "image/png" not in clipboard_targets(h), "the text to replace the picture")
+        # The key goes to the window in front; under load the main window may
+        # not be back there yet after its save dialog.
+        wait_for(lambda: main_window_of(h)["foreground"], "the main window in front")
+        h.key("ctrl+c")
+        wait_image_on_clipboard(h, "after the main window's Ctrl+C")
+    finally:
+        holder.stop()
     width, height, copied = decoded_rgb(h, clipboard_bytes(h, "image/png"), "png")
     check(copied == expected.rgb, "the main window's Ctrl+C copied another picture")
 
