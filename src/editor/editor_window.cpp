@@ -66,7 +66,8 @@ void refresh() {
 }
 
 // A text box being typed is committed before anything else happens to the
-// editor (a tool, a zoom, a result); undo cancels it instead.
+// editor (a tool, a zoom, a result); undo cancels it instead. The zoom keys
+// reach their commands while typing (they type nothing); the others are text.
 void commitTyping() {
     if (textEntryIsOpen(编辑文字框)) commitTextEntry(编辑文字框);
 }
@@ -391,23 +392,27 @@ constexpr ToolButtonForm kButtons[] = {
      .key = kKeyMinus,
      .keys = 1,
      .onPressed = onZoom<ViewZoom::zoomOut>,
+     .whileTyping = true,
      .gapBefore = true},
     {.tooltip = L"缩放比例", .isLabel = true},
     {.icon = ToolIcon::zoomIn,
      .tooltip = L"放大 (Ctrl+=)",
      .key = kKeyEquals,
      .keys = 1,
-     .onPressed = onZoom<ViewZoom::zoomIn>},
+     .onPressed = onZoom<ViewZoom::zoomIn>,
+     .whileTyping = true},
     {.text = L"适合",
      .tooltip = L"适合窗口 (Ctrl+0)",
      .key = L'0',
      .keys = 1,
-     .onPressed = onZoom<ViewZoom::fit>},
+     .onPressed = onZoom<ViewZoom::fit>,
+     .whileTyping = true},
     {.text = L"1:1",
      .tooltip = L"原始大小 (Ctrl+1)",
      .key = L'1',
      .keys = 1,
-     .onPressed = onZoom<ViewZoom::actualSize>},
+     .onPressed = onZoom<ViewZoom::actualSize>,
+     .whileTyping = true},
     {.text = L"完成",
      .tooltip = L"完成 (Enter)",
      .key = kKeyEnter,
@@ -452,8 +457,8 @@ void refreshToolbar() {
 
 constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'Z', .keys = 3, .onPressed = onRedo},
-    {.key = kKeyPadPlus, .keys = 1, .onPressed = onZoom<ViewZoom::zoomIn>},
-    {.key = kKeyPadMinus, .keys = 1, .onPressed = onZoom<ViewZoom::zoomOut>},
+    {.key = kKeyPadPlus, .keys = 1, .onPressed = onZoom<ViewZoom::zoomIn>, .whileTyping = true},
+    {.key = kKeyPadMinus, .keys = 1, .onPressed = onZoom<ViewZoom::zoomOut>, .whileTyping = true},
     {.key = kKeyDelete, .onPressed = onDeleteSelection},
     {.key = kKeyLeft, .onPressed = onNudge<-1, 0>},
     {.key = kKeyRight, .onPressed = onNudge<1, 0>},

@@ -107,6 +107,7 @@ struct ToolButtonForm {
     wchar_t key = 0;
     int keys = 0;
     Handler onPressed = nullptr;
+    bool whileTyping = false;  // see KeyCommandForm
     Color swatch{};
     bool gapBefore = false;
     // Shows text set at run time instead of being a button (the zoom).
@@ -172,7 +173,7 @@ struct ControlForm {
     PointerHandler onDoubleClick = nullptr;
     // Turned over the control, whichever window has the keyboard.
     WheelHandler onWheel = nullptr;
-    // A mark view: its zoom or scroll position changed.
+    // A mark view: its zoom, scroll position or size changed.
     Handler onViewChanged = nullptr;
     ToolbarSettings toolbar{};
     Dock dock = Dock::none;
@@ -187,6 +188,9 @@ struct KeyCommandForm {
     wchar_t key = 0;
     int keys = 0;
     Handler onPressed = nullptr;
+    // Also taken from a text entry being typed in (a key that types nothing
+    // there); the handler decides what becomes of the text.
+    bool whileTyping = false;
 };
 
 inline constexpr wchar_t kKeyEnter = 0x0D;

@@ -34,6 +34,18 @@ GROUPS = {
 }
 
 
+def windows_at_failure(harness):
+    """The program's windows when a scenario failed, so that a message box or a
+    window left in front shows in the log."""
+    try:
+        windows = harness.program_windows() if harness.pid else []
+    except Exception as error:  # the probe itself may be what failed
+        return f"\n    (its windows could not be listed: {error})"
+    lines = [f"\n    window {w.get('class')!r} {w.get('title')!r} visible={w.get('visible')} "
+             f"foreground={w.get('foreground')} rect={w.get('rect')}" for w in windows]
+    return "".join(lines) or "\n    (no window of the program)"
+
+
 def main(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("--group", required=True, choices=sorted(GROUPS))
@@ -56,14 +68,17 @@ def main(argv):
         harness = Harness(args.exe, args.probe, args.rig, os.path.join(args.work, name),
                           args.package)
         started = time.monotonic()
+        outcome, detail = "FAIL", ""
         try:
             scenario(harness)
-            outcome, detail = "PASS", ""
+            outcome = "PASS"
         except ScenarioFailure as failure:
-            outcome, detail = "FAIL", f": {failure}"
+            detail = f": {failure}"
         except Exception:  # a broken scenario counts as a failure, with its trace
-            outcome, detail = "FAIL", ":\n" + traceback.format_exc()
+            detail = ":\n" + traceback.format_exc()
         finally:
+            if outcome == "FAIL":
+                detail += windows_at_failure(harness)
             harness.stop()
         if outcome == "PASS":
             passed += 1

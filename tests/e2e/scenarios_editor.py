@@ -1,17 +1,21 @@
 """The editor on a capture of the test pattern, driven with real input: each
 tool drawn with the pointer and saved as PNG, undo back to the plain capture's
-bytes and redo, move, nudge and delete, the close and exit questions, 完成 into
-the main window, copying, and a run at 192 dpi."""
+bytes and redo (Ctrl+Y and Ctrl+Shift+Z), move, nudge and delete, the close
+and exit questions and their answers, a held clipboard and failing saves, 完成
+into the main window, copying, and a run at 192 dpi."""
 
 import os
+import subprocess
 import time
 
 from harness import DIALOG_CLASS, MAIN_TITLE, Rect, ScenarioFailure, check, pattern, wait_for, windows_path
 from reliability_support import apply_rig_settings, rig_settings
 from scenarios_capture import capture
-from scenarios_clipboard import TextOnClipboard, clipboard_bytes, clipboard_targets, wait_image_on_clipboard
+from scenarios_clipboard import (TextOnClipboard, clipboard_bytes, clipboard_targets, holder_exe,
+                                 wait_image_on_clipboard, wait_text)
 from scenarios_main_window import picture_box_of
-from scenarios_save import (check_bmp_of_region, decoded_rgb, enter_name, file_bytes, save_as)
+from scenarios_save import (answer, check_bmp_of_region, decoded_rgb, dialogs_owned_by, enter_name, file_bytes,
+                            lock, open_save_dialog, save_as, unlock, wait_question)
 
 EDITOR_TITLE = "编辑图片 - 琥柚星截图软件工具V1.0"
 START, END = (100, 80), (500, 380)
@@ -120,13 +124,22 @@ def capture_by_hotkey(h, start, end):
                     "the main window")[0]
 
 
-def move_aside(h, editor):
-    """Drags the editor down by its caption, so that the main window's menu
-    bar can be clicked."""
+def caption_point(h, editor):
+    """A point of the editor's caption where it is now."""
     rect = Rect.of(wait_for(lambda: [w for w in editors(h) if w.hwnd == editor.window.hwnd],
                             "the editor")[0]["rect"])
-    grip = (rect.left + 120, rect.top + h.metrics["frame_y"] + h.metrics["caption"] // 2)
+    return rect.left + 120, rect.top + h.metrics["frame_y"] + h.metrics["caption"] // 2
+
+
+def move_aside(h, editor):
+    """Drags the editor down by its caption, so that the main window's menu
+    bar can be clicked; the picture's place on screen follows."""
+    grip = caption_point(h, editor)
     h.drag(grip, (grip[0], grip[1] + 320), steps=10)
+    # Under load the window follows the drag late; what comes next clicks beside it.
+    wait_for(lambda: caption_point(h, editor)[1] >= grip[1] + 300, "the editor to be moved aside")
+    moved = caption_point(h, editor)
+    editor.origin = (editor.origin[0] + moved[0] - grip[0], editor.origin[1] + moved[1] - grip[1])
 
 
 def open_editor(h, started=False):
@@ -202,8 +215,8 @@ def each_tool_undo_and_redo(h):
     editor.save(undone)
     check_bmp_of_region(undone, REGION, "undone to the start")
 
-    for _ in range(len(TOOLS) + 2):
-        h.key("ctrl+y")
+    for i in range(len(TOOLS) + 2):  # both redo keys, and past the end
+        h.key("ctrl+shift+z" if i % 2 == 0 else "ctrl+y")
     redone = os.path.join(h.work, "redone.png")
     editor.save(redone)
     check(Picture(h, redone).rgb == picture.rgb, "redo to the end gives other pixels than before")
@@ -241,6 +254,12 @@ def click_button(h, dialog, button_id):
     h.click(*Rect.of(button["rect"]).center())
 
 
+def exit_question(h, main):
+    return wait_for(lambda: [w for w in h.program_windows()
+                             if w["class"] == DIALOG_CLASS and w["owner"] == main.hwnd],
+                    "the exit question")[0]
+
+
 def close_and_exit_questions(h):
     window, editor = open_editor(h)
     h.key("Escape")  # nothing drawn: closes at once
@@ -266,9 +285,7 @@ def close_and_exit_questions(h):
     move_aside(h, editor)
     main = main_window_of(h)
     h.choose_menu_item(main, "退出")
-    dialog = wait_for(lambda: [w for w in h.program_windows()
-                               if w["class"] == DIALOG_CLASS and w["owner"] == main.hwnd],
-                      "the exit question")[0]
+    dialog = exit_question(h, main)
     texts = question_texts(h, dialog)
     check("还有未保存的编辑，仍要退出吗？" in texts and "是" in texts and "否" in texts,
           f"the exit question says {texts}")
@@ -293,6 +310,145 @@ def close_and_exit_questions(h):
     check(code == 0, f"退出 ended the program with {code}")
 
 
+def bring_to_front(h, editor):
+    """Clicks the editor's caption, so that keys go to it."""
+    h.click(*caption_point(h, editor))
+    wait_for(lambda: [w for w in editors(h) if w.hwnd == editor.window.hwnd and w["foreground"]],
+             "the editor in front")
+
+
+def exit_answered_no_then_yes(h):
+    """退出 with unkept marks: 否 leaves the main window and the editor with its
+    marks; 是 ends the program with 0 and no window left."""
+    _, editor = open_editor(h)
+    h.key("r")
+    editor.drag((20, 20), (120, 80))
+    move_aside(h, editor)
+    main = main_window_of(h)
+    h.choose_menu_item(main, "退出")
+    click_button(h, exit_question(h, main), NO)
+    wait_for(lambda: not [w for w in h.program_windows() if w["class"] == DIALOG_CLASS],
+             "the exit question to close")
+    check(h.running() and main_window_of(h).hwnd == main.hwnd and len(editors(h)) == 1,
+          "否 ended the program or closed one of its windows")
+    bring_to_front(h, editor)
+    kept = os.path.join(h.work, "after-no.png")
+    editor.save(kept)
+    check_pixels(Picture(h, kept), [(70, 20, RED), (120, 50, RED), (70, 50, untouched)],
+                 "the rectangle after 否")
+
+    bring_to_front(h, editor)
+    h.key("l")  # changes again, neither saved nor copied, near the top: the rest is off screen
+    editor.drag((150, 40), (250, 40))
+    h.choose_menu_item(main, "退出")
+    click_button(h, exit_question(h, main), YES)
+    code = h.wait_exit()
+    check(code == 0, f"是 ended the program with {code}")
+    check(not h.program_windows(), "windows of the program are left after 是")
+
+
+def message_text(box):
+    return " ".join([box["title"]] + [c["title"] for c in box["children"]])
+
+
+def answer_message(h, owner, what):
+    """The text of the message box `owner` shows, then its button pressed."""
+    box = wait_for(lambda: next(iter(dialogs_owned_by(h, owner)), None), what)
+    text = message_text(box)
+    button = next((c for c in box["children"] if c["class"] == "Button"), None)
+    check(button is not None, f"{what} has no button")
+    h.click(*Rect.of(button["rect"]).center())
+    wait_for(lambda: not [w for w in h.program_windows() if w.hwnd == box.hwnd], f"{what} to close")
+    return text
+
+
+def held_clipboard_message(h, owner):
+    """Ctrl+C in `owner` while another program holds the clipboard: the message."""
+    ready = os.path.join(h.work, "holder.ready")
+    if os.path.exists(ready):
+        os.remove(ready)
+    with open(os.path.join(h.work, "holder.out"), "wb") as out:
+        holder = subprocess.Popen(["wine", holder_exe(h), windows_path(ready), "4000"],
+                                  env=h.env, stdin=subprocess.DEVNULL, stdout=out, stderr=out)
+    try:
+        wait_for(lambda: os.path.exists(ready), "the helper to hold the clipboard", timeout=30)
+        h.key("ctrl+c")
+        return answer_message(h, owner, "the busy clipboard's message")
+    finally:
+        code = holder.wait(timeout=30)
+        check(code == 0, f"the helper ended with {code}")
+
+
+def failed_save_message(h, owner, dialog, path):
+    enter_name(h, dialog, windows_path(path))
+    answer(h, wait_question(h, dialog), YES)
+    return answer_message(h, owner, f"the message of the failed save to {path}")
+
+
+def editor_busy_clipboard_and_failing_saves(h):
+    """The editor's 复制 with the clipboard held and its 保存 to a read-only
+    file and into a folder that cannot be written say what the main window
+    says for the same; nothing is written, the editor keeps its marks and
+    saves and copies afterwards."""
+    main = capture(h, h.start(), START, END)
+    earlier = b"keep these bytes"
+    folder = os.path.join(h.work, "locked")
+    os.makedirs(folder)
+    targets = [os.path.join(h.work, "read-only.BMP"), os.path.join(folder, "inside.png")]
+    for path in targets:
+        with open(path, "wb") as f:
+            f.write(earlier)
+    locked = [targets[0], folder]
+    try:
+        for path in locked:
+            lock(path)
+        said = {}
+        for path in targets:
+            said[path] = failed_save_message(h, main, open_save_dialog(h, main), path)
+            main = h.wait_main_window()
+        said["clipboard"] = held_clipboard_message(h, main)
+        check("剪贴板正被 clipboard_holder.exe 占用" in said["clipboard"],
+              f"the main window's message is {said['clipboard']!r}")
+
+        wait_for(lambda: main_window_of(h)["foreground"], "the main window in front")
+        h.key("ctrl+e")
+        editor = Editor(h, wait_for(lambda: editors(h), "an editor to open")[0])
+        h.key("r")
+        editor.drag((20, 20), (120, 80))
+        kept = "before the editor's copy"
+        owner = TextOnClipboard(h, kept)
+        try:
+            wait_text(h, kept)
+            busy = held_clipboard_message(h, editor.window)
+            check(busy == said["clipboard"],
+                  f"the editor says {busy!r}, the main window {said['clipboard']!r}")
+            check("image/png" not in clipboard_targets(h), "the picture reached the held clipboard")
+            check(clipboard_bytes(h, "UTF8_STRING").decode() == kept, "the clipboard's text changed")
+        finally:
+            owner.stop()
+        for path in targets:
+            check(editors(h), "the editor closed after a failure")
+            h.key("ctrl+s")
+            dialog = wait_for(lambda: editor.dialogs(), "the editor's save dialog")[0]
+            text = failed_save_message(h, editor.window, dialog, path)
+            check(text == said[path], f"the editor says {text!r}, the main window {said[path]!r}")
+            check(file_bytes(path) == earlier, f"{path} changed after a failed save")
+        leftovers = sorted(set(os.listdir(folder)) - {"inside.png"})
+        check(not leftovers, f"files left behind: {leftovers}")
+    finally:
+        for path in locked:
+            unlock(path)
+    check(editors(h), "the editor closed after a failure")
+    saved = os.path.join(h.work, "afterwards.png")
+    editor.save(saved)
+    picture = Picture(h, saved)
+    check_pixels(picture, [(70, 20, RED), (120, 50, RED), (70, 50, untouched)], "the rectangle")
+    h.key("ctrl+c")
+    wait_image_on_clipboard(h, "after the editor's 复制 once the clipboard is free")
+    _, _, copied = decoded_rgb(h, clipboard_bytes(h, "image/png"), "png")
+    check(copied == picture.rgb, "the editor's 复制 put other pixels on the clipboard")
+
+
 def done_copy_and_the_main_window(h):
     window, editor = open_editor(h)
     h.key("a")
@@ -312,14 +468,18 @@ def done_copy_and_the_main_window(h):
     target = os.path.join(h.work, "from-main.png")
     save_as(h, main, target)
     check(Picture(h, target).rgb == expected.rgb, "the main window saved another picture than 完成 gave")
+    # xclip keeps the text until the program takes the clipboard over: ending
+    # it first would leave Wine to notice the owner gone while the copy runs.
     holder = TextOnClipboard(h, "not a picture")
-    wait_for(lambda: "image/png" not in clipboard_targets(h), "the text to replace the picture")
-    holder.stop()
-    # The key goes to the window in front; under load the main window may not
-    # be back there yet after its save dialog.
-    wait_for(lambda: main_window_of(h)["foreground"], "the main window in front")
-    h.key("ctrl+c")
-    wait_image_on_clipboard(h, "after the main window's Ctrl+C")
+    try:
+        wait_for(lambda: "image/png" not in clipboard_targets(h), "the text to replace the picture")
+        # The key goes to the window in front; under load the main window may
+        # not be back there yet after its save dialog.
+        wait_for(lambda: main_window_of(h)["foreground"], "the main window in front")
+        h.key("ctrl+c")
+        wait_image_on_clipboard(h, "after the main window's Ctrl+C")
+    finally:
+        holder.stop()
     width, height, copied = decoded_rgb(h, clipboard_bytes(h, "image/png"), "png")
     check(copied == expected.rgb, "the main window's Ctrl+C copied another picture")
 
@@ -504,6 +664,8 @@ SCENARIOS = [
     each_tool_undo_and_redo,
     move_nudge_and_delete,
     close_and_exit_questions,
+    exit_answered_no_then_yes,
+    editor_busy_clipboard_and_failing_saves,
     done_copy_and_the_main_window,
     opened_by_double_click_and_menu,
     zoom_and_scroll,

@@ -7,7 +7,7 @@ import subprocess
 
 from harness import Image, Rect, ScenarioFailure, check, wait_for
 from scenarios_clipboard import TextOnClipboard, wait_text
-from scenarios_editor import RED, REGION, Picture, editors, open_editor, plain
+from scenarios_editor import RED, REGION, Editor, Picture, editors, image_point_under, open_editor, plain
 
 BLOCK = 12  # 中, the width the editor starts with
 WHITE = (255, 255, 255)
@@ -249,10 +249,139 @@ def another_tool_commits_the_text_first(h):
     check(picture.at(300, 30) == RED, "the rectangle drawn after it is missing")
 
 
+def text_box_open(h, editor):
+    window = next(w for w in h.program_windows() if w.hwnd == editor.window.hwnd)
+    return any(c["visible"] for c in window["children"] if c["class"] == "HuyouxingTextEntry")
+
+
+def ink_near(picture, x, y):
+    """Pixels of the text's colour in one line of 中 text from (x, y)."""
+    return sum(picture.at(i, j) == RED for j in range(y - 4, y + 30) for i in range(x - 4, x + 70))
+
+
+def wheel(h, button, modifier=None):
+    if modifier:
+        h.xdotool("keydown", modifier)
+    h.xdotool("click", button)
+    if modifier:
+        h.xdotool("keyup", modifier)
+
+
+# What is done while a text box is open, from which zoom, and the zoom after:
+# each commits the text first, then zooms or scrolls.
+WHILE_TYPING = [  # name, zoom keys first, the action, zoom after (%)
+    ("Ctrl+1", ["ctrl+equal"] * 3, lambda h: h.key("ctrl+1"), 100),
+    ("Ctrl+0", ["ctrl+equal"] * 3, lambda h: h.key("ctrl+0"), 100),
+    ("the wheel", ["ctrl+equal"] * 3, lambda h: wheel(h, 5), 200),
+    ("Ctrl+-", ["ctrl+equal"], lambda h: h.key("ctrl+minus"), 100),
+    ("Ctrl+=", [], lambda h: h.key("ctrl+equal"), 125),
+    ("Ctrl+keypad +", [], lambda h: h.key("ctrl+KP_Add"), 125),
+    ("Ctrl+wheel", [], lambda h: wheel(h, 4, "ctrl"), 125),
+]
+
+
+def zooming_or_scrolling_while_typing_commits_first(h):
+    _, editor = open_editor(h)
+    # Zoomed around the pointer at image (200, 150): the view's centre across
+    # (the picture is narrower than it), the pointer's row down.
+    pointer = editor.screen(200, 150)
+
+    def shown_zoom():
+        """60 screen pixels across, in image pixels; None while no pattern shows."""
+        try:
+            left = image_point_under(h, *pointer)[0]
+            right = image_point_under(h, pointer[0] + 60, pointer[1])[0]
+        except (ScenarioFailure, ValueError):
+            return None
+        return round(6000 / (right - left)) if right > left else None
+
+    def at_zoom(percent):
+        zoom = shown_zoom()
+        return zoom is not None and abs(zoom - percent) <= 3
+
+    texts = []
+    h.move(*pointer)  # and back there after each click
+    for row, (name, before, action, after) in enumerate(WHILE_TYPING):
+        # The program takes keys and clicks in order: the click lands at this zoom.
+        h.key("ctrl+1", *before)
+        zoom = {0: 100, 1: 125, 3: 200}[len(before)]
+        at = (24 + 100 * (row % 2), 90 + 36 * (row // 2))
+        h.key("t")
+        h.click(pointer[0] + round((at[0] - 200) * zoom / 100),
+                pointer[1] + round((at[1] - 150) * zoom / 100))
+        h.type_text("Zoom")
+        h.move(*pointer)
+        action(h)
+        wait_for(lambda: not text_box_open(h, editor), f"{name} to close the text box")
+        wait_for(lambda: at_zoom(after), f"{after} % after {name}")
+        texts.append((name, at))
+    h.key("ctrl+1")
+    saved = os.path.join(h.work, "zoomed.png")
+    editor.save(saved)
+    picture = Picture(h, saved)
+    for name, (x, y) in texts:
+        ink = ink_near(picture, x, y)
+        check(ink >= 20, f"the text typed before {name} is lost ({ink} pixels of its colour)")
+
+
+def maximising_while_typing_commits_first(h):
+    """Maximised, the view centres the picture elsewhere, away from the box
+    and the copy of the screen it showed beneath it: the text is committed."""
+    _, editor = open_editor(h)
+    h.key("t")
+    h.click(*editor.screen(40, 200))
+    h.type_text("Size")
+    wait_for(lambda: text_box_open(h, editor), "the text box")
+    window = next(w for w in editors(h) if w.hwnd == editor.window.hwnd)
+    h.click(*h.caption_button(window, 1))
+    maximised = wait_for(lambda: [w for w in editors(h) if w.hwnd == window.hwnd and w["zoomed"]],
+                         "the editor to be maximised")[0]
+    wait_for(lambda: not text_box_open(h, editor), "maximising to close the text box")
+    moved = Editor(h, maximised)
+
+    def in_view(e):
+        view = Rect.of(e.view["rect"])
+        return e.origin[0] - view.left, e.origin[1] - view.top
+
+    check(in_view(moved) != in_view(editor), f"the picture stayed at {in_view(moved)} in the view")
+    x, y = moved.screen(36, 196)
+
+    def ink_shown():
+        grab = h.grab(x, y, 74, 34)
+        return sum(grab.pixel(i, j) == RED for j in range(34) for i in range(74)) >= 10
+
+    wait_for(ink_shown, "the committed text at the picture's new place")
+
+
+def undo_while_typing_and_a_box_at_the_corner(h):
+    _, editor = open_editor(h)
+    h.key("r")
+    editor.drag((250, 30), (350, 90))
+    h.key("t")
+    h.click(*editor.screen(40, 60))
+    h.type_text("Gone")
+    h.key("ctrl+z")
+    wait_for(lambda: not text_box_open(h, editor), "Ctrl+Z to close the text box")
+    # Opened at the picture's bottom right corner, the text is cut there.
+    h.click(*editor.screen(385, 280))
+    h.type_text("Edge")
+    h.key("ctrl+Return")
+    saved = os.path.join(h.work, "undone-typing.png")
+    editor.save(saved)
+    picture = Picture(h, saved)
+    check(ink_near(picture, 40, 60) == 0, "the text that Ctrl+Z cancelled was drawn")
+    check(picture.at(300, 30) == RED, "Ctrl+Z while typing undid the rectangle too")
+    corner = sum(picture.at(x, y) == RED for y in range(280, 300) for x in range(385, 400))
+    check(corner >= 10, f"only {corner} pixels of the text at the picture's corner")
+
+
 SCENARIOS = [
     mosaic_hides_what_is_under_it_for_good,
     step_markers_renumber_when_one_goes,
     text_typed_and_pasted_reads_back,
     text_edited_again_cancelled_and_undone,
     another_tool_commits_the_text_first,
+    zooming_or_scrolling_while_typing_commits_first,
+    maximising_while_typing_commits_first,
+    undo_while_typing_and_a_box_at_the_corner,
 ]

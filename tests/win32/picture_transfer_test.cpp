@@ -21,6 +21,7 @@
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/transfer/clipboard.h"
 #include "platform/win32/transfer/png_encoder.h"
+#include "screen_pixels.h"
 
 namespace {
 
@@ -124,17 +125,7 @@ TEST_F(WicTest, PngHoldsExactlyTheBmpPixelsAs24BitRgb) {
 
 // ---- The clipboard -----------------------------------------------------------------
 
-Bytes clipboardBytes(UINT format) {
-    Bytes bytes;
-    if (!::OpenClipboard(nullptr)) return bytes;
-    if (HANDLE data = ::GetClipboardData(format)) {
-        win32::unique_global_lock lock(data);
-        auto* first = static_cast<const std::uint8_t*>(lock.data());
-        if (first) bytes.assign(first, first + ::GlobalSize(data));
-    }
-    ::CloseClipboard();
-    return bytes;
-}
+using test_screen::clipboardBytes;
 
 void putText(const char* text) {
     ASSERT_TRUE(::OpenClipboard(nullptr));

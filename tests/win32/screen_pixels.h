@@ -42,6 +42,19 @@ inline std::vector<std::uint8_t> expectedBmp(const RECT& area) {
     return bytesOf(encodeBmp24(area.right - area.left, area.bottom - area.top, screenGrid(area)));
 }
 
+// The clipboard's bytes in `format`; none when it is not there.
+inline std::vector<std::uint8_t> clipboardBytes(UINT format) {
+    std::vector<std::uint8_t> bytes;
+    if (!::OpenClipboard(nullptr)) return bytes;
+    if (HANDLE data = ::GetClipboardData(format)) {
+        win32::unique_global_lock lock(data);
+        auto* first = static_cast<const std::uint8_t*>(lock.data());
+        if (first) bytes.assign(first, first + ::GlobalSize(data));
+    }
+    ::CloseClipboard();
+    return bytes;
+}
+
 inline void pumpMessages() {
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);

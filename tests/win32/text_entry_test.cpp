@@ -24,6 +24,7 @@ namespace {
 std::vector<std::wstring> committed;
 int cancelled = 0;
 int keyCommandsRun = 0;
+int typingCommandsRun = 0;
 
 void onCommitted(std::wstring_view text) {
     committed.emplace_back(text);
@@ -34,12 +35,18 @@ void onCancelled() {
 void onKeyT() {
     ++keyCommandsRun;
 }
+void onCtrlEquals() {
+    ++typingCommandsRun;
+}
 
 constexpr ControlForm kEntry{.kind = ControlKind::textEntry,
                              .name = L"entry",
                              .textEntry = {.onCommitted = onCommitted, .onCancelled = onCancelled}};
 constexpr const ControlForm* kControls[] = {&kEntry};
-constexpr KeyCommandForm kKeys[] = {{.key = L'T', .onPressed = onKeyT}};
+constexpr KeyCommandForm kKeys[] = {
+    {.key = L'T', .onPressed = onKeyT},
+    {.key = L'Y', .keys = 1, .onPressed = onKeyT},
+    {.key = kKeyEquals, .keys = 1, .onPressed = onCtrlEquals, .whileTyping = true}};
 constexpr WindowForm kForm{.title = L"text entry",
                            .designedBounds = {0, 0, 480, 320},
                            .escCloses = true,
@@ -113,6 +120,7 @@ class TextEntry : public ::testing::Test {
         committed.clear();
         cancelled = 0;
         keyCommandsRun = 0;
+        typingCommandsRun = 0;
         window_ = loadWindow(kForm);
         ASSERT_TRUE(window_);
         pumpFor(100);
@@ -166,6 +174,23 @@ TEST_F(TextEntry, TheWindowsKeyCommandsDoNotTakeTypedLetters) {
     pumpFor(50);
     press('T');
     EXPECT_EQ(keyCommandsRun, 1) << "with the entry closed the key is the window's again";
+}
+
+// A command that takes its key while typing gets it, and the box types
+// nothing for it; other commands' keys stay the box's; an input method
+// composing keeps them all.
+TEST_F(TextEntry, OnlyCommandsForTypingTakeKeysFromTheBoxAndNoneWhileComposing) {
+    typeKeys("A");
+    press(VK_OEM_PLUS, true);
+    EXPECT_EQ(typingCommandsRun, 1);
+    press('Y', true);
+    EXPECT_EQ(keyCommandsRun, 0);
+    EXPECT_EQ(shownText(), L"a");
+    ::SendMessageW(editWindow(), WM_IME_STARTCOMPOSITION, 0, 0);
+    press(VK_OEM_PLUS, true);
+    EXPECT_EQ(typingCommandsRun, 1) << "the input method's key ran the command";
+    ::SendMessageW(editWindow(), WM_IME_ENDCOMPOSITION, 0, 0);
+    EXPECT_TRUE(textEntryIsOpen(kEntry)) << "the command decides what becomes of the text";
 }
 
 TEST_F(TextEntry, WhileComposingEnterEscSpaceAndDigitsBelongToTheInputMethod) {

@@ -33,8 +33,10 @@ class Control {
     // Answers WM_CTLCOLORSTATIC for a control drawn by a system class.
     virtual HBRUSH colorStatic(HDC) { return nullptr; }
     // What a key pressed in the window runs through this control, if anything;
-    // `keys` as the forms count them.
-    virtual Handler commandForKey(WPARAM /*key*/, int /*keys*/) const { return nullptr; }
+    // `keys` as the forms count them; `typing` while a text entry has the key.
+    virtual Handler commandForKey(WPARAM /*key*/, int /*keys*/, bool /*typing*/) const {
+        return nullptr;
+    }
 
   protected:
     const ControlForm& form_;

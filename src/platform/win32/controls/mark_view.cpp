@@ -217,6 +217,17 @@ void MarkView::scrollTo(POINT position) {
     if (before.x != scroll_.x || before.y != scroll_.y) viewChanged();
 }
 
+// A new size moves the picture on the client when it is centred or scrolled
+// to its end, away from whatever lies over it (a text box): told like a
+// scroll. An empty client (a minimised window) moves nothing.
+void MarkView::onSize() {
+    layOut();
+    SIZE client = clientSize();
+    if (client.cx <= 0 || client.cy <= 0) return;
+    SIZE before = std::exchange(shownSize_, client);
+    if (before.cx != client.cx || before.cy != client.cy) viewChanged();
+}
+
 void MarkView::viewChanged() {
     EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
     if (form_.onViewChanged && eventsDelivered()) form_.onViewChanged();
@@ -504,7 +515,7 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_SIZE:
-            layOut();
+            onSize();
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

@@ -44,6 +44,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void onScroll(int bar, WPARAM wParam);
+    void onSize();
 
     void layOut();
     void setZoomAround(double zoom, POINT client);
@@ -78,6 +79,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     bool layingOut_ = false;
     bool shownOnScreen_ = false;
     bool stale_ = true;  // the buffer waits for a whole redraw
+    SIZE shownSize_{};   // the last client size that showed anything
     std::vector<MarkRef> marks_;
     std::vector<MarkPoint> handles_;
     std::optional<PixelRect> selection_;

@@ -55,6 +55,11 @@ bool isTextEntryEdit(HWND window) {
     return window && ::GetPropW(window, kEntryProperty) != nullptr;
 }
 
+bool textEntryComposing(HWND edit) {
+    auto* entry = edit ? static_cast<TextEntryControl*>(::GetPropW(edit, kEntryProperty)) : nullptr;
+    return entry && entry->composing();
+}
+
 void TextEntryControl::create(HWND parent, int) {
     registerClassOnce(kClassName, windowProc);
     if (!::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,

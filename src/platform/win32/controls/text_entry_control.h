@@ -64,7 +64,9 @@ class TextEntryControl final : public Control, public WindowBase<TextEntryContro
 };
 
 // Whether `window` is the edit control of a text entry: keys typed there are
-// text, never the window's shortcuts.
+// text, not the window's shortcuts.
 bool isTextEntryEdit(HWND window);
+// Whether an input method composes in the text entry whose edit control is `edit`.
+bool textEntryComposing(HWND edit);
 
 }  // namespace win32

@@ -197,11 +197,11 @@ void ToolbarControl::setText(const ToolButtonForm& button, std::wstring_view tex
     invalidate(i);
 }
 
-Handler ToolbarControl::commandForKey(WPARAM key, int keys) const {
+Handler ToolbarControl::commandForKey(WPARAM key, int keys, bool typing) const {
     for (std::size_t i = 0; i < states_.size(); ++i) {
         const ToolButtonForm& button = form_.toolbar.buttons[i];
         if (button.key && static_cast<WPARAM>(button.key) == key && button.keys == keys &&
-            states_[i].enabled)
+            states_[i].enabled && (button.whileTyping || !typing))
             return button.onPressed;
     }
     return nullptr;

@@ -18,7 +18,7 @@ class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
     void create(HWND parent, int dpi) override;
     void applyDpi(int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
-    Handler commandForKey(WPARAM key, int keys) const override;
+    Handler commandForKey(WPARAM key, int keys, bool typing) const override;
     int dockedHeight(int width, int dpi) const override;
     int naturalWidth() const override;
 

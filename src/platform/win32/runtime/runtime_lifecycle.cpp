@@ -32,20 +32,24 @@ bool closedByEscape(const MSG& message) {
 }
 
 // A key the window's form gives a command to goes to that command alone.
-bool ranKeyCommand(const MSG& message) {
+bool ranKeyCommand(const MSG& message, bool typing) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
-    return window && window->runKeyCommand(message.wParam, message.lParam);
+    return window && window->runKeyCommand(message.wParam, message.lParam, typing);
 }
 
 }  // namespace
 
 namespace win32 {
 
-// Keys typed into a text entry are text, not the window's shortcuts.
+// Keys typed into a text entry are text, not the window's shortcuts, except
+// for the few commands that type nothing; while an input method composes,
+// every key is its own.
 bool takenByWindowKeys(const MSG& message) {
-    if (isTextEntryEdit(message.hwnd)) return false;
-    return closedByEscape(message) || pointerNudgedByArrowKey(message) || ranKeyCommand(message);
+    if (isTextEntryEdit(message.hwnd))
+        return !textEntryComposing(message.hwnd) && ranKeyCommand(message, true);
+    return closedByEscape(message) || pointerNudgedByArrowKey(message) ||
+           ranKeyCommand(message, false);
 }
 
 }  // namespace win32

@@ -256,19 +256,21 @@ int heldModifiers() {
 }  // namespace
 
 // A key held down repeats; its command runs once per press.
-bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags) {
+bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags, bool typing) {
     if (eventsHeld_) return false;
     int keys = heldModifiers();
     bool repeated = (flags & (1 << 30)) != 0;
     EventScope scope(this);
     for (const auto& control : controls_) {
-        Handler handler = control->commandForKey(virtualKey, keys);
+        Handler handler = control->commandForKey(virtualKey, keys, typing);
         if (!handler) continue;
         if (!repeated && eventsDelivered()) handler();
         return true;
     }
     for (const KeyCommandForm& command : form_.keyCommands) {
-        if (static_cast<WPARAM>(command.key) != virtualKey || command.keys != keys) continue;
+        if (static_cast<WPARAM>(command.key) != virtualKey || command.keys != keys ||
+            (typing && !command.whileTyping))
+            continue;
         if (!repeated && command.onPressed && eventsDelivered()) command.onPressed();
         return true;
     }

@@ -45,8 +45,9 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     int topDockWidth() const;
     void popupMenu(const MenuForm& menu, int x, int y);
     // Runs the form's command for this key with the modifiers held now; false
-    // when it has none.
-    bool runKeyCommand(WPARAM virtualKey, LPARAM flags);
+    // when it has none. While `typing`, only the commands that take keys from
+    // a text entry.
+    bool runKeyCommand(WPARAM virtualKey, LPARAM flags, bool typing);
     const std::vector<bool>& heldHotkeys() const { return hotkeys_.held(); }
 
   private:
