@@ -73,6 +73,12 @@ class Image:
     def at(self, screen_x, screen_y):
         return self.pixel(screen_x - self.left, screen_y - self.top)
 
+    def crop(self, left, top, width, height):
+        """The part of the grab at (left, top), in the grab's own coordinates."""
+        rows = [self.data[((top + y) * self.width + left) * 3:((top + y) * self.width + left + width) * 3]
+                for y in range(height)]
+        return Image(self.left + left, self.top + top, width, height, b"".join(rows))
+
     def save_ppm(self, path):
         with open(path, "wb") as f:
             f.write(b"P6 %d %d 255\n" % (self.width, self.height) + self.data)
@@ -418,9 +424,13 @@ class Harness:
     def grab_rect(self, rect):
         return self.grab(rect.left, rect.top, rect.width, rect.height)
 
-    def read_text(self, image, thresholds=(90, 93)):
+    def read_text(self, image, thresholds=(90, 93), line=False, characters=None):
         """What tesseract reads in a grab, enlarged and cut to black and white
-        at each threshold (light grey text needs a high one), one text each."""
+        at each threshold (light grey text needs a high one), one text each;
+        line reads a single line, characters limits what it may read."""
+        layout = ["--psm", "7"] if line else ["--psm", "6"]
+        if characters:
+            layout += ["-c", f"tessedit_char_whitelist={characters}"]
         source = self._scratch(".ppm")
         enlarged = self._scratch(".png")
         image.save_ppm(source)
@@ -430,9 +440,8 @@ class Harness:
                 subprocess.run(["convert", source, "-colorspace", "Gray", "-resize", "400%",
                                 "-threshold", f"{threshold}%", enlarged], check=True,
                                stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
-                result = subprocess.run(["tesseract", enlarged, "-", "-l", "chi_sim+eng",
-                                         "--psm", "6"], stdin=subprocess.DEVNULL,
-                                        capture_output=True, timeout=60)
+                result = subprocess.run(["tesseract", enlarged, "-", "-l", "chi_sim+eng", *layout],
+                                        stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
                 check(result.returncode == 0,
                       f"tesseract failed: {result.stderr.decode(errors='replace')}")
                 texts.append(result.stdout.decode(errors="replace"))

@@ -573,6 +573,40 @@ def colours_widths_and_drags_off_the_window(h):
     check(dialog["class"] == DIALOG_CLASS, f"the colour dialog is a {dialog['class']}")
 
 
+def toolbar_grab(h, editor):
+    """The toolbar once two grabs in a row agree: it repaints its label after
+    the view, and keys sent ahead may still be arriving."""
+    rect = Rect.of(editor.toolbar["rect"])
+    grabs = [h.grab_rect(rect)]
+
+    def settled():
+        time.sleep(0.3)
+        grabs.append(h.grab_rect(rect))
+        return grabs[-1].data == grabs[-2].data
+
+    wait_for(settled, "the toolbar to settle")
+    return grabs[-1]
+
+
+def check_zoom_labels(h, toolbars):
+    """The toolbar names each zoom the view was seen at. The label is where
+    the grabs differ; tesseract reads each grab's label."""
+    grabs = list(toolbars.values())
+    first = grabs[0]
+    changed = [(x, y) for grab in grabs[1:] for y in range(first.height) for x in range(first.width)
+               if grab.pixel(x, y) != first.pixel(x, y)]
+    check(changed, "the toolbar looks the same at every zoom")
+    left = max(min(x for x, _ in changed) - 3, 0)
+    top = max(min(y for _, y in changed) - 3, 0)
+    right = min(max(x for x, _ in changed) + 4, first.width)
+    bottom = min(max(y for _, y in changed) + 4, first.height)
+    for zoom, grab in toolbars.items():
+        label = grab.crop(left, top, right - left, bottom - top)
+        read = ["".join(t.split()) for t in h.read_text(label, (65, 70, 75), line=True,
+                                                         characters="0123456789%")]
+        check(zoom in read, f"the toolbar's zoom label at {zoom} reads {read}")
+
+
 def zoom_and_scroll(h):
     _, editor = open_editor(h)
     pointer = editor.screen(200, 150)
@@ -581,6 +615,7 @@ def zoom_and_scroll(h):
         h.key("ctrl+equal")  # 125, 150, 200 %
     wait_for(lambda: len(squares(h.grab(pointer[0], pointer[1], 20, 20))) <= 121,
              "2:1 zoom")
+    toolbars = {"200%": toolbar_grab(h, editor)}
     # 800 x 600 in a view wider than that: centred across, scrolled down.
     x, y = image_point_under(h, *pointer)
     check(abs(y - 150) <= 1,
@@ -593,6 +628,7 @@ def zoom_and_scroll(h):
     h.xdotool("click", 4)
     h.xdotool("keyup", "ctrl")
     wait_for(lambda: len(squares(h.grab(pointer[0], pointer[1], 30, 30))) <= 121, "3:1 zoom")
+    toolbars["300%"] = toolbar_grab(h, editor)
     before = (x, y)
     x, y = image_point_under(h, *pointer)
     check(abs(x - before[0]) <= 1 and abs(y - before[1]) <= 1,
@@ -612,10 +648,14 @@ def zoom_and_scroll(h):
         h.key("ctrl+equal")
     wait_for(lambda: any(n == 64 for _, _, n in squares(h.grab(pointer[0], pointer[1], 24, 24)).values()),
              "8x8 squares at 800 %")
+    toolbars["800%"] = toolbar_grab(h, editor)
     for _ in range(30):  # past 10 %: stays there, the picture whole and small
         h.key("ctrl+minus")
+    toolbars["10%"] = toolbar_grab(h, editor)
     h.key("ctrl+1")
     wait_for(lambda: image_point_under(h, *editor.screen(50, 50)) == (50, 50), "100 % again")
+    toolbars["100%"] = toolbar_grab(h, editor)
+    check_zoom_labels(h, toolbars)
 
 
 def no_picture_and_the_last_window(h):

@@ -160,6 +160,34 @@ def read_ink(h, mask):
     return result.stdout.decode(errors="replace")
 
 
+def box_text(h, editor):
+    """What the open text box holds, None without one."""
+    for window in h.program_windows():
+        if window.hwnd == editor.window.hwnd:
+            boxes = [c for c in window["children"] if c["class"].lower() == "edit"]
+            return boxes[0]["title"] if boxes else None
+    return None
+
+
+def type_seen(h, editor, text):
+    """Types text into the open box, a character at a time beyond ASCII, each
+    seen in the box before the next: xdotool types such a character by mapping
+    it to a spare key, and a second mapping close behind can reach Wine first."""
+    typed = box_text(h, editor) or ""
+    chunks, run = [], ""
+    for character in text:
+        if character.isascii():
+            run += character
+            continue
+        chunks += [run, character] if run else [character]
+        run = ""
+    chunks += [run] if run else []
+    for chunk in chunks:
+        h.type_text(chunk)
+        typed += chunk
+        wait_for(lambda: box_text(h, editor) == typed, f"{chunk!r} typed into the text box")
+
+
 def text_typed_and_pasted_reads_back(h):
     _, editor = open_editor(h)
     holder = TextOnClipboard(h, "粘贴文字")
@@ -169,7 +197,7 @@ def text_typed_and_pasted_reads_back(h):
     h.type_text("Screenshot ")
     h.key("ctrl+v")
     h.key("Return")
-    h.type_text("截图 OK")
+    type_seen(h, editor, "截图 OK")
     h.key("ctrl+Return")
     holder.stop()
     saved = os.path.join(h.work, "text.png")
