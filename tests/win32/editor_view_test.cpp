@@ -24,6 +24,7 @@
 #include "platform/win32/runtime/runtime_state.h"
 #include "platform/win32/runtime/top_level_window.h"
 #include "screen_pixels.h"
+#include "stretch_recorder.h"
 
 namespace {
 
@@ -396,6 +397,23 @@ TEST_F(EditorView, ToolbarWrapsInANarrowWindow) {
         EXPECT_EQ(screenRectOf(view_).bottom, client().bottom);
         EXPECT_EQ(widthOf(shown(kGreen)), std::min(300, widthOf(view())));
     }
+}
+
+// Wine shows a reduced picture unaveraged, so the test reads the stretching
+// mode the view asks of Windows: averaging when reduced, sharp squares when enlarged.
+TEST_F(EditorView, AsksForAveragingWhenReducedAndSharpSquaresWhenEnlarged) {
+    test_stretch::Recorder recorder;
+    ASSERT_TRUE(recorder.active());
+    open(pictureOf(2400, 1600, checker));
+    const test_stretch::Tally reduced = test_stretch::tally(true, HALFTONE);
+    EXPECT_GT(reduced.inMode, 0);
+    EXPECT_EQ(reduced.otherwise, 0);
+
+    press('1');
+    pressTimes(kKeyEquals, 3);  // 200 %
+    const test_stretch::Tally enlarged = test_stretch::tally(false, COLORONCOLOR);
+    EXPECT_GT(enlarged.inMode, 0);
+    EXPECT_EQ(enlarged.otherwise, 0);
 }
 
 }  // namespace
