@@ -1,5 +1,6 @@
 // A pin reduced with the wheel asks Windows to average its picture, and one
-// enlarged asks for sharp squares (Wine 8 shows both unaveraged).
+// enlarged asks for sharp squares (Wine 8 shows both unaveraged); a DPI change
+// leaves it one picture pixel per physical pixel.
 
 #include <windows.h>
 
@@ -47,32 +48,71 @@ void turnWheel(HWND picture, int steps) {
     settle();
 }
 
-TEST(PinView, AsksForAveragingWhenReducedAndSharpSquaresWhenEnlarged) {
-    initGlobalState();
-    const WindowId main = loadWindow(MainWindow);
-    ASSERT_TRUE(main);
-    {
-        test_stretch::Recorder recorder;
-        ASSERT_TRUE(recorder.active());
-        pinPicture(checkerPicture(400, 300), PinPlacement{std::nullopt, main});
+class PinView : public testing::Test {
+  protected:
+    void SetUp() override {
+        initGlobalState();
+        main_ = loadWindow(MainWindow);
+        ASSERT_TRUE(main_);
+    }
+    void TearDown() override {
+        while (!win32::runtime().openWindows.empty())
+            win32::runtime().openWindows.back()->destroyNow(false);
+        win32::releaseFinishedWindows();
+        releaseGlobalState();
+    }
+
+    // A new pin of a checker picture; its picture control.
+    HWND pin(int width, int height) {
+        pinPicture(checkerPicture(width, height), PinPlacement{std::nullopt, main_});
         settle();
         win32::Control* picture = win32::findControl(钉图画面);
-        ASSERT_NE(picture, nullptr);
-
-        turnWheel(picture->hwnd(), -3);  // 70 %
-        const test_stretch::Tally reduced = test_stretch::tally(true, HALFTONE);
-        EXPECT_GT(reduced.inMode, 0);
-        EXPECT_EQ(reduced.otherwise, 0);
-
-        turnWheel(picture->hwnd(), 6);  // 130 %
-        const test_stretch::Tally enlarged = test_stretch::tally(false, COLORONCOLOR);
-        EXPECT_GT(enlarged.inMode, 0);
-        EXPECT_EQ(enlarged.otherwise, 0);
+        return picture ? picture->hwnd() : nullptr;
     }
-    while (!win32::runtime().openWindows.empty())
-        win32::runtime().openWindows.back()->destroyNow(false);
-    win32::releaseFinishedWindows();
-    releaseGlobalState();
+
+    WindowId main_;
+};
+
+TEST_F(PinView, AsksForAveragingWhenReducedAndSharpSquaresWhenEnlarged) {
+    test_stretch::Recorder recorder;
+    ASSERT_TRUE(recorder.active());
+    HWND picture = pin(400, 300);
+    ASSERT_NE(picture, nullptr);
+
+    turnWheel(picture, -3);  // 70 %
+    const test_stretch::Tally reduced = test_stretch::tally(true, HALFTONE);
+    EXPECT_GT(reduced.inMode, 0);
+    EXPECT_EQ(reduced.otherwise, 0);
+
+    turnWheel(picture, 6);  // 130 %
+    const test_stretch::Tally enlarged = test_stretch::tally(false, COLORONCOLOR);
+    EXPECT_GT(enlarged.inMode, 0);
+    EXPECT_EQ(enlarged.otherwise, 0);
+}
+
+// Moved to a display of another DPI, a pin keeps one picture pixel per
+// physical pixel: it keeps its bounds rather than take the suggested ones.
+TEST_F(PinView, KeepsItsSizeWhenTheDpiChanges) {
+    HWND picture = pin(300, 200);
+    ASSERT_NE(picture, nullptr);
+    HWND window = ::GetAncestor(picture, GA_ROOT);
+    RECT before{};
+    ::GetWindowRect(window, &before);
+    for (int dpi : {192, 144, 96}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested{before.left, before.top,
+                       before.left + (before.right - before.left) * dpi / 96,
+                       before.top + (before.bottom - before.top) * dpi / 96};
+        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        settle();
+        RECT after{}, client{};
+        ::GetWindowRect(window, &after);
+        ::GetClientRect(picture, &client);
+        EXPECT_TRUE(::EqualRect(&after, &before));
+        EXPECT_EQ(client.right, 300);
+        EXPECT_EQ(client.bottom, 200);
+    }
 }
 
 }  // namespace
