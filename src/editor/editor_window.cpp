@@ -419,12 +419,19 @@ constexpr ToolButtonForm kButtons[] = {
      .onPressed = onDone,
      .gapBefore = true},
     {.text = L"复制", .tooltip = L"复制 (Ctrl+C)", .key = L'C', .keys = 1, .onPressed = onCopy},
-    {.text = L"保存", .tooltip = L"保存 (Ctrl+S)", .key = L'S', .keys = 1, .onPressed = onSave},
+    // Ctrl+S and Ctrl+T mean nothing to the text box: they commit it and act.
+    {.text = L"保存",
+     .tooltip = L"保存 (Ctrl+S)",
+     .key = L'S',
+     .keys = 1,
+     .onPressed = onSave,
+     .whileTyping = true},
     {.text = L"钉在桌面",
      .tooltip = L"钉在桌面 (Ctrl+T)",
      .key = L'T',
      .keys = 1,
-     .onPressed = onPin},
+     .onPressed = onPin,
+     .whileTyping = true},
 };
 constexpr int kFirstColorButton = 10;
 constexpr int kFirstWidthButton = 19;

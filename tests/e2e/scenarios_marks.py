@@ -8,6 +8,7 @@ import subprocess
 from harness import Image, Rect, ScenarioFailure, check, wait_for
 from scenarios_clipboard import TextOnClipboard, wait_text
 from scenarios_editor import RED, REGION, Editor, Picture, editors, image_point_under, open_editor, plain
+from scenarios_pins import the_pin
 
 BLOCK = 12  # 中, the width the editor starts with
 WHITE = (255, 255, 255)
@@ -403,6 +404,31 @@ def undo_while_typing_and_a_box_at_the_corner(h):
     check(corner >= 10, f"only {corner} pixels of the text at the picture's corner")
 
 
+def saving_or_pinning_while_typing_commits_first(h):
+    """Ctrl+S and Ctrl+T mean nothing to the text box: typed there, they commit
+    the text, then save or pin the picture with it."""
+    _, editor = open_editor(h)
+    h.key("t")
+    h.click(*editor.screen(40, 60))
+    h.type_text("Kept")
+    saved = os.path.join(h.work, "saved-while-typing.png")
+    editor.save(saved)  # its Ctrl+S goes to the box
+    check(not text_box_open(h, editor), "Ctrl+S left the text box open")
+    ink = ink_near(Picture(h, saved), 40, 60)
+    check(ink >= 20, f"the text typed before Ctrl+S is not saved ({ink} pixels of its colour)")
+
+    h.click(*editor.screen(40, 160))
+    h.type_text("Pinned")
+    h.key("ctrl+t")
+    pin = the_pin(h, "Ctrl+T typed in the text box to pin the picture")
+    wait_for(lambda: not text_box_open(h, editor), "Ctrl+T to close the text box")
+    # The pin shows the picture at 100 % inside its one-pixel border.
+    left, top = Rect.of(pin["rect"]).left + 1, Rect.of(pin["rect"]).top + 1
+    grab = h.grab(left + 36, top + 156, 74, 34)
+    shown = sum(grab.pixel(i, j) == RED for j in range(34) for i in range(74))
+    check(shown >= 20, f"the pin lacks the text typed before Ctrl+T ({shown} pixels of its colour)")
+
+
 SCENARIOS = [
     mosaic_hides_what_is_under_it_for_good,
     step_markers_renumber_when_one_goes,
@@ -412,4 +438,5 @@ SCENARIOS = [
     zooming_or_scrolling_while_typing_commits_first,
     maximising_while_typing_commits_first,
     undo_while_typing_and_a_box_at_the_corner,
+    saving_or_pinning_while_typing_commits_first,
 ]
