@@ -21,6 +21,7 @@ wineserver under any test using it.
 import argparse
 import json
 import os
+import signal
 import subprocess
 import sys
 
@@ -32,6 +33,7 @@ RIG = os.path.join(ROOT, "tests", "support", "rig.py")
 WINE_EXEC = os.path.join(ROOT, "tests", "support", "wine-exec.sh")
 SIZES = ["1280x720", "1920x1080", "3840x2160"]
 MODES = [("x", ["--wait-for-x"], "on screen"), ("pump", [], "pump only")]
+RUN_LIMIT_SECONDS = 600  # far longer than any finished run at any size
 
 
 class RunError(Exception):
@@ -63,8 +65,23 @@ def run_timing(args, size, mode, flags):
     argv = [WINE_EXEC, args.rig, args.exe, result_path, "--moves", str(args.moves),
             "--rounds", str(args.rounds), "--captures", str(args.captures), *flags]
     # Wine's output goes to a file: a wineserver it starts would hold a pipe.
-    with open(log_path, "w") as log:
-        code = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log).returncode
+    # Wine has been seen to hang for good starting a program just after the
+    # rig's resize; such a run is ended and made once more.
+    for attempt in range(2):
+        with open(log_path, "w") as log:
+            process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                       start_new_session=True)
+            try:
+                code = process.wait(timeout=RUN_LIMIT_SECONDS)
+                break
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+                code = None
+                print(f"overlay_timing at {size} ({mode}) hung for {RUN_LIMIT_SECONDS} s "
+                      f"(attempt {attempt + 1}); ended", flush=True)
+    if code is None:
+        raise RunError(f"overlay_timing at {size} ({mode}) hung twice, see {log_path}")
     if code != 0 or not os.path.exists(result_path):
         raise RunError(f"overlay_timing at {size} ({mode}) exited {code}, see {log_path}")
     with open(result_path) as f:
