@@ -33,7 +33,7 @@ RIG = os.path.join(ROOT, "tests", "support", "rig.py")
 WINE_EXEC = os.path.join(ROOT, "tests", "support", "wine-exec.sh")
 SIZES = ["1280x720", "1920x1080", "3840x2160"]
 MODES = [("x", ["--wait-for-x"], "on screen"), ("pump", [], "pump only")]
-RUN_LIMIT_SECONDS = 600  # far longer than any finished run at any size
+RUN_LIMIT_SECONDS = 300  # a finished run here took under a minute at 1920x1080
 
 
 class RunError(Exception):
@@ -66,8 +66,11 @@ def run_timing(args, size, mode, flags):
             "--rounds", str(args.rounds), "--captures", str(args.captures), *flags]
     # Wine's output goes to a file: a wineserver it starts would hold a pipe.
     # Wine has been seen to hang for good starting a program just after the
-    # rig's resize; such a run is ended and made once more.
+    # rig's resize, and a second start on the same wineserver hung too; such a
+    # run is ended, the rig's wineserver started afresh and the run made again.
     for attempt in range(2):
+        if attempt:
+            rig("resize", args.rig, "--size", size)
         with open(log_path, "w") as log:
             process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                        start_new_session=True)
