@@ -20,7 +20,9 @@ struct Pin {
     int zoom = 100;
     int opacity = 100;
     bool dragging = false;
-    ScreenPoint dragFrom;  // the client point pressed, which the drag keeps under the pointer
+    // Screen points: a client point of a window being moved can be stale.
+    PointOnScreen pointerPressed;
+    Bounds boundsPressed;
 };
 
 std::map<WindowId, Pin> pins;
@@ -93,19 +95,21 @@ void onPinWillBeDestroyed() {
     pins.erase(eventWindow());
 }
 
-void onLeftPress(int x, int y, int /*keys*/) {
+void onLeftPress(int /*x*/, int /*y*/, int /*keys*/) {
     if (Pin* pin = eventPin()) {
         pin->dragging = true;
-        pin->dragFrom = {x, y};
+        pin->pointerPressed = eventPointerOnScreen();
+        pin->boundsPressed = windowBounds(PinWindow);
     }
 }
 
-void onPointerMove(int x, int y, int /*keys*/) {
+void onPointerMove(int /*x*/, int /*y*/, int /*keys*/) {
     Pin* pin = eventPin();
     if (!pin || !pin->dragging) return;
-    Bounds b = windowBounds(PinWindow);
-    setBounds(PinWindow, b.left + x - pin->dragFrom.x, b.top + y - pin->dragFrom.y, b.width,
-              b.height);
+    PointOnScreen at = eventPointerOnScreen();
+    const Bounds& b = pin->boundsPressed;
+    setBounds(PinWindow, b.left + at.x - pin->pointerPressed.x,
+              b.top + at.y - pin->pointerPressed.y, b.width, b.height);
 }
 
 void onLeftRelease(int /*x*/, int /*y*/, int /*keys*/) {

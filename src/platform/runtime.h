@@ -18,6 +18,11 @@ struct Size {
     int height = 0;
 };
 
+struct PointOnScreen {
+    int x = 0;
+    int y = 0;
+};
+
 // A window's native handle, opaque to the program.
 struct NativeWindow {
     void* value = nullptr;
@@ -45,6 +50,9 @@ void destroyWindow(WindowId window);           // queued too
 // The window whose handler runs now (its own events, its controls', menus and
 // keys); empty outside every handler.
 WindowId eventWindow();
+// Where the pointer was on the screen when the message being handled was
+// made: unlike a control's own point, it does not move with a window dragged.
+PointOnScreen eventPointerOnScreen();
 bool windowIsOpen(WindowId window);
 void runMessageLoop();
 [[noreturn]] void endProgram(int code);

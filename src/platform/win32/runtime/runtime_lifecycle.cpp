@@ -1,5 +1,8 @@
 // Window lifecycle and the message loop.
 
+#include <windows.h>
+#include <windowsx.h>
+
 #include <memory>
 
 #include "platform/runtime.h"
@@ -90,6 +93,11 @@ void destroyWindow(WindowId id) {
 WindowId eventWindow() {
     TopLevelWindow* window = runtime().eventWindow;
     return window ? window->id() : WindowId{};
+}
+
+PointOnScreen eventPointerOnScreen() {
+    DWORD at = ::GetMessagePos();
+    return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
 }
 
 bool windowIsOpen(WindowId id) {
