@@ -5,8 +5,8 @@
 // - opening: pinPicture until the pin is on screen, against a bare window
 //   with a picture box showing the same picture, at 1920x1080 and 3840x2160,
 //   interleaved round by round;
-// - a drag move of a 1920x1080 pin (the WM_MOUSEMOVE dispatch, the pump and an
-//   X round trip);
+// - a drag move of a 1920x1080 pin (the pointer's input, its dispatch, the
+//   pump and an X round trip);
 // - a wheel zoom step of a 1920x1080 pin, in and out in turn, the same way.
 // Writes one JSON line.
 
@@ -51,21 +51,41 @@ double openPinMs(const ImageBytes& picture) {
     return ms;
 }
 
+// The pointer's own input: a pin's drag follows where the pointer is on the
+// screen, which sent messages do not change.
+void pointerInput(DWORD flags, POINT at = {}) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    if (flags & MOUSEEVENTF_ABSOLUTE) {
+        input.mi.dx = ::MulDiv(at.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = ::MulDiv(at.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    ::SendInput(1, &input, sizeof(input));
+}
+
 std::vector<double> dragMoves(const ImageBytes& picture, int moves) {
     std::vector<double> times;
     pinPicture(picture, {});
     onScreen(roundTrip);
     HWND view = pinView();
-    ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    POINT pressed{100, 100};
+    ::ClientToScreen(view, &pressed);
+    pointerInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pressed);
+    pointerInput(MOUSEEVENTF_LEFTDOWN);
+    onScreen(roundTrip);
     for (int i = 1; i <= moves; ++i) {
         // Back and forth, so that the pin stays where it was on average.
         int dx = (i / 50) % 2 ? -4 : 4;
+        POINT at{pressed.x + dx, pressed.y + dx / 2};
         Stopwatch watch;
-        ::SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100 + dx, 100 + dx / 2));
+        pointerInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
         onScreen(roundTrip);
         times.push_back(watch.elapsedMicroseconds());
+        pressed = at;
     }
-    ::SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    pointerInput(MOUSEEVENTF_LEFTUP);
+    onScreen(roundTrip);
     closePins();
     return times;
 }
