@@ -58,11 +58,18 @@ void showAt(const Rect& area) {
     setBounds(钉图画面, kBorder, kBorder, width, height);
 }
 
+// A drag goes on from where the pointer is now, with the pin as it now is.
+void restartDrag(Pin& pin) {
+    pin.pointerPressed = eventPointerOnScreen();
+    pin.boundsPressed = windowBounds(PinWindow);
+}
+
 void zoomTo(int zoom, ScreenPoint around) {
     Pin* pin = eventPin();
     if (!pin || zoom == pin->zoom) return;
     pin->zoom = zoom;
     showAt(zoomedAround(shownArea(), pin->size, zoom, around));
+    if (pin->dragging) restartDrag(*pin);
 }
 
 ScreenPoint centreOf(const Rect& area) {
@@ -98,8 +105,7 @@ void onPinWillBeDestroyed() {
 void onLeftPress(int /*x*/, int /*y*/, int /*keys*/) {
     if (Pin* pin = eventPin()) {
         pin->dragging = true;
-        pin->pointerPressed = eventPointerOnScreen();
-        pin->boundsPressed = windowBounds(PinWindow);
+        restartDrag(*pin);
     }
 }
 

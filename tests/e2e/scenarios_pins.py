@@ -261,6 +261,34 @@ def the_wheel_zooms_around_the_pointer(h):
              "Ctrl+0 back to 100 %")
 
 
+def moved(rect, dx, dy):
+    return Rect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy)
+
+
+def the_wheel_during_a_drag_keeps_the_new_size(h):
+    """A turn while the left button is held zooms the pin where it is; the
+    rest of the drag moves the zoomed pin on from there."""
+    window, pin = start_with_pin(h)
+    area = picture_area(pin)
+    start = (area.left + 60, area.top + 50)
+    h.move(*start)
+    h.press()
+    try:
+        pointer = (start[0] + 30, start[1] + 20)
+        h.move_through([(start[0] + 10, start[1] + 7), (start[0] + 20, start[1] + 14), pointer])
+        area = picture_area(wait_picture_area(h, moved(area, 30, 20), "the pin dragged 30,20"))
+        wheel(h, 4)
+        area = picture_area(wait_picture_area(h, zoomed_area(area, 352, 264, pointer),
+                                              "the dragged pin at 110 %"))
+        h.move_through([(pointer[0] + 20, pointer[1] + 15), (pointer[0] + 40, pointer[1] + 30)])
+        area = picture_area(wait_picture_area(h, moved(area, 40, 30),
+                                              "the zoomed pin dragged on by 40,30"))
+    finally:
+        h.release()
+    stays(lambda: corners(picture_area(pins(h)[0])) == corners(area),
+          "the pin moved or changed size after the release")
+
+
 def alpha_of(h):
     pin = pins(h)[0]
     return pin["alpha"] if pin["exstyle"] & WS_EX_LAYERED else 255
@@ -494,6 +522,7 @@ SCENARIOS = [
     another_programs_window_stays_beneath,
     a_drag_moves_the_pin_by_its_distance,
     the_wheel_zooms_around_the_pointer,
+    the_wheel_during_a_drag_keeps_the_new_size,
     ctrl_wheel_changes_the_opacity,
     the_right_button_opens_the_menu_and_the_pin_stays,
     two_pins_close_by_double_click_and_escape,
