@@ -95,9 +95,11 @@ std::vector<double> wheelSteps(const ImageBytes& picture, int steps) {
     pinPicture(picture, {});
     onScreen(roundTrip);
     HWND view = pinView();
+    // One place on the screen, as a pointer held still while the wheel turns;
+    // in and out again then bring the pin back where it was.
+    POINT point{300, 200};
+    ::ClientToScreen(view, &point);
     for (int i = 0; i < steps; ++i) {
-        POINT point{300, 200};
-        ::ClientToScreen(view, &point);
         short delta = i % 2 ? -WHEEL_DELTA : WHEEL_DELTA;
         Stopwatch watch;
         ::SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(point.x, point.y));
