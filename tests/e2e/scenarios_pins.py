@@ -480,7 +480,10 @@ def close_all_from(h, pin, at=None):
     items = open_pin_menu(h, pin, at)
     started = time.monotonic()
     h.click(*Rect.of(items["关闭所有钉图"]["rect"]).center())
-    wait_pins(h, 0, "all pins closed", timeout=60)
+    # Hidden together, 200 pins have gone in 0.4 to 5 s here, on a busy machine
+    # too; hidden one by one, each repainting what it covered, they took 35 s
+    # on a quiet one, and over a minute on a busy one.
+    wait_pins(h, 0, "all pins closed", timeout=20)
     return time.monotonic() - started
 
 
