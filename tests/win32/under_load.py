@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs a command on two busy cores: the command, this rig's Xvfb and its Wine
-processes are pinned to cores 0 and 1, beside two busy loops pinned there too,
-as on a two-core machine running the test suite.
+processes are pinned to the first two cores this script may run on, beside
+two busy loops pinned there too, as on a two-core machine running the test
+suite.
 
     under_load.py --rig RIG_DIR -- COMMAND [ARGS...]
 
@@ -15,8 +16,13 @@ import os
 import subprocess
 import sys
 
-CORES = {0, 1}
 BUSY_LOOPS = 2
+
+
+def two_cores():
+    """The first two of the cores given to this run (by taskset, say), or None."""
+    allowed = sorted(os.sched_getaffinity(0))
+    return set(allowed[:2]) if len(allowed) >= 2 else None
 
 
 def rig_processes(rig_dir):
@@ -37,13 +43,13 @@ def rig_processes(rig_dir):
     return found
 
 
-def pin(pids):
-    """Pins each process to CORES; returns what each had before."""
+def pin(pids, cores):
+    """Pins each process to cores; returns what each had before."""
     before = {}
     for pid in pids:
         try:
             before[pid] = os.sched_getaffinity(pid)
-            os.sched_setaffinity(pid, CORES)
+            os.sched_setaffinity(pid, cores)
         except OSError:
             pass
     return before
@@ -68,17 +74,20 @@ def main(argv):
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not command:
         parser.error("no command")
-    if (os.cpu_count() or 0) < len(CORES):
-        print("under_load.py: this machine has fewer than two cores", file=sys.stderr)
+    cores = two_cores()
+    if not cores:
+        print("under_load.py: this run has fewer than two cores", file=sys.stderr)
         return 2
-    before = pin(rig_processes(args.rig))
-    print(f"under_load.py: {len(before)} rig processes and the test on cores 0,1 beside "
+    listed = ",".join(map(str, sorted(cores)))
+    before = pin(rig_processes(args.rig), cores)
+    print(f"under_load.py: {len(before)} rig processes and the test on cores {listed} beside "
           f"{BUSY_LOOPS} busy loops", flush=True)
-    loops = [subprocess.Popen(["taskset", "-c", "0,1", "sh", "-c", "while :; do :; done"],
+    loops = [subprocess.Popen(["taskset", "-c", listed, "sh", "-c", "while :; do :; done"],
                               stdin=subprocess.DEVNULL)
              for _ in range(BUSY_LOOPS)]
     try:
-        return subprocess.run(["taskset", "-c", "0,1", *command], stdin=subprocess.DEVNULL).returncode
+        return subprocess.run(["taskset", "-c", listed, *command],
+                              stdin=subprocess.DEVNULL).returncode
     finally:
         for loop in loops:
             loop.kill()
