@@ -334,8 +334,18 @@ class Harness:
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
                        stdin=subprocess.DEVNULL, timeout=30)
 
+    def pointer(self):
+        """Where the X pointer is."""
+        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, check=True,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=30).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
     def move(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for the pointer to move, for 15 s when it is there already.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def move_through(self, points):
         for x, y in points:
