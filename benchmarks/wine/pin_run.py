@@ -28,9 +28,10 @@ def main(argv):
     print(f"| drag move, 1920x1080 pin | {r['drag_move_us'] / 1000:.2f} ms | | |")
     print(f"| wheel zoom step, 1920x1080 pin | {r['wheel_step_us'] / 1000:.2f} ms | | |")
     print()
-    print("Medians of", r["rounds"], "interleaved rounds,", r["moves"], "drag moves and",
-          r["steps"], "wheel steps, each the message's dispatch, the pump and an X round trip; "
-          "the bare window is a window with the program's picture box.")
+    print("Medians of", r["rounds"], "interleaved rounds,", r["moves"], "drag moves (the move a "
+          "drag's handler makes) and", r["steps"], "wheel steps (the wheel's message and its "
+          "dispatch), each with the pump and an X round trip; the bare window is a window with "
+          "the program's picture box.")
     print()
     print(f"- open 1920x1080 <= 1.5x a bare window: {ratio_verdict(open_1080, 1.5)}")
     print(f"- open 3840x2160 <= 1.5x a bare window: {ratio_verdict(open_2160, 1.5)}")

@@ -5,9 +5,10 @@
 // - opening: pinPicture until the pin is on screen, against a bare window
 //   with a picture box showing the same picture, at 1920x1080 and 3840x2160,
 //   interleaved round by round;
-// - a drag move of a 1920x1080 pin (the pointer's input, its dispatch, the
-//   pump and an X round trip);
-// - a wheel zoom step of a 1920x1080 pin, in and out in turn, the same way.
+// - a drag move of a 1920x1080 pin (the move its handler makes, the pump and
+//   an X round trip);
+// - a wheel zoom step of a 1920x1080 pin, in and out in turn (the wheel's
+//   message, its dispatch, the pump and an X round trip).
 // Writes one JSON line.
 
 #include <windows.h>
@@ -51,41 +52,26 @@ double openPinMs(const ImageBytes& picture) {
     return ms;
 }
 
-// The pointer's own input: a pin's drag follows where the pointer is on the
-// screen, which sent messages do not change.
-void pointerInput(DWORD flags, POINT at = {}) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        input.mi.dx = ::MulDiv(at.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = ::MulDiv(at.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    ::SendInput(1, &input, sizeof(input));
-}
-
+// A drag's step is the move its handler makes: the pin's window moved by the
+// pointer's step, then the pump and an X round trip. The pointer's own input is
+// left out. Under Wine a pointer over a window that has just moved is placed
+// from the window's new place and the X server's old one, so a pin following
+// the pointer moved by SendInput jumps back and forth by its last step.
 std::vector<double> dragMoves(const ImageBytes& picture, int moves) {
     std::vector<double> times;
     pinPicture(picture, {});
     onScreen(roundTrip);
-    HWND view = pinView();
-    POINT pressed{100, 100};
-    ::ClientToScreen(view, &pressed);
-    pointerInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pressed);
-    pointerInput(MOUSEEVENTF_LEFTDOWN);
-    onScreen(roundTrip);
+    Bounds b = windowBounds(PinWindow);
     for (int i = 1; i <= moves; ++i) {
         // Back and forth, so that the pin stays where it was on average.
         int dx = (i / 50) % 2 ? -4 : 4;
-        POINT at{pressed.x + dx, pressed.y + dx / 2};
+        b.left += dx;
+        b.top += dx / 2;
         Stopwatch watch;
-        pointerInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
+        setBounds(PinWindow, b.left, b.top, b.width, b.height);
         onScreen(roundTrip);
         times.push_back(watch.elapsedMicroseconds());
-        pressed = at;
     }
-    pointerInput(MOUSEEVENTF_LEFTUP);
-    onScreen(roundTrip);
     closePins();
     return times;
 }
