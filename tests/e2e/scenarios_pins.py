@@ -68,6 +68,10 @@ def inflated(rect, by):
     return [rect.left - by, rect.top - by, rect.right + by, rect.bottom + by]
 
 
+def moved(rect, dx, dy):
+    return Rect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy)
+
+
 def corners(rect):
     return [rect.left, rect.top, rect.right, rect.bottom]
 
@@ -195,7 +199,7 @@ def a_drag_moves_the_pin_by_its_distance(h):
     for dx, dy in ((137, 61), (-90, 150)):
         start = (before.left + 50, before.top + 40)
         h.drag(start, (start[0] + dx, start[1] + dy), steps=8)
-        expected = [before.left + dx, before.top + dy, before.right + dx, before.bottom + dy]
+        expected = corners(moved(before, dx, dy))
         pin = wait_for(lambda: next((p for p in pins(h) if p["rect"] == expected), None),
                        f"the pin moved by {dx},{dy} to {expected} (it is at {pins(h)[0]['rect']})")
         before = pin.rect
@@ -259,10 +263,6 @@ def the_wheel_zooms_around_the_pointer(h):
     h.key("ctrl+0")
     wait_for(lambda: picture_area(pins(h)[0]).width == 320 and picture_area(pins(h)[0]).height == 240,
              "Ctrl+0 back to 100 %")
-
-
-def moved(rect, dx, dy):
-    return Rect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy)
 
 
 def the_wheel_during_a_drag_keeps_the_new_size(h):
