@@ -12,7 +12,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/hide_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/keep_out_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/runtime_capture.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/operations_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/system_kind.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/control.cpp
@@ -21,12 +21,12 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/label_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/mark_view.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_canvas.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_color_dialog.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_file_dialog.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_mark_view.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_text_entry.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/runtime_toolbar.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_canvas.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_color_dialog.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_file_dialog.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_mark_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_entry.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/tool_icon_cache.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
@@ -39,7 +39,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/row_bands.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/runtime_drawing.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/operations_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/step_marker_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/stretch_in_blocks.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
@@ -50,27 +50,27 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/windows_build.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/global_hotkeys.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/menus.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/pointer_nudge.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_hotkeys.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_lifecycle.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_questions.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_state.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/runtime_windows.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/top_level_window.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/wheel_under_pointer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/global_hotkeys.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/menus.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/pointer_nudge.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_hotkeys.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_lifecycle.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_questions.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/open_windows.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_windows.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/top_level_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/wheel_under_pointer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard_holder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/runtime_clipboard.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/runtime_files.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/operations_clipboard.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/operations_files.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/save_failure.cpp
 )
 # The process entry goes into each executable itself, so the C runtime finds it.
-set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/runtime/win_main.cpp)
+set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/win_main.cpp)
 set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/editor_window.cpp

@@ -8,7 +8,7 @@ packages=(
     wine wine64 fonts-wine xvfb xdotool imagemagick fonts-wqy-microhei
     googletest libgtest-dev clang libclang-rt-14-dev clang-format
     python3 x11-utils nsis unzip xclip tesseract-ocr tesseract-ocr-chi-sim
-    osslsigncode openssl e2fsprogs
+    osslsigncode openssl e2fsprogs hsetroot openbox picom
 )
 
 missing=()

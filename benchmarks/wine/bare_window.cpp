@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "image/bmp_encoder.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "timing.h"
 
 namespace {

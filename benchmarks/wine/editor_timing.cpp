@@ -29,7 +29,7 @@
 
 #include "bare_window.h"
 #include "editor/editor_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/mark_view.h"
 #include "timing.h"
 

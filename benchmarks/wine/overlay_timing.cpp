@@ -24,7 +24,7 @@
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
 #include "overlay/selection_tracker.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "pointer_paths.h"
 #include "timing.h"

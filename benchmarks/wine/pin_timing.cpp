@@ -20,7 +20,7 @@
 
 #include "bare_window.h"
 #include "pin/pin_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "timing.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "image/bmp_reader.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/transfer/png_encoder.h"
 #include "timing.h"

@@ -1,8 +1,8 @@
 #include "app/global_state.h"
 #include "editor/editor_window.h"
 #include "main_window/main_window.h"
+#include "platform/operations.h"
 #include "platform/program_entry.h"
-#include "platform/runtime.h"
 
 namespace {
 void releaseProgramState() {

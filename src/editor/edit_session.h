@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/mark_document.h"
-#include "platform/marks.h"
+#include "marks/marks.h"
 
 enum class EditorTool {
     select,

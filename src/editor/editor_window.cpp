@@ -8,9 +8,9 @@
 #include "editor/edit_session.h"
 #include "main_window/main_window.h"
 #include "main_window/save_command.h"
+#include "marks/mark_sizes.h"
 #include "pin/pin_window.h"
-#include "platform/mark_sizes.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "resources/resource_ids.h"
 
 namespace {

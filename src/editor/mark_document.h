@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/marks.h"
+#include "marks/marks.h"
 
 class MarkDocument {
   public:

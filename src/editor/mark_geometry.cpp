@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/mark_sizes.h"
+#include "marks/mark_sizes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/marks.h"
+#include "marks/marks.h"
 
 // True when `point` lies on what the mark draws, within `tolerance` image pixels.
 bool hitsMark(const Mark& mark, MarkPoint point, float tolerance);

@@ -8,7 +8,7 @@
 #include "main_window/save_command.h"
 #include "overlay/overlay_window.h"
 #include "pin/pin_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/global_state.h"
 #include "main_window/main_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 
 // A cancelled dialog writes nothing, even when an earlier one in this window
 // chose a file.

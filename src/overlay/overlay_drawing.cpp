@@ -1,7 +1,7 @@
 #include "app/global_state.h"
 #include "overlay/overlay_window.h"
 #include "overlay/selection_tracker.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 
 namespace {
 constexpr double circleRadius = 10.0;

@@ -4,7 +4,7 @@
 #include "overlay/region_capture.h"
 #include "overlay/selection_tracker.h"
 #include "pin/pin_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "overlay/region_capture.h"
 
 #include "app/global_state.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 
 void captureIntoImage(const Rect& chosen) {
     ImageBytes captured = captureScreenRegion(chosen);

@@ -7,7 +7,7 @@
 #include "image/image_bytes.h"
 #include "image/rect.h"
 #include "platform/forms.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 
 struct PinPlacement {
     // Where the picture was captured in this run, when it was.

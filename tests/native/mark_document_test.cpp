@@ -7,7 +7,7 @@
 
 #include "editor/edit_session.h"
 #include "editor/mark_geometry.h"
-#include "platform/marks.h"
+#include "marks/marks.h"
 
 namespace {
 

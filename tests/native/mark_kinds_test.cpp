@@ -9,8 +9,8 @@
 
 #include "editor/edit_session.h"
 #include "editor/mark_geometry.h"
-#include "platform/mark_sizes.h"
-#include "platform/marks.h"
+#include "marks/mark_sizes.h"
+#include "marks/marks.h"
 
 namespace {
 

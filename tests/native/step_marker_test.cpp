@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/step_marker_ink.h"
-#include "platform/step_numbers.h"
+#include "marks/step_marker_ink.h"
+#include "marks/step_numbers.h"
 #include "test_images.h"
 
 namespace {

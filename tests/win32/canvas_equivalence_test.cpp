@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "overlay/overlay_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/foundation/unique_handles.h"
 

@@ -18,7 +18,7 @@
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "overlay/overlay_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/foundation/unique_handles.h"

@@ -14,14 +14,14 @@
 #include "app/global_state.h"
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/dpi_awareness.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/system_functions.h"
 #include "platform/win32/foundation/unique_handles.h"
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 #include "screen_pixels.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "overlay/overlay_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/drawing/gdiplus_session.h"

@@ -19,10 +19,10 @@
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
 #include "main_window/main_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/control.h"
-#include "platform/win32/runtime/runtime_state.h"
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/operations.h"
 #include "platform/program_entry.h"
-#include "platform/runtime.h"
 
 namespace {
 

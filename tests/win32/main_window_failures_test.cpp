@@ -13,7 +13,7 @@
 #include "app/global_state.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/foundation/error_text.h"
 #include "screen_pixels.h"

@@ -11,7 +11,7 @@
 
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 
 namespace {
 

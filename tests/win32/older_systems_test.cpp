@@ -13,7 +13,7 @@
 #include "app/global_state.h"
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/dpi_awareness.h"

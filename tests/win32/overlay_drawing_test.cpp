@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "overlay/overlay_window.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 
 namespace {

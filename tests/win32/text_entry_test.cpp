@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/drawing/text_ink.h"
-#include "platform/win32/runtime/runtime_state.h"
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 
 namespace {

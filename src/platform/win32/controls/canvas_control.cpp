@@ -11,7 +11,7 @@
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/screen_flush.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "image/bmp_reader.h"
-#include "platform/mosaic_marks.h"
+#include "marks/mosaic_marks.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/mark_renderer.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

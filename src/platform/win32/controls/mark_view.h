@@ -8,8 +8,8 @@
 
 #include "image/bmp_reader.h"
 #include "image/mosaic.h"
-#include "platform/marks.h"
-#include "platform/runtime.h"
+#include "marks/marks.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/window_base.h"

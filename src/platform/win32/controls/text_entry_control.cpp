@@ -6,7 +6,7 @@
 #include "platform/win32/drawing/text_ink.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/private_messages.h"
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"

@@ -7,7 +7,7 @@
 #include "platform/win32/drawing/stretch_in_blocks.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

@@ -1,6 +1,6 @@
 #include "platform/win32/display/screen_metrics.h"
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 
 namespace win32 {
 

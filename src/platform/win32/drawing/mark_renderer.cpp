@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/mark_sizes.h"
+#include "marks/mark_sizes.h"
 #include "platform/win32/drawing/step_marker_drawing.h"
 #include "platform/win32/drawing/text_ink.h"
 

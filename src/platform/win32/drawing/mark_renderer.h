@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/marks.h"
+#include "marks/marks.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 
 namespace win32 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/step_marker_ink.h"
+#include "marks/step_marker_ink.h"
 #include "platform/win32/display/message_font.h"
 
 namespace win32 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/marks.h"
+#include "marks/marks.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 
 namespace win32 {

@@ -1,4 +1,4 @@
-#include "platform/win32/runtime/menus.h"
+#include "platform/win32/windowing/menus.h"
 
 #include <string>
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/picture_box.h"
 #include "platform/win32/controls/zoomed_picture.h"
-#include "platform/win32/runtime/runtime_state.h"
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 

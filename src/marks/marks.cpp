@@ -1,4 +1,4 @@
-#include "platform/marks.h"
+#include "marks/marks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/mark_sizes.h"
-#include "platform/step_numbers.h"
+#include "marks/mark_sizes.h"
+#include "marks/step_numbers.h"
 
 namespace {
 

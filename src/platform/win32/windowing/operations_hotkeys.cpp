@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/operations.h"
 #include "platform/print_screen_snipping.h"
-#include "platform/runtime.h"
 #include "platform/win32/foundation/windows_build.h"
-#include "platform/win32/runtime/runtime_state.h"
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 

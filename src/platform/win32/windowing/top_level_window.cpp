@@ -1,18 +1,18 @@
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/windowing/top_level_window.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/capture/hide_window.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

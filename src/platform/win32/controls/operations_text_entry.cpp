@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/mark_view.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/text_ink.h"
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 
 using namespace win32;
 

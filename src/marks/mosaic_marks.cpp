@@ -1,6 +1,6 @@
-#include "platform/mosaic_marks.h"
+#include "marks/mosaic_marks.h"
 
-#include "platform/mark_sizes.h"
+#include "marks/mark_sizes.h"
 
 std::vector<MosaicBlock> mosaicBlocksOf(const Mark& mark, const PixelRows& capture) {
     const auto* mosaic = std::get_if<MosaicMark>(&mark.shape);

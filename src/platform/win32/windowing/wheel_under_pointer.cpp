@@ -1,4 +1,4 @@
-#include "platform/win32/runtime/wheel_under_pointer.h"
+#include "platform/win32/windowing/wheel_under_pointer.h"
 
 #include <windowsx.h>
 

@@ -1,4 +1,4 @@
-#include "platform/step_marker_ink.h"
+#include "marks/step_marker_ink.h"
 
 #include <cmath>
 

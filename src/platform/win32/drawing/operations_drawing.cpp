@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "image/bmp_reader.h"
-#include "platform/mosaic_marks.h"
-#include "platform/runtime.h"
+#include "marks/mosaic_marks.h"
+#include "platform/operations.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/mark_renderer.h"
 #include "platform/win32/drawing/row_bands.h"

@@ -1,6 +1,6 @@
 // The toolbar's operations that the editor's handlers call.
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/toolbar_control.h"
 
 using namespace win32;

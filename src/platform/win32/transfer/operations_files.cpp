@@ -1,6 +1,6 @@
 // The file writes that the save command calls.
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/transfer/file_writer.h"
 #include "platform/win32/transfer/image_file_format.h"
 #include "platform/win32/transfer/png_encoder.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
-#include "platform/win32/runtime/global_hotkeys.h"
-#include "platform/win32/runtime/menus.h"
+#include "platform/win32/windowing/global_hotkeys.h"
+#include "platform/win32/windowing/menus.h"
 
 namespace win32 {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/mark_view.h"
-#include "platform/win32/runtime/runtime_state.h"
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 

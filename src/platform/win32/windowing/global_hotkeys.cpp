@@ -1,4 +1,4 @@
-#include "platform/win32/runtime/global_hotkeys.h"
+#include "platform/win32/windowing/global_hotkeys.h"
 
 #include <string_view>
 

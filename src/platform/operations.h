@@ -10,8 +10,8 @@
 
 #include "image/image_bytes.h"
 #include "image/rect.h"
+#include "marks/marks.h"
 #include "platform/forms.h"
-#include "platform/marks.h"
 
 struct Size {
     int width = 0;

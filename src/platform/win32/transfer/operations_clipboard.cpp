@@ -1,9 +1,9 @@
 // The copy command's clipboard operation.
 
-#include "platform/runtime.h"
-#include "platform/win32/runtime/runtime_state.h"
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/operations.h"
 #include "platform/win32/transfer/clipboard.h"
+#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 

@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/runtime/pointer_nudge.h"
-#include "platform/win32/runtime/runtime_state.h"
-#include "platform/win32/runtime/top_level_window.h"
-#include "platform/win32/runtime/wheel_under_pointer.h"
+#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/windowing/pointer_nudge.h"
+#include "platform/win32/windowing/top_level_window.h"
+#include "platform/win32/windowing/wheel_under_pointer.h"
 
 using namespace win32;
 

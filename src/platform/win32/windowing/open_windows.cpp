@@ -1,8 +1,8 @@
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 
 #include <algorithm>
 
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/windowing/top_level_window.h"
 
 namespace win32 {
 

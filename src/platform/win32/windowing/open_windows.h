@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "platform/runtime.h"
+#include "platform/operations.h"
 
 namespace win32 {
 

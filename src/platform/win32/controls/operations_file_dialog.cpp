@@ -1,8 +1,8 @@
 // The save dialog that the save command opens and reads.
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/file_dialog_control.h"
-#include "platform/win32/runtime/runtime_state.h"
+#include "platform/win32/windowing/open_windows.h"
 
 using namespace win32;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "image/mosaic.h"
-#include "platform/marks.h"
+#include "marks/marks.h"
 
 // Empty for a mark that is no mosaic.
 std::vector<MosaicBlock> mosaicBlocksOf(const Mark& mark, const PixelRows& capture);

@@ -1,6 +1,6 @@
 // The canvas drawing operations that the handlers call.
 
-#include "platform/runtime.h"
+#include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 
 using namespace win32;

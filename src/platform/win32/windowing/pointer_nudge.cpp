@@ -1,10 +1,10 @@
-#include "platform/win32/runtime/pointer_nudge.h"
+#include "platform/win32/windowing/pointer_nudge.h"
 
 #include <algorithm>
 
 #include "platform/win32/display/screen_metrics.h"
-#include "platform/win32/runtime/runtime_state.h"
-#include "platform/win32/runtime/top_level_window.h"
+#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/windowing/top_level_window.h"
 
 namespace win32 {
 
