@@ -56,24 +56,26 @@ constexpr WindowForm kForm{.title = L"text entry",
 
 constexpr Color kRed{0xE5, 0x39, 0x35};
 
-// Dispatches as the program's loop does, the window's keys first.
+// Dispatches as the program's loop does, the window's keys first. A message
+// `until` accepts is taken out unhandled and ends the pump.
+bool pumpOnce(bool (*until)(const MSG&) = nullptr) {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (until && until(message)) return true;
+        if (win32::takenByWindowKeys(message)) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    win32::releaseFinishedWindows();
+    return false;
+}
+
 void pumpFor(int milliseconds) {
     DWORD end = ::GetTickCount() + milliseconds;
     do {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (win32::takenByWindowKeys(message)) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        win32::releaseFinishedWindows();
+        pumpOnce();
         ::Sleep(5);
     } while (static_cast<LONG>(end - ::GetTickCount()) > 0);
-}
-
-void sendKeys(std::vector<INPUT> inputs) {
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    pumpFor(150);
 }
 
 INPUT key(WORD virtualKey, bool up) {
@@ -82,6 +84,28 @@ INPUT key(WORD virtualKey, bool up) {
     input.ki.wVk = virtualKey;
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     return input;
+}
+
+// A key nothing here handles, sent after the keys of a step: input arrives in
+// order, so once its release comes out of the queue every key before it has
+// been handled.
+constexpr WORD kSentinelKey = VK_F24;
+
+bool isSentinelRelease(const MSG& message) {
+    return message.message == WM_KEYUP && message.wParam == kSentinelKey;
+}
+
+void sendKeys(std::vector<INPUT> inputs) {
+    inputs.push_back(key(kSentinelKey, false));
+    inputs.push_back(key(kSentinelKey, true));
+    ASSERT_EQ(::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+              inputs.size());
+    const DWORD start = ::GetTickCount();
+    while (!pumpOnce(isSentinelRelease)) {
+        ASSERT_LT(::GetTickCount() - start, 5000u) << "the keys did not arrive within 5 s";
+        ::Sleep(1);
+    }
+    pumpOnce();
 }
 
 // A key pressed and let go, with Ctrl held when asked.
