@@ -21,7 +21,7 @@
 #include "main_window/main_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"

@@ -12,9 +12,9 @@
 #include "platform/win32/capture/keep_out_windows.h"
 #include "platform/win32/capture/system_kind.h"
 #include "platform/win32/foundation/error_text.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/foundation/unique_handles.h"
-#include "platform/win32/windowing/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;

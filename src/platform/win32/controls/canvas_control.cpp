@@ -8,10 +8,10 @@
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/screen_flush.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 
