@@ -12,6 +12,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/unique_handles.h"
 
 namespace {
@@ -54,7 +55,7 @@ class CanvasEquivalence : public testing::Test {
   protected:
     void SetUp() override {
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         size_ = canvas_->bufferSize();
         ASSERT_EQ(size_.cx, screenWidth());

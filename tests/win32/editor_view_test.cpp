@@ -118,7 +118,7 @@ class EditorView : public testing::Test {
     }
     void TearDown() override {
         closeEditor();
-        if (win32::TopLevelWindow* main = win32::findWindow(MainWindow))
+        if (win32::OpenWindow* main = win32::findWindow(MainWindow))
             ::SendMessageW(main->hwnd(), WM_CLOSE, 0, 0);
         settle();
         releaseGlobalState();
@@ -134,7 +134,7 @@ class EditorView : public testing::Test {
 
     void open(const ImageBytes& picture) {
         openEditor(MainWindow, picture);
-        win32::TopLevelWindow* window = win32::findWindow(EditorWindow);
+        win32::OpenWindow* window = win32::findWindow(EditorWindow);
         ASSERT_NE(window, nullptr);
         editor_ = window->hwnd();
         view_ = hwndOf(编辑视图);

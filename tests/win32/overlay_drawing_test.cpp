@@ -13,6 +13,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class OverlayDrawing : public testing::TestWithParam<DrawingCase> {
   protected:
     void SetUp() override {
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
     }
     void TearDown() override {

@@ -15,14 +15,13 @@
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/foundation/unique_handles.h"
-#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 
 namespace {
 
 bool keptInCaptures(HWND hwnd) {
-    TopLevelWindow* window = findWindow(hwnd);
+    OpenWindow* window = findWindow(hwnd);
     return window && window->form().keptInCaptures;
 }
 

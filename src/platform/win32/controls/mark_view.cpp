@@ -229,8 +229,7 @@ void MarkView::onSize() {
 }
 
 void MarkView::viewChanged() {
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (form_.onViewChanged && eventsDelivered()) form_.onViewChanged();
+    if (form_.onViewChanged) deliverEvent(hwnd(), form_.onViewChanged);
 }
 
 std::vector<RECT> MarkView::handleRects(const std::vector<MarkPoint>& handles,
@@ -449,9 +448,10 @@ void MarkView::onPaint() {
 
 void MarkView::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
     MarkPoint point = imagePoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (handler && eventsDelivered())
+    if (!handler) return;
+    deliverEvent(hwnd(), [&] {
         handler(static_cast<int>(point.x), static_cast<int>(point.y), pointerKeys(wParam));
+    });
 }
 
 void MarkView::onWheel(WPARAM wParam, LPARAM lParam, bool horizontal) {
@@ -541,11 +541,6 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
     }
     return defaultProc(message, wParam, lParam);
-}
-
-MarkView* findMarkView(const ControlForm& form) {
-    if (form.kind != ControlKind::markView) return nullptr;
-    return static_cast<MarkView*>(findControl(form));
 }
 
 }  // namespace win32

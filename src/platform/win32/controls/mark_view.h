@@ -21,6 +21,8 @@ namespace win32 {
 // pixels it can touch. Pointer events are passed on in image pixels.
 class MarkView final : public Control, public WindowBase<MarkView> {
   public:
+    static constexpr ControlKind kKind = ControlKind::markView;
+
     using Control::Control;
     void create(HWND parent, int dpi) override;
     void applyDpi(int dpi) override;
@@ -86,7 +88,5 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     // Each shown mosaic's blocks, from the picture's own pixels.
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };
-
-MarkView* findMarkView(const ControlForm& form);
 
 }  // namespace win32

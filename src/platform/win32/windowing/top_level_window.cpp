@@ -163,10 +163,11 @@ void TopLevelWindow::destroyNow(bool runHandlers) {
 void TopLevelWindow::destroyWithOthersRequested() {
     std::vector<TopLevelWindow*> going;
     std::vector<HWND> shown;
-    for (const auto& window : runtime().openWindows) {
+    for (const auto& open : runtime().openWindows) {
+        TopLevelWindow* window = topLevel(open.get());
         if (&window->form_ != &form_ || !window->destroyPending_) continue;
         if (!window->startDestroying()) continue;
-        going.push_back(window.get());
+        going.push_back(window);
         if (window->hwnd()) shown.push_back(window->hwnd());
     }
     hideAndRepaintBeneath(shown);
