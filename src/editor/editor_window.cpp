@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/global_state.h"
 #include "editor/edit_session.h"
 #include "main_window/main_window.h"
 #include "main_window/save_command.h"
@@ -18,7 +17,7 @@
 namespace {
 
 struct Editor {
-    ImageBytes picture;
+    Picture picture;
     EditSession session;
     // The revision last applied, saved or copied; the plain capture is 0.
     std::uint64_t keptRevision = 0;
@@ -27,8 +26,6 @@ struct Editor {
 };
 
 std::map<WindowId, Editor> editors;
-// The picture handed to the editor being created.
-ImageBytes pictureToOpen;
 
 // Pixels of the screen around a mark or a handle that still take it.
 constexpr float kReachOnScreen = 5;
@@ -42,7 +39,7 @@ Editor* currentEditor() {
 const ImageBytes& flattenedPicture(Editor& editor) {
     std::uint64_t revision = editor.session.document().revision();
     if (editor.flattenedRevision != revision) {
-        editor.flattened = flattenMarks(editor.picture, editor.session.document().marks());
+        editor.flattened = flattenMarks(editor.picture.image, editor.session.document().marks());
         editor.flattenedRevision = editor.flattened.empty() ? ~std::uint64_t{0} : revision;
     }
     return editor.flattened;
@@ -183,8 +180,7 @@ void onDone() {
         showMessage(EditorWindow, L"无法生成编辑后的图片。");
         return;
     }
-    capturedImage = std::move(*result);
-    setPicture(图片框1, capturedImage);
+    showInMainWindow(editor->picture.withImage(std::move(*result)));
     keep(*editor);
     destroyWindow(eventWindow());
 }
@@ -206,8 +202,13 @@ void onSave() {
 // A pin of the picture with its marks, centred on this editor's display.
 void onPin() {
     commitTyping();
-    if (Editor* editor = currentEditor())
-        pinPicture(flattenedPicture(*editor), {.cameFrom = eventWindow()});
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    const ImageBytes& flattened = flattenedPicture(*editor);
+    std::optional<ImageBytes> copy = flattened.tryCopy();
+    if (!copy) return;
+    pinPicture(editor->picture.withImage(std::move(*copy)),
+               {.cameFrom = eventWindow(), .centred = true});
 }
 
 float reachInImagePixels() {
@@ -285,10 +286,10 @@ void onViewChanged() {
     refreshToolbar();
 }
 
-void onEditorCreated() {
+void openOn(Picture picture) {
     Editor& editor = editors[eventWindow()];
-    editor.picture = std::move(pictureToOpen);
-    setViewPicture(编辑视图, editor.picture);
+    editor.picture = std::move(picture);
+    setViewPicture(编辑视图, editor.picture.image);
     fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
     zoomView(编辑视图, ViewZoom::fitIfLarger);
     refresh();
@@ -530,25 +531,27 @@ constexpr WindowForm EditorWindow{
     .iconResource = IDI_APP_ICON,
     .controls = kControls,
     .keyCommands = kKeyCommands,
-    .onCreated = onEditorCreated,
     .onWillBeDestroyed = onEditorDestroyed,
     .mayClose = editorMayClose,
 };
 
-void openEditor(const WindowForm& opener, const ImageBytes& picture) {
+void openEditor(const WindowForm& opener, Picture&& picture) {
     if (picture.empty()) return;
     if (!drawingAvailable()) {
         showMessage(opener, L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。");
         return;
     }
-    std::optional<ImageBytes> copy = picture.tryCopy();
+    loadWindow(EditorWindow, [&] { openOn(std::move(picture)); });
+}
+
+void openEditor(const WindowForm& opener, const Picture& picture) {
+    if (picture.empty()) return;
+    std::optional<Picture> copy = picture.tryCopy();
     if (!copy) {
         showMessage(opener, L"内存不足，无法打开编辑器。");
         return;
     }
-    pictureToOpen = std::move(*copy);
-    loadWindow(EditorWindow);
-    pictureToOpen.release();
+    openEditor(opener, std::move(*copy));
 }
 
 bool editorsHoldUnkeptChanges() {
@@ -559,5 +562,4 @@ bool editorsHoldUnkeptChanges() {
 
 void releaseEditors() {
     editors.clear();
-    pictureToOpen.release();
 }

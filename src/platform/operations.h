@@ -3,6 +3,7 @@
 // The operations the program's handlers call. Everything runs on the GUI thread.
 
 #include <compare>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ void setExitHandler(Handler routine);
 // The instance opened, or the one brought to the front; returns with the
 // window open (no window here is modal).
 WindowId loadWindow(const WindowForm& window);
+// The same, with `receive` run first as a handler of that instance, before its
+// created handler: how an opener gives the window what it opens on.
+WindowId loadWindow(const WindowForm& window, const std::function<void()>& receive);
 void destroyWindow(const WindowForm& window);  // queued; carried out by the loop
 void destroyWindow(WindowId window);           // queued too
 // The window whose handler runs now (its own events, its controls', menus and
