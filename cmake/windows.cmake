@@ -9,6 +9,7 @@ target_compile_definitions(huyouxing_build_settings INTERFACE
 target_link_options(huyouxing_build_settings INTERFACE -static -static-libgcc -static-libstdc++)
 
 set(HUYOUXING_PLATFORM_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/frozen_screen.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/hide_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/keep_out_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp

@@ -25,6 +25,8 @@ class OpenWindow {
     virtual const WindowForm& form() const = 0;
     virtual WindowId id() const = 0;
     virtual bool destroying() const = 0;
+    // Its destruction is queued, for the loop to carry out.
+    virtual bool destroyPending() const = 0;
     virtual Control* findControl(const ControlForm& form) const = 0;
     // What the controls docked at the top take of a client area `width` wide,
     // and the width they need to show all of themselves.

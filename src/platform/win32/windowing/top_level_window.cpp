@@ -116,8 +116,10 @@ void TopLevelWindow::stackControlsInFormOrder() {
     }
 }
 
-void TopLevelWindow::runCreationHandlers() {
+void TopLevelWindow::runCreationHandlers(const std::function<void()>& receive) {
     EventScope scope(this);
+    if (receive && eventsDelivered()) receive();
+    if (destroying_ || !hwnd()) return;
     if (form_.onCreated && eventsDelivered()) form_.onCreated();
     if (destroying_ || !hwnd()) return;
     if (form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();
