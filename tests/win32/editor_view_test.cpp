@@ -1,7 +1,8 @@
 // The editor's window and view, read back from the screen: it opens showing
 // the whole picture at 100 % with the whole toolbar, centred in the work area,
 // or at the largest zoom that fits; the zoom keys and their limits; sharp
-// squares above 100 %; a DPI change; the toolbar
+// squares above 100 %; a DPI change, and the scroll bars' size at the view's
+// DPI; the toolbar
 // wrapping onto more rows in a narrow window.
 
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include "main_window/main_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/foundation/system_functions.h"
 #include "platform/win32/windowing/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
@@ -414,6 +416,65 @@ TEST_F(EditorView, AsksForAveragingWhenReducedAndSharpSquaresWhenEnlarged) {
     const test_stretch::Tally enlarged = test_stretch::tally(false, COLORONCOLOR);
     EXPECT_GT(enlarged.inMode, 0);
     EXPECT_EQ(enlarged.otherwise, 0);
+}
+
+// Per monitor v2 draws a window's scroll bars at its display's DPI, which
+// GetSystemMetricsForDpi gives (Windows 10 1607); Wine draws them at one size
+// and gives its system metrics, so the function is faked with sizes of its own
+// and the pages the view sets must leave exactly those for the bars.
+struct ScrollBarSizes {
+    int vertical = 0, horizontal = 0;
+    std::vector<UINT> dpis;
+};
+ScrollBarSizes fakeBars;
+
+int WINAPI fakeMetricsForDpi(int index, UINT dpi) {
+    fakeBars.dpis.push_back(dpi);
+    if (index == SM_CXVSCROLL) return fakeBars.vertical;
+    if (index == SM_CYHSCROLL) return fakeBars.horizontal;
+    return ::GetSystemMetrics(index);
+}
+
+TEST_F(EditorView, ScrollPagesLeaveTheBarsTheirSizeAtTheViewsDpi) {
+    const int systemVertical = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int systemHorizontal = ::GetSystemMetrics(SM_CYHSCROLL);
+    struct Case {
+        const char* name;
+        bool lookedUp;
+        int vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"Windows 10 1607 and later", true, 2 * systemVertical + 3, 2 * systemHorizontal + 1},
+        {"older systems: the system's size", false, systemVertical, systemHorizontal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeBars = {c.vertical, c.horizontal, {}};
+        if (c.lookedUp)
+            win32::replaceSystemFunction("GetSystemMetricsForDpi",
+                                         reinterpret_cast<FARPROC>(fakeMetricsForDpi));
+        else
+            win32::hideSystemFunction("GetSystemMetricsForDpi");
+        open(solid(3000, 2000));
+        const int dpi = 2 * 96;
+        RECT suggested{20, 10, 20 + 1200, 10 + 700};
+        ::SendMessageW(editor_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        settle();
+        press('1');  // 100 %: both bars
+        RECT whole = screenRectOf(view_);
+        SCROLLINFO across{sizeof(across), SIF_ALL}, down{sizeof(down), SIF_ALL};
+        ASSERT_TRUE(::GetScrollInfo(view_, SB_HORZ, &across));
+        ASSERT_TRUE(::GetScrollInfo(view_, SB_VERT, &down));
+        EXPECT_EQ(static_cast<int>(across.nPage), widthOf(whole) - c.vertical);
+        EXPECT_EQ(static_cast<int>(down.nPage), heightOf(whole) - c.horizontal);
+        if (c.lookedUp) {
+            ASSERT_FALSE(fakeBars.dpis.empty());
+            EXPECT_EQ(fakeBars.dpis.back(), static_cast<UINT>(dpi));
+        }
+        closeEditor();
+        win32::showSystemFunctions();
+    }
 }
 
 }  // namespace
