@@ -2,7 +2,7 @@
 // the whole picture at 100 % with the whole toolbar, centred in the work area,
 // or at the largest zoom that fits; the zoom keys and their limits; sharp
 // squares above 100 %; a DPI change, and the scroll bars' size at the view's
-// DPI; the toolbar
+// DPI; a drag the system ends by taking the pointer; the toolbar
 // wrapping onto more rows in a narrow window.
 
 #include <windows.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "capture_taken.h"
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
@@ -474,6 +475,48 @@ TEST_F(EditorView, ScrollPagesLeaveTheBarsTheirSizeAtTheViewsDpi) {
         }
         closeEditor();
         win32::showSystemFunctions();
+    }
+}
+
+// The pen's stroke ends where the pointer was when the capture went: it is
+// drawn that far, and the pointer moving on over the view adds nothing.
+TEST_F(EditorView, ADragEndsWhereTheSystemTookThePointer) {
+    for (const test_capture::Taking& c : test_capture::kTakings) {
+        SCOPED_TRACE(c.name);
+        open(solid(300, 200));
+        press('P', false);
+        RECT picture = shown(kGreen);
+        POINT corner{picture.left, picture.top};
+        ::ScreenToClient(view_, &corner);
+        auto pointer = [&](UINT message, int x, int y) {
+            ::SendMessageW(view_, message, message == WM_MOUSEMOVE ? 0 : MK_LBUTTON,
+                           MAKELPARAM(corner.x + x, corner.y + y));
+        };
+        pointer(WM_MOUSEMOVE, 20, 40);
+        pointer(WM_LBUTTONDOWN, 20, 40);
+        for (int x = 40; x <= 140; x += 20) pointer(WM_MOUSEMOVE, x, 40);
+        ASSERT_EQ(::GetCapture(), view_);
+        test_capture::take(c.how, editor_, view_, win32::findWindow(MainWindow)->hwnd());
+        EXPECT_NE(::GetCapture(), view_);
+        for (int y = 60; y <= 160; y += 20) pointer(WM_MOUSEMOVE, 140, y);
+        settle();
+        Grab grab(view());
+        auto inkNear = [&](int x, int y) {
+            int ink = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    ink += grab.at(picture.left + x + dx, picture.top + y + dy) != kGreen;
+            return ink;
+        };
+        EXPECT_GT(inkNear(80, 40), 10) << "the stroke as drawn so far";
+        EXPECT_EQ(inkNear(140, 110), 0) << "moves after the capture went";
+        // A later release ends nothing more; the stroke was one step.
+        pointer(WM_LBUTTONUP, 140, 160);
+        press('Z');
+        settle();
+        EXPECT_EQ(Grab(picture).boxOf([](Rgb seen) { return seen != kGreen; }).right, 0)
+            << "undone in one step";
+        closeEditor();
     }
 }
 

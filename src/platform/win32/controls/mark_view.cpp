@@ -526,9 +526,14 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
             if (message == WM_LBUTTONUP) timestamp("release");
-            followLeftDrag(hwnd(), message);
+            leftDrag_.follow(hwnd(), message, lParam);
             onPointer(pointerHandlerFor(form_, message), lParam, wParam);
             return 0;
+        case WM_CANCELMODE:
+        case WM_CAPTURECHANGED:
+            if (leftDrag_.cutShort(hwnd(), message, lParam))
+                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam, false);
             return 0;
