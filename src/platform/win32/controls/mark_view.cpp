@@ -136,13 +136,15 @@ SIZE MarkView::clientWithNeededBars() const {
     ::GetWindowRect(hwnd(), &whole);
     SIZE client{whole.right - whole.left, whole.bottom - whole.top};
     SIZE zoomed = zoomedSize();
+    const int verticalBar = systemMetricAtDpi(SM_CXVSCROLL, dpi_);
+    const int horizontalBar = systemMetricAtDpi(SM_CYHSCROLL, dpi_);
     bool across = zoomed.cx > client.cx, down = zoomed.cy > client.cy;
     for (int round = 0; round < 2; ++round) {
-        down = down || (across && zoomed.cy > client.cy - ::GetSystemMetrics(SM_CYHSCROLL));
-        across = across || (down && zoomed.cx > client.cx - ::GetSystemMetrics(SM_CXVSCROLL));
+        down = down || (across && zoomed.cy > client.cy - horizontalBar);
+        across = across || (down && zoomed.cx > client.cx - verticalBar);
     }
-    if (down) client.cx -= ::GetSystemMetrics(SM_CXVSCROLL);
-    if (across) client.cy -= ::GetSystemMetrics(SM_CYHSCROLL);
+    if (down) client.cx -= verticalBar;
+    if (across) client.cy -= horizontalBar;
     return {std::max<LONG>(client.cx, 0), std::max<LONG>(client.cy, 0)};
 }
 
@@ -524,9 +526,14 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
             if (message == WM_LBUTTONUP) timestamp("release");
-            followLeftDrag(hwnd(), message);
+            leftDrag_.follow(hwnd(), message, lParam);
             onPointer(pointerHandlerFor(form_, message), lParam, wParam);
             return 0;
+        case WM_CANCELMODE:
+        case WM_CAPTURECHANGED:
+            if (leftDrag_.cutShort(hwnd(), message, lParam))
+                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam, false);
             return 0;

@@ -75,6 +75,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::optional<Bmp24View> picture_;
     SIZE pictureSize_{};
     DibSurface buffer_;
+    LeftDrag leftDrag_;
     double zoom_ = 1.0;
     POINT scroll_{};  // zoomed-picture pixel at the client's top-left when it is larger
     int dpi_ = 96;

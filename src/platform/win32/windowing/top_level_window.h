@@ -69,6 +69,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void onEraseBackground(HDC dc);
     void setIcon();
     void dockControls();
+    void cancelControlsDrag();
     bool forwardWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void stackControlsInFormOrder();
 
