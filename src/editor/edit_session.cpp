@@ -1,14 +1,11 @@
 #include "editor/edit_session.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "editor/mark_geometry.h"
 
 namespace {
 
 bool isStroke(EditorTool tool) {
-    return tool == EditorTool::pen || tool == EditorTool::highlighter;
+    return toolRow(tool).use == ToolUse::stroke;
 }
 
 bool drawsNothing(const Mark& mark) {
@@ -32,22 +29,6 @@ std::vector<MarkPoint>& pointsOf(Mark& mark) {
 }
 
 }  // namespace
-
-MarkPoint snappedTo45(MarkPoint from, MarkPoint to) {
-    float dx = to.x - from.x, dy = to.y - from.y;
-    float length = std::hypot(dx, dy);
-    if (length == 0) return to;
-    constexpr float kStep = std::numbers::pi_v<float> / 4;
-    float angle = std::round(std::atan2(dy, dx) / kStep) * kStep;
-    return {std::round(from.x + length * std::cos(angle)),
-            std::round(from.y + length * std::sin(angle))};
-}
-
-MarkPoint squaredCorner(MarkPoint from, MarkPoint to) {
-    float dx = to.x - from.x, dy = to.y - from.y;
-    float side = std::max(std::abs(dx), std::abs(dy));
-    return {from.x + std::copysign(side, dx), from.y + std::copysign(side, dy)};
-}
 
 std::vector<MarkPoint> smoothedStroke(const std::vector<MarkPoint>& points) {
     if (points.size() < 3) return points;
@@ -104,8 +85,9 @@ void EditSession::press(MarkPoint point, int keys, float tolerance) {
         }
     }
     selection_.reset();
-    if (tool_ == EditorTool::text) return;
-    if (tool_ == EditorTool::select) {
+    const ToolUse use = toolRow(tool_).use;
+    if (use == ToolUse::text) return;
+    if (use == ToolUse::select) {
         selection_ = markAt(document_.marks(), point, tolerance);
         if (selection_) {
             drag_ = Drag::move;
@@ -122,38 +104,9 @@ void EditSession::startDrawing(MarkPoint point) {
 }
 
 Mark EditSession::drawnMark(MarkPoint point, int keys) const {
-    bool shift = (keys & kShiftKey) != 0;
-    Mark mark{.shape = {}, .color = color_, .width = width_};
-    switch (tool_) {
-        case EditorTool::rectangle:
-            mark.shape = RectangleMark{start_, shift ? squaredCorner(start_, point) : point};
-            break;
-        case EditorTool::ellipse:
-            mark.shape = EllipseMark{start_, shift ? squaredCorner(start_, point) : point};
-            break;
-        case EditorTool::line:
-            mark.shape = LineMark{start_, shift ? snappedTo45(start_, point) : point};
-            break;
-        case EditorTool::arrow:
-            mark.shape = ArrowMark{start_, shift ? snappedTo45(start_, point) : point};
-            break;
-        case EditorTool::pen:
-            mark.shape = PenMark{{start_}};
-            break;
-        case EditorTool::highlighter:
-            mark.shape = HighlighterMark{{start_}};
-            break;
-        case EditorTool::step:
-            mark.shape = StepMark{point};
-            break;
-        case EditorTool::mosaic:
-            mark.shape = MosaicMark{start_, shift ? squaredCorner(start_, point) : point};
-            break;
-        case EditorTool::select:
-        case EditorTool::text:
-            break;
-    }
-    return mark;
+    return {.shape = toolRow(tool_).shapeOfDrag(start_, point, (keys & kShiftKey) != 0),
+            .color = color_,
+            .width = width_};
 }
 
 void EditSession::drag(MarkPoint point, int keys) {

@@ -7,21 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_tools.h"
 #include "editor/mark_document.h"
 #include "marks/marks.h"
-
-enum class EditorTool {
-    select,
-    rectangle,
-    ellipse,
-    line,
-    arrow,
-    pen,
-    highlighter,
-    text,
-    step,
-    mosaic
-};
 
 inline constexpr Color kDefaultMarkColor{0xE5, 0x39, 0x35};
 inline constexpr int kDefaultMarkWidth = 4;
@@ -83,7 +71,6 @@ class EditSession {
     enum class Drag { none, draw, move, resize };
     void startDrawing(MarkPoint point);
     Mark drawnMark(MarkPoint point, int keys) const;
-    void commitDrawing();
     void restyleSelection(Color color, int width);
 
     MarkDocument document_;
@@ -101,7 +88,3 @@ class EditSession {
 
 // A freehand stroke with the pointer's jitter taken out; its ends stay.
 std::vector<MarkPoint> smoothedStroke(const std::vector<MarkPoint>& points);
-// `to` moved so that the segment from `from` lies at a multiple of 45°.
-MarkPoint snappedTo45(MarkPoint from, MarkPoint to);
-// `to` moved so that the box from `from` is a square.
-MarkPoint squaredCorner(MarkPoint from, MarkPoint to);

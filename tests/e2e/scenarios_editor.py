@@ -93,6 +93,12 @@ class Editor:
     def drag(self, start, end, steps=8):
         self.h.drag(self.screen(*start), self.screen(*end), steps=steps)
 
+    def button(self, tooltip):
+        """The centre on the screen of the toolbar's button with this tooltip."""
+        buttons = self.h.tools_of(self.toolbar)
+        check(tooltip in buttons, f"no toolbar button {tooltip!r} among {sorted(buttons)}")
+        return buttons[tooltip].center()
+
     def save(self, path):
         self.h.key("ctrl+s")
         dialog = wait_for(lambda: [w for w in self.h.program_windows()
@@ -491,10 +497,10 @@ def opened_by_double_click_and_menu(h):
     h.move(x, y)
     h.xdotool("click", "--repeat", 2, "--delay", 80, 1)
     first = Editor(h, wait_for(lambda: editors(h), "a double-click to open an editor")[0])
-    # The second button of the toolbar is 矩形; its tooltip names its key.
-    toolbar = Rect.of(first.toolbar["rect"])
-    h.move(toolbar.left + 4 + 26 + 13, toolbar.top + 17)
-    h.move(toolbar.left + 4 + 26 + 14, toolbar.top + 18)
+    # 矩形's tooltip names its key.
+    bx, by = first.button("矩形 (R)")
+    h.move(bx, by)
+    h.move(bx + 1, by + 1)
     wait_for(lambda: [w for w in h.program_windows()
                       if w["class"] == "tooltips_class32" and w["title"] == "矩形 (R)"],
              "the tooltip 矩形 (R)")
@@ -532,32 +538,19 @@ def image_point_under(h, x, y):
     return px - REGION.left, py - REGION.top
 
 
-# The toolbar's table (src/editor/editor_window.cpp): ten tools, then after a
-# gap eight colours and 更多颜色…, the widths, undo and redo, the zoom.
-GAPS_BEFORE = {10, 19, 22, 24}
-MORE_COLOURS, BLUE_BUTTON, THICK = 18, 14, 21
-
-
-def button_centre(editor, index):
-    """The centre of toolbar button `index` (before the zoom label), at 96 dpi."""
-    toolbar = Rect.of(editor.toolbar["rect"])
-    x = 4 + 26 * index + 8 * sum(1 for g in GAPS_BEFORE if g <= index)
-    return toolbar.left + x + 13, toolbar.top + 4 + 13
-
-
 BLUE = (0x1E, 0x88, 0xE5)
 
 
 def colours_widths_and_drags_off_the_window(h):
     _, editor = open_editor(h)
-    h.click(*button_centre(editor, MORE_COLOURS))
+    h.click(*editor.button("更多颜色…"))
     dialog = wait_for(lambda: editor.dialogs(), "the colour dialog")[0]
     h.key("Escape")
     wait_for(lambda: not editor.dialogs(), "the colour dialog to close")
     h.key("r")
     editor.drag((20, 20), (120, 80))
-    h.click(*button_centre(editor, BLUE_BUTTON))  # while the rectangle is selected
-    h.click(*button_centre(editor, THICK))
+    h.click(*editor.button("蓝"))  # while the rectangle is selected
+    h.click(*editor.button("粗"))
     h.key("l")
     editor.drag((20, 150), (120, 150))
     # From inside the picture to beyond the window's corner.
