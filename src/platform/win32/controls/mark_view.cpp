@@ -433,12 +433,15 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
                  SRCCOPY);
 }
 
+void MarkView::redrawIfStale() {
+    if (!stale_) return;
+    stale_ = false;
+    SIZE client = clientSize();
+    redraw({RECT{0, 0, client.cx, client.cy}}, false);
+}
+
 void MarkView::onPaint() {
-    if (stale_) {
-        stale_ = false;
-        SIZE client = clientSize();
-        redraw({RECT{0, 0, client.cx, client.cy}}, false);
-    }
+    redrawIfStale();
     unique_paint paint(hwnd());
     const RECT& area = paint.area();
     if (buffer_.dc)
@@ -446,6 +449,13 @@ void MarkView::onPaint() {
                  buffer_.dc.get(), area.left, area.top, SRCCOPY);
     else
         ::FillRect(paint.dc(), &area, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+}
+
+// The buffer as the screen shows it, for a control laid over the view.
+void MarkView::onPrintClient(HDC dc) {
+    redrawIfStale();
+    if (buffer_.dc)
+        ::BitBlt(dc, 0, 0, buffer_.size.cx, buffer_.size.cy, buffer_.dc.get(), 0, 0, SRCCOPY);
 }
 
 void MarkView::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
@@ -515,6 +525,9 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 shownOnScreen_ = true;
                 timestampOnScreen("editor-shown");
             }
+            return 0;
+        case WM_PRINTCLIENT:
+            onPrintClient(reinterpret_cast<HDC>(wParam));
             return 0;
         case WM_SIZE:
             onSize();

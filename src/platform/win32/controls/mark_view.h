@@ -43,6 +43,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     friend class WindowBase<MarkView>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
+    void onPrintClient(HDC dc);
+    void redrawIfStale();
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void onScroll(int bar, WPARAM wParam);
