@@ -8,6 +8,8 @@
 
 #include "app/global_state.h"
 #include "editor/edit_session.h"
+#include "image/bmp_crop.h"
+#include "image/bmp_reader.h"
 #include "main_window/main_window.h"
 #include "main_window/save_command.h"
 #include "marks/mark_sizes.h"
@@ -18,7 +20,10 @@
 namespace {
 
 struct Editor {
-    ImageBytes picture;
+    ImageBytes opened;
+    // `opened` cut to the document's area, when it is cut.
+    ImageBytes cropped;
+    PixelRect shownArea;
     EditSession session;
     // The revision last applied, saved or copied; the plain capture is 0.
     std::uint64_t keptRevision = 0;
@@ -38,11 +43,15 @@ Editor* currentEditor() {
     return found == editors.end() ? nullptr : &found->second;
 }
 
+const ImageBytes& pictureOf(const Editor& editor) {
+    return editor.cropped.empty() ? editor.opened : editor.cropped;
+}
+
 // The picture with every mark drawn in, made once per revision.
 const ImageBytes& flattenedPicture(Editor& editor) {
     std::uint64_t revision = editor.session.document().revision();
     if (editor.flattenedRevision != revision) {
-        editor.flattened = flattenMarks(editor.picture, editor.session.document().marks());
+        editor.flattened = flattenMarks(pictureOf(editor), editor.session.document().marks());
         editor.flattenedRevision = editor.flattened.empty() ? ~std::uint64_t{0} : revision;
     }
     return editor.flattened;
@@ -54,10 +63,36 @@ void keep(Editor& editor) {
 
 void refreshToolbar();
 
+// After a crop, its undo or its redo the view shows the picture the document
+// now covers, whole.
+void showCroppedPicture(Editor& editor) {
+    const PixelRect area = editor.session.document().area();
+    if (area == editor.shownArea) return;
+    const std::optional<Bmp24View> opened = readBmp24(editor.opened.bytes());
+    if (!opened) return;
+    if (area == PixelRect{0, 0, opened->width, opened->height}) {
+        editor.cropped.release();
+    } else {
+        std::optional<ImageBytes> cut =
+            croppedBmp24(*opened, {area.left, area.top, area.right, area.bottom});
+        if (!cut) {
+            showMessage(EditorWindow, L"内存不足，无法裁剪图片。");
+            editor.session.undo();
+            return;
+        }
+        editor.cropped = std::move(*cut);
+    }
+    editor.shownArea = area;
+    setViewPicture(编辑视图, pictureOf(editor));
+    zoomView(编辑视图, ViewZoom::fitIfLarger);
+}
+
 void refreshView() {
     Editor* editor = currentEditor();
     if (!editor) return;
+    showCroppedPicture(*editor);
     const EditSession& session = editor->session;
+    showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
               session.shownSelectionBounds());
 }
@@ -173,10 +208,20 @@ void onNudge() {
     refresh();
 }
 
+void applyCrop(Editor& editor) {
+    editor.session.applyCrop();
+    refresh();
+}
+
+// While a crop rectangle shows, Enter applies it and does nothing else.
 void onDone() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
+    if (editor->session.cropArea()) {
+        applyCrop(*editor);
+        return;
+    }
     const ImageBytes& flattened = flattenedPicture(*editor);
     std::optional<ImageBytes> result = flattened.tryCopy();
     if (flattened.empty() || !result) {
@@ -237,11 +282,17 @@ void onViewPress(int x, int y, int keys) {
     refreshView();
 }
 
-// With 选择, a double-click on a text edits it again.
+// With 选择, a double-click on a text edits it again; inside a crop rectangle
+// it applies the crop.
 void onViewDoubleClick(int x, int y, int) {
     Editor* editor = currentEditor();
-    if (!editor || editor->session.tool() != EditorTool::select || textEntryIsOpen(编辑文字框))
+    if (!editor || textEntryIsOpen(编辑文字框)) return;
+    if (std::optional<PixelRect> crop = editor->session.cropArea()) {
+        if (x >= crop->left && x < crop->right && y >= crop->top && y < crop->bottom)
+            applyCrop(*editor);
         return;
+    }
+    if (editor->session.tool() != EditorTool::select) return;
     editor->session.cancelDrag();
     if (!editor->session.startTextEditAt(pointAt(x, y), reachInImagePixels())) return;
     // The view drops the text first, so that the box does not show it twice.
@@ -287,8 +338,12 @@ void onViewChanged() {
 
 void onEditorCreated() {
     Editor& editor = editors[eventWindow()];
-    editor.picture = std::move(pictureToOpen);
-    setViewPicture(编辑视图, editor.picture);
+    editor.opened = std::move(pictureToOpen);
+    if (std::optional<Bmp24View> picture = readBmp24(editor.opened.bytes())) {
+        editor.session.setPictureSize(picture->width, picture->height);
+        editor.shownArea = editor.session.document().area();
+    }
+    setViewPicture(编辑视图, editor.opened);
     fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
     zoomView(编辑视图, ViewZoom::fitIfLarger);
     refresh();
@@ -298,14 +353,15 @@ void onEditorDestroyed() {
     editors.erase(eventWindow());
 }
 
-// A drag in progress is dropped first; unkept marks are given up only when
-// the user says so.
+// A drag in progress, or a crop rectangle shown, is dropped first (Esc means
+// only that then); unkept marks are given up only when the user says so.
 bool editorMayClose() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return true;
-    if (editor->session.dragging()) {
+    if (editor->session.dragging() || editor->session.cropArea()) {
         editor->session.cancelDrag();
+        editor->session.dropCrop();
         refreshView();
         return false;
     }
