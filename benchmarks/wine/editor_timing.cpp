@@ -59,7 +59,7 @@ void closeAll() {
     closeBareWindows();
 }
 
-double openEditorMs(const ImageBytes& picture) {
+double openEditorMs(const Picture& picture) {
     Stopwatch watch;
     openEditor(kBareWindow, picture);
     onScreen();
@@ -105,7 +105,7 @@ void onFittedBareCreated() {
     setPicture(bareOpening->box, *bareOpeningPicture);
 }
 
-std::unique_ptr<FittedBare> fittedBareLike(const ImageBytes& picture) {
+std::unique_ptr<FittedBare> fittedBareLike(const Picture& picture) {
     openEditor(kBareWindow, picture);
     onScreen();
     HWND editor = editorWindow();
@@ -160,7 +160,7 @@ struct DragTimes {
     std::vector<double> fullRedraws;
 };
 
-DragTimes penDrag(const ImageBytes& picture, int moves) {
+DragTimes penDrag(const Picture& picture, int moves) {
     DragTimes times;
     openEditor(kBareWindow, picture);
     onScreen();
@@ -237,7 +237,7 @@ double flattenMs(const ImageBytes& picture) {
 }
 
 // Each step a rectangle drawn with the pointer; the editor stays open.
-double editorBytesAfterSteps(const ImageBytes& picture, int steps) {
+double editorBytesAfterSteps(const Picture& picture, int steps) {
     std::size_t before = privateBytes();
     openEditor(kBareWindow, picture);
     onScreen();
@@ -255,7 +255,7 @@ double editorBytesAfterSteps(const ImageBytes& picture, int steps) {
     return added;
 }
 
-HWND openAtActualSize(const ImageBytes& picture) {
+HWND openAtActualSize(const Picture& picture) {
     openEditor(kBareWindow, picture);
     onScreen();
     zoomView(编辑视图, ViewZoom::actualSize);
@@ -264,7 +264,7 @@ HWND openAtActualSize(const ImageBytes& picture) {
 }
 
 // Each key: WM_KEYDOWN, WM_CHAR and WM_KEYUP as the keyboard sends them.
-std::vector<double> keysTyped(const ImageBytes& picture, int keys) {
+std::vector<double> keysTyped(const Picture& picture, int keys) {
     std::vector<double> times;
     HWND editor = openAtActualSize(picture);
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
@@ -289,7 +289,7 @@ std::vector<double> keysTyped(const ImageBytes& picture, int keys) {
     return times;
 }
 
-std::vector<double> mosaicMoves(const ImageBytes& picture, int moves) {
+std::vector<double> mosaicMoves(const Picture& picture, int moves) {
     std::vector<double> times;
     HWND editor = openAtActualSize(picture);
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
@@ -329,25 +329,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "editor_timing: no screen or no GDI+\n");
         return 1;
     }
-    ImageBytes hd = gradient(1920, 1080);
-    ImageBytes uhd = gradient(3840, 2160);
+    Picture hd{gradient(1920, 1080)};
+    Picture uhd{gradient(3840, 2160)};
     std::vector<double> editorHd, bareHd, editorUhd, bareUhd;
-    openBareMs(hd, roundTrip);  // warms the classes and GDI+ up
+    openBareMs(hd.image, roundTrip);  // warms the classes and GDI+ up
     openEditorMs(hd);
     std::unique_ptr<FittedBare> bareLikeHd = fittedBareLike(hd);
     std::unique_ptr<FittedBare> bareLikeUhd = fittedBareLike(uhd);
-    openFittedBareMs(*bareLikeHd, hd);
+    openFittedBareMs(*bareLikeHd, hd.image);
     for (int round = 0; round < rounds; ++round) {
         bool editorFirst = round % 2 == 0;
         if (editorFirst) editorHd.push_back(openEditorMs(hd));
-        bareHd.push_back(openFittedBareMs(*bareLikeHd, hd));
+        bareHd.push_back(openFittedBareMs(*bareLikeHd, hd.image));
         if (!editorFirst) editorHd.push_back(openEditorMs(hd));
         if (editorFirst) editorUhd.push_back(openEditorMs(uhd));
-        bareUhd.push_back(openFittedBareMs(*bareLikeUhd, uhd));
+        bareUhd.push_back(openFittedBareMs(*bareLikeUhd, uhd.image));
         if (!editorFirst) editorUhd.push_back(openEditorMs(uhd));
     }
     DragTimes drag = penDrag(uhd, moves);
-    double flatten = flattenMs(uhd);
+    double flatten = flattenMs(uhd.image);
     double added = editorBytesAfterSteps(uhd, 1000);
     closeAll();
     std::vector<double> typed = keysTyped(uhd, std::min(moves, 200));
@@ -367,7 +367,7 @@ int main(int argc, char** argv) {
                  "\"text_key_us\":%.0f,\"mosaic_move_us\":%.0f,"
                  "\"moves\":%d,\"rounds\":%d}\n",
                  median(editorHd), median(bareHd), median(editorUhd), median(bareUhd),
-                 median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.size(),
+                 median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.image.size(),
                  median(typed), median(mosaic), moves, rounds);
     std::fclose(out);
     std::printf("editor_timing: done\n");

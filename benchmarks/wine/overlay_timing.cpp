@@ -184,7 +184,7 @@ class OverlayBench {
     // Milliseconds for a new main window to show a 400x300 picture on screen,
     // with nothing to repaint beneath it.
     double timeMainWindowShown() {
-        capturedImage = captureScreenRegion(smallArea());
+        currentPicture.image = captureScreenRegion(smallArea());
         Stopwatch watch;
         loadWindow(MainWindow);
         finishFrame(true);

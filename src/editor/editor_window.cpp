@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/global_state.h"
 #include "editor/edit_session.h"
 #include "image/bmp_crop.h"
 #include "image/bmp_reader.h"
@@ -20,8 +19,8 @@
 namespace {
 
 struct Editor {
-    ImageBytes opened;
-    // `opened` cut to the document's area, when it is cut.
+    Picture picture;  // as opened
+    // The picture cut to the document's area, when it is cut.
     ImageBytes cropped;
     PixelRect shownArea;
     EditSession session;
@@ -32,8 +31,6 @@ struct Editor {
 };
 
 std::map<WindowId, Editor> editors;
-// The picture handed to the editor being created.
-ImageBytes pictureToOpen;
 
 // Pixels of the screen around a mark or a handle that still take it.
 constexpr float kReachOnScreen = 5;
@@ -44,7 +41,7 @@ Editor* currentEditor() {
 }
 
 const ImageBytes& pictureOf(const Editor& editor) {
-    return editor.cropped.empty() ? editor.opened : editor.cropped;
+    return editor.cropped.empty() ? editor.picture.image : editor.cropped;
 }
 
 // The picture with every mark drawn in, made once per revision.
@@ -68,7 +65,7 @@ void refreshToolbar();
 void showCroppedPicture(Editor& editor) {
     const PixelRect area = editor.session.document().area();
     if (area == editor.shownArea) return;
-    const std::optional<Bmp24View> opened = readBmp24(editor.opened.bytes());
+    const std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes());
     if (!opened) return;
     if (area == PixelRect{0, 0, opened->width, opened->height}) {
         editor.cropped.release();
@@ -213,6 +210,19 @@ void applyCrop(Editor& editor) {
     refresh();
 }
 
+// The edited picture keeps the origin it opened with; a capture's region
+// becomes that of the part cropped, so that its pin opens where that part was.
+Picture editedPicture(const Editor& editor, ImageBytes image) {
+    Picture edited = editor.picture.withImage(std::move(image));
+    if (auto* captured = std::get_if<CapturedInThisRun>(&edited.origin)) {
+        const PixelRect area = editor.session.document().area();
+        const Rect was = captured->region;
+        captured->region = {was.left + area.left, was.top + area.top, was.left + area.right,
+                            was.top + area.bottom};
+    }
+    return edited;
+}
+
 // While a crop rectangle shows, Enter applies it and does nothing else.
 void onDone() {
     commitTyping();
@@ -228,8 +238,7 @@ void onDone() {
         showMessage(EditorWindow, L"无法生成编辑后的图片。");
         return;
     }
-    capturedImage = std::move(*result);
-    setPicture(图片框1, capturedImage);
+    showInMainWindow(editedPicture(*editor, std::move(*result)));
     keep(*editor);
     destroyWindow(eventWindow());
 }
@@ -251,8 +260,13 @@ void onSave() {
 // A pin of the picture with its marks, centred on this editor's display.
 void onPin() {
     commitTyping();
-    if (Editor* editor = currentEditor())
-        pinPicture(flattenedPicture(*editor), {.cameFrom = eventWindow()});
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    const ImageBytes& flattened = flattenedPicture(*editor);
+    std::optional<ImageBytes> copy = flattened.tryCopy();
+    if (!copy) return;
+    pinPicture(editedPicture(*editor, std::move(*copy)),
+               {.cameFrom = eventWindow(), .centred = true});
 }
 
 float reachInImagePixels() {
@@ -336,14 +350,14 @@ void onViewChanged() {
     refreshToolbar();
 }
 
-void onEditorCreated() {
+void openOn(Picture picture) {
     Editor& editor = editors[eventWindow()];
-    editor.opened = std::move(pictureToOpen);
-    if (std::optional<Bmp24View> picture = readBmp24(editor.opened.bytes())) {
-        editor.session.setPictureSize(picture->width, picture->height);
+    editor.picture = std::move(picture);
+    if (std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes())) {
+        editor.session.setPictureSize(opened->width, opened->height);
         editor.shownArea = editor.session.document().area();
     }
-    setViewPicture(编辑视图, editor.opened);
+    setViewPicture(编辑视图, editor.picture.image);
     fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
     zoomView(编辑视图, ViewZoom::fitIfLarger);
     refresh();
@@ -586,25 +600,27 @@ constexpr WindowForm EditorWindow{
     .iconResource = IDI_APP_ICON,
     .controls = kControls,
     .keyCommands = kKeyCommands,
-    .onCreated = onEditorCreated,
     .onWillBeDestroyed = onEditorDestroyed,
     .mayClose = editorMayClose,
 };
 
-void openEditor(const WindowForm& opener, const ImageBytes& picture) {
+void openEditor(const WindowForm& opener, Picture&& picture) {
     if (picture.empty()) return;
     if (!drawingAvailable()) {
         showMessage(opener, L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。");
         return;
     }
-    std::optional<ImageBytes> copy = picture.tryCopy();
+    loadWindow(EditorWindow, [&] { openOn(std::move(picture)); });
+}
+
+void openEditor(const WindowForm& opener, const Picture& picture) {
+    if (picture.empty()) return;
+    std::optional<Picture> copy = picture.tryCopy();
     if (!copy) {
         showMessage(opener, L"内存不足，无法打开编辑器。");
         return;
     }
-    pictureToOpen = std::move(*copy);
-    loadWindow(EditorWindow);
-    pictureToOpen.release();
+    openEditor(opener, std::move(*copy));
 }
 
 bool editorsHoldUnkeptChanges() {
@@ -615,5 +631,4 @@ bool editorsHoldUnkeptChanges() {
 
 void releaseEditors() {
     editors.clear();
-    pictureToOpen.release();
 }

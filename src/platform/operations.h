@@ -3,6 +3,7 @@
 // The operations the program's handlers call. Everything runs on the GUI thread.
 
 #include <compare>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ void setExitHandler(Handler routine);
 // The instance opened, or the one brought to the front; returns with the
 // window open (no window here is modal).
 WindowId loadWindow(const WindowForm& window);
+// The same, with `receive` run first as a handler of that instance, before its
+// created handler: how an opener gives the window what it opens on.
+WindowId loadWindow(const WindowForm& window, const std::function<void()>& receive);
 void destroyWindow(const WindowForm& window);  // queued; carried out by the loop
 void destroyWindow(WindowId window);           // queued too
 // The window whose handler runs now (its own events, its controls', menus and
@@ -172,6 +176,14 @@ ImageBytes captureScreenRegion(const Rect& area);
 // Prepares a layered window to be left out of captures the way the system
 // allows (captures leave this program's layered windows out in any case).
 void leaveOutOfCaptures(NativeWindow window);
+// Lays a window that is not yet shown over the screen at the constant alpha
+// `level` (0 to 255; outside, 255). Where the system blends windows (Windows)
+// it becomes layered and is left out of captures. Where it cannot be known to
+// (Wine, whose X server may or may not compose), it stays opaque and `canvas`
+// shows its drawing blended over a copy of the screen taken now, without this
+// program's windows on their way out; while it is open, captures read that
+// copy: what the user sees beneath it.
+void layOverScreen(const WindowForm& window, const ControlForm& canvas, int level);
 
 // Clipboard
 // Puts the image on the clipboard, opened by `window`, which also owns the

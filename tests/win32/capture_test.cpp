@@ -98,21 +98,21 @@ TEST_F(OverlayCapture, ReleaseCapturesTheDesktopBeneathTheOverlay) {
     pumpMessages();
     EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr) << "the release closes the overlay";
     EXPECT_NE(windowHandle(MainWindow).value, nullptr) << "and brings back the main window";
-    EXPECT_EQ(bytesOf(capturedImage), beneath_);
+    EXPECT_EQ(bytesOf(currentPicture.image), beneath_);
     EXPECT_TRUE(answerer_.answered().empty());
 }
 
 TEST_F(OverlayCapture, AFailedCaptureSaysWhyAndKeepsThePreviousPicture) {
-    capturedImage = captureScreenRegion({0, 0, 20, 20});
-    ASSERT_FALSE(capturedImage.empty());
-    const std::vector<std::uint8_t> previous = bytesOf(capturedImage);
+    currentPicture.image = captureScreenRegion({0, 0, 20, 20});
+    ASSERT_FALSE(currentPicture.image.empty());
+    const std::vector<std::uint8_t> previous = bytesOf(currentPicture.image);
     HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value);
     ImageBytes::allocationFailureForTesting() = true;
     drag({100, 100}, {180, 160});
     ImageBytes::allocationFailureForTesting() = false;
     pumpMessages();
     std::vector<test_screen::MessageBoxAnswerer::Answered> answered = answerer_.answered();
-    EXPECT_EQ(bytesOf(capturedImage), previous);
+    EXPECT_EQ(bytesOf(currentPicture.image), previous);
     ASSERT_EQ(answered.size(), 1u);
     const std::wstring heading = L"截图失败\n\n";
     EXPECT_EQ(answered[0].text.rfind(heading, 0), 0u);

@@ -98,7 +98,7 @@ TEST(DrawingUnavailable, TheEditorSaysItCannotOpenAndTheRestOfTheProgramWorks) {
     const RECT first{40, 30, 240, 180};
     const Bytes beneath = test_screen::expectedBmp(first);
     captureWithOverlay(first);
-    EXPECT_EQ(bytesOf(capturedImage), beneath);
+    EXPECT_EQ(bytesOf(currentPicture.image), beneath);
 
     HWND main = hwndOf(MainWindow);
     HWND picture = ::FindWindowExW(main, nullptr, L"HuyouxingPictureBox", nullptr);
@@ -111,7 +111,7 @@ TEST(DrawingUnavailable, TheEditorSaysItCannotOpenAndTheRestOfTheProgramWorks) {
     EXPECT_EQ(answered[0].owner, main);
     EXPECT_EQ(editorWindows(), 0);
 
-    EXPECT_TRUE(copyImage(MainWindow, capturedImage));
+    EXPECT_TRUE(copyImage(MainWindow, currentPicture.image));
     Bytes dib = test_screen::clipboardBytes(CF_DIB);
     ASSERT_GE(dib.size(), beneath.size() - 14);
     EXPECT_EQ(Bytes(dib.begin(), dib.begin() + (beneath.size() - 14)),
@@ -133,7 +133,7 @@ TEST(DrawingUnavailable, TheEditorSaysItCannotOpenAndTheRestOfTheProgramWorks) {
     const RECT second{300, 200, 420, 290};
     const Bytes beneathSecond = test_screen::expectedBmp(second);
     captureWithOverlay(second);
-    EXPECT_EQ(bytesOf(capturedImage), beneathSecond);
+    EXPECT_EQ(bytesOf(currentPicture.image), beneathSecond);
     EXPECT_EQ(answerer.answered().size(), 1u) << "nothing else said";
 
     ::SendMessageW(hwndOf(MainWindow), WM_CLOSE, 0, 0);

@@ -21,7 +21,7 @@
 #include "main_window/main_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"
@@ -133,7 +133,7 @@ class EditorView : public testing::Test {
     }
 
     void open(const ImageBytes& picture) {
-        openEditor(MainWindow, picture);
+        openEditor(MainWindow, Picture{*picture.tryCopy()});
         win32::TopLevelWindow* window = win32::findWindow(EditorWindow);
         ASSERT_NE(window, nullptr);
         editor_ = window->hwnd();
@@ -273,7 +273,7 @@ TEST_F(EditorView, LargePictureOpensAtTheLargestZoomThatFits) {
     test_screen::dragOnCanvas(view_, from, to);
     settle();
     press(VK_RETURN, false);
-    const std::vector<std::uint8_t> flattened = test_screen::bytesOf(capturedImage);
+    const std::vector<std::uint8_t> flattened = test_screen::bytesOf(currentPicture.image);
     auto result = readBmp24(flattened);
     ASSERT_TRUE(result);
     ASSERT_EQ(result->width, kWidth);

@@ -88,7 +88,7 @@ TEST_F(OlderSystemsProgram, StartsAtTheScreensDpiAndCapturesExactly) {
     test_screen::pumpMessages();
     EXPECT_EQ(hwndOf(OverlayWindow), nullptr);
     EXPECT_NE(hwndOf(MainWindow), nullptr);
-    EXPECT_EQ(test_screen::bytesOf(capturedImage), beneath);
+    EXPECT_EQ(test_screen::bytesOf(currentPicture.image), beneath);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"
@@ -64,7 +64,7 @@ class PinView : public testing::Test {
 
     // A new pin of a checker picture; its picture control.
     HWND pin(int width, int height) {
-        pinPicture(checkerPicture(width, height), PinPlacement{std::nullopt, main_});
+        pinPicture(Picture{checkerPicture(width, height)}, {.cameFrom = main_});
         settle();
         win32::Control* picture = win32::findControl(钉图画面);
         return picture ? picture->hwnd() : nullptr;

@@ -15,7 +15,7 @@
 #include "platform/operations.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/drawing/text_ink.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 

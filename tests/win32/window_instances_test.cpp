@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/operations.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 namespace {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/canvas_frame.h"
+#include "platform/win32/controls/canvas_backdrop.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
 
@@ -35,6 +38,10 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     // Puts what was drawn since the last call on screen.
     void present();
 
+    // From now on the canvas's black and white are shown blended over the
+    // backdrop, as its window would look translucent over that screen.
+    void setBackdrop(std::shared_ptr<const CanvasBackdrop> backdrop);
+
     void setPresentMode(CanvasPresentMode mode) { mode_ = mode; }
     // The buffer's pixels (32 bits, top row first), for checks.
     const std::uint32_t* bufferPixels() const { return pixels_; }
@@ -58,6 +65,10 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     PixelRect bounds() const { return {0, 0, size_.cx, size_.cy}; }
     void redrawAreaAndShow(const std::vector<PixelRect>& area);
     void drawDirect(const std::vector<CanvasOp>& ops);
+    // Shows `r` of the buffer blended over the backdrop, or, for a canvas that
+    // shows only its background there, the backdrop beneath black.
+    void showOverBackdrop(HDC window, const PixelRect& r, bool backgroundOnly);
+    void makeComposed();
 
     BrushStyle brushStyle_;
     CanvasPresentMode mode_ = CanvasPresentMode::incremental;
@@ -70,6 +81,8 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     unique_hpen pen_;
     unique_hbrush fill_;
     unique_hbrush background_;
+    std::shared_ptr<const CanvasBackdrop> backdrop_;
+    DibSurface composed_;  // the blend shown, while there is a backdrop
 
     std::vector<CanvasOp> frame_;    // drawn in the buffer over the background
     std::vector<CanvasOp> pending_;  // recorded since the last present

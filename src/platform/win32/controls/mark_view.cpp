@@ -11,8 +11,8 @@
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/mark_renderer.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

@@ -2,7 +2,7 @@
 
 #include "platform/operations.h"
 #include "platform/win32/controls/file_dialog_control.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 
 using namespace win32;
 

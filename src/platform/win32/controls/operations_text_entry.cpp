@@ -8,7 +8,7 @@
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/text_ink.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 
 using namespace win32;
 

@@ -11,8 +11,8 @@
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

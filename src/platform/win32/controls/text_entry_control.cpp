@@ -5,8 +5,8 @@
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/drawing/text_ink.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

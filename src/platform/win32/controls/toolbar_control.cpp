@@ -14,7 +14,7 @@
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/tool_icons.h"
 #include "platform/win32/foundation/fatal_error.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 
 namespace win32 {
 

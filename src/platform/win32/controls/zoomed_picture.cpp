@@ -6,8 +6,8 @@
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/drawing/stretch_in_blocks.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 

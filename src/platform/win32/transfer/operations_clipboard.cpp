@@ -1,8 +1,8 @@
 // The copy command's clipboard operation.
 
 #include "platform/operations.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/transfer/clipboard.h"
-#include "platform/win32/windowing/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;

@@ -5,8 +5,8 @@
 
 #include "platform/operations.h"
 #include "platform/print_screen_snipping.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/windows_build.h"
-#include "platform/win32/windowing/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;

@@ -9,8 +9,8 @@
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 #include "platform/win32/windowing/pointer_nudge.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "platform/win32/windowing/wheel_under_pointer.h"
@@ -62,9 +62,17 @@ void setExitHandler(Handler routine) {
 }
 
 WindowId loadWindow(const WindowForm& form) {
+    return loadWindow(form, {});
+}
+
+WindowId loadWindow(const WindowForm& form, const std::function<void()>& receive) {
     forgetScreenSize();  // a new window is laid out on the display as it is now
     if (TopLevelWindow* existing = form.manyInstances ? nullptr : findWindow(form)) {
         if (!existing->destroyPending()) {
+            if (receive) {
+                EventScope scope(existing);
+                receive();
+            }
             existing->activate();
             return existing->id();
         }
@@ -75,7 +83,7 @@ WindowId loadWindow(const WindowForm& form) {
     // Open from the moment it is created, before its created handler runs.
     runtime().openWindows.push_back(std::move(owned));
     window->create();
-    window->runCreationHandlers();
+    window->runCreationHandlers(receive);
     WindowId id = window->id();
     if (!window->destroying() && window->hwnd()) window->showAndActivate();
     timestamp("window-shown");

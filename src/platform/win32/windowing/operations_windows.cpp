@@ -6,7 +6,7 @@
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/picture_box.h"
 #include "platform/win32/controls/zoomed_picture.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/display/screen_metrics.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 namespace win32 {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/operations.h"
-#include "platform/win32/capture/hide_window.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/hide_window.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 
@@ -116,8 +116,10 @@ void TopLevelWindow::stackControlsInFormOrder() {
     }
 }
 
-void TopLevelWindow::runCreationHandlers() {
+void TopLevelWindow::runCreationHandlers(const std::function<void()>& receive) {
     EventScope scope(this);
+    if (receive && eventsDelivered()) receive();
+    if (destroying_ || !hwnd()) return;
     if (form_.onCreated && eventsDelivered()) form_.onCreated();
     if (destroying_ || !hwnd()) return;
     if (form_.onSizeChanged && eventsDelivered()) form_.onSizeChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,9 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     // Builds the window hidden, with its controls and menu bar; events are held
     // back until showAndActivate. Fatal when the window cannot be created.
     void create();
-    // The created handler, then the size-changed handler.
-    void runCreationHandlers();
+    // What the opener gives (when given), the created handler, then the
+    // size-changed handler.
+    void runCreationHandlers(const std::function<void()>& receive);
     void showAndActivate();
     void activate();
     void setBackground(Color color);

@@ -1,4 +1,4 @@
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 
 #include <algorithm>
 
