@@ -33,6 +33,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void setPicture(std::span<const std::uint8_t> file);
     void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
                    std::optional<PixelRect> selection);
+    void showCropArea(std::optional<PixelRect> area);
     void zoom(ViewZoom how);
     double zoomFactor() const { return zoom_; }
     SIZE pictureSize() const { return pictureSize_; }
@@ -70,6 +71,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void redrawAll();
     void drawPicture(HDC dc, const RECT& box);
     void drawHandles(HDC dc);
+    RECT cropOnClient() const;
+    void dimOutsideCrop(HDC dc, const std::vector<RECT>& area);
     void keepMosaicBlocks(const std::vector<MarkRef>& marks);
     std::optional<PixelRows> pictureRows() const;
     void paintMosaics(const std::vector<RECT>& area);
@@ -88,6 +91,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::vector<MarkRef> marks_;
     std::vector<MarkPoint> handles_;
     std::optional<PixelRect> selection_;
+    std::optional<PixelRect> crop_;
     // Each shown mosaic's blocks, from the picture's own pixels.
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };
