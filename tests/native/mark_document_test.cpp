@@ -250,6 +250,27 @@ TEST(MarkArea, AGrowingStrokeChangesOnlyNearItsNewEnd) {
     EXPECT_GE(area[0].right, 523);
 }
 
+// A finished stroke is smoothed: its ends stay, the points between move, and
+// the whole stroke is to be drawn again, not only its last piece.
+TEST(MarkArea, AStrokeWhosePointsMovedChangesWhole) {
+    for (Mark before : {Mark{.shape = PenMark{{{0, 0}, {500, 0}, {500, 500}}}},
+                        Mark{.shape = HighlighterMark{{{0, 0}, {500, 0}, {500, 500}}}}}) {
+        Mark after = before;
+        auto& points = std::holds_alternative<PenMark>(after.shape)
+                           ? std::get<PenMark>(after.shape).points
+                           : std::get<HighlighterMark>(after.shape).points;
+        points[1] = {400, 100};
+        auto area = changedMarkArea({std::make_shared<const Mark>(before)},
+                                    {std::make_shared<const Mark>(after)});
+        ASSERT_FALSE(area.empty());
+        bool coversTheOldCorner = false;
+        for (const PixelRect& r : area)
+            coversTheOldCorner = coversTheOldCorner ||
+                                 (r.left <= 0 && r.top <= 0 && r.right > 500 && r.bottom > 500);
+        EXPECT_TRUE(coversTheOldCorner) << "the old stroke's whole area is redrawn";
+    }
+}
+
 TEST(MarkArea, BoundsHoldTheWidthAndTheArrowHead) {
     Mark wide{.shape = HighlighterMark{{{10, 10}, {20, 10}}}, .width = 8};
     PixelRect highlighter = markBounds(wide);
