@@ -6,8 +6,6 @@
 // wrapping onto more rows in a narrow window.
 
 #include <windows.h>
-// After windows.h.
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +28,7 @@
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"
+#include "tooltip_tools.h"
 
 namespace {
 
@@ -44,40 +43,15 @@ constexpr int kButton = 26;         // at 96 dpi
 
 // Every button of the editor's toolbar, by its tooltip, in order.
 const std::vector<std::wstring> kToolbarTooltips = {
-    L"选择 (V)",
-    L"矩形 (R)",
-    L"椭圆 (E)",
-    L"直线 (L)",
-    L"箭头 (A)",
-    L"画笔 (P)",
-    L"荧光笔 (H)",
-    L"文字 (T)",
-    L"序号 (N)",
-    L"马赛克 (M)",
-    L"红",
-    L"橙",
-    L"黄",
-    L"绿",
-    L"蓝",
-    L"紫",
-    L"黑",
-    L"白",
-    L"更多颜色…",
-    L"细",
-    L"中",
-    L"粗",
-    L"撤销 (Ctrl+Z)",
-    L"重做 (Ctrl+Y)",
-    L"缩小 (Ctrl+-)",
-    L"缩放比例",
-    L"放大 (Ctrl+=)",
-    L"适合窗口 (Ctrl+0)",
-    L"原始大小 (Ctrl+1)",
-    L"完成 (Enter)",
-    L"复制 (Ctrl+C)",
-    L"保存 (Ctrl+S)",
-    L"钉在桌面 (Ctrl+T)",
-};
+    // The tools
+    L"选择 (V)", L"裁剪 (C)", L"矩形 (R)", L"椭圆 (E)", L"直线 (L)", L"箭头 (A)", L"画笔 (P)",
+    L"荧光笔 (H)", L"文字 (T)", L"序号 (N)", L"马赛克 (M)",
+    // the colours and widths
+    L"红", L"橙", L"黄", L"绿", L"蓝", L"紫", L"黑", L"白", L"更多颜色…", L"细", L"中", L"粗",
+    // undo, the zoom and the results
+    L"撤销 (Ctrl+Z)", L"重做 (Ctrl+Y)", L"缩小 (Ctrl+-)", L"缩放比例", L"放大 (Ctrl+=)",
+    L"适合窗口 (Ctrl+0)", L"原始大小 (Ctrl+1)", L"完成 (Enter)", L"复制 (Ctrl+C)", L"保存 (Ctrl+S)",
+    L"钉在桌面 (Ctrl+T)"};
 
 HWND hwndOf(const ControlForm& form) {
     win32::Control* control = win32::findControl(form);
@@ -220,31 +194,19 @@ class EditorView : public testing::Test {
         RECT onScreen;
     };
 
-    // The toolbar's buttons as its tooltip control knows them. The tooltips
-    // come with the pointer's first move over the toolbar; this move is below
-    // every button, on the bottom line.
+    // The toolbar's buttons as its tooltips know them, on the screen. The
+    // tooltips come with the pointer's first move over the toolbar; this move
+    // is below every button, on the bottom line.
     std::vector<ShownButton> toolbarButtons() const {
         RECT inner{};
         ::GetClientRect(toolbar_, &inner);
         ::SendMessageW(toolbar_, WM_MOUSEMOVE, 0, MAKELPARAM(0, inner.bottom - 1));
         settle();
-        HWND tips = nullptr;
-        while ((tips = ::FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)))
-            if (::GetWindow(tips, GW_OWNER) == editor_) break;
-        EXPECT_NE(tips, nullptr) << "no tooltips for the toolbar";
-        std::vector<ShownButton> buttons;
-        if (!tips) return buttons;
         const RECT origin = toolbar();
-        const int count = static_cast<int>(::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            wchar_t text[256]{};
-            TTTOOLINFOW tool{};
-            tool.cbSize = TTTOOLINFOW_V2_SIZE;
-            tool.lpszText = text;
-            if (!::SendMessageW(tips, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool))) continue;
-            if (tool.hwnd != toolbar_) continue;
+        std::vector<ShownButton> buttons;
+        for (TooltipTool& tool : tooltipToolsOf(toolbar_)) {
             ::OffsetRect(&tool.rect, origin.left, origin.top);
-            buttons.push_back({text, tool.rect});
+            buttons.push_back({std::move(tool.text), tool.rect});
         }
         std::sort(buttons.begin(), buttons.end(), [](const ShownButton& a, const ShownButton& b) {
             return std::pair(a.onScreen.top, a.onScreen.left) <
