@@ -29,7 +29,7 @@ def rig_processes(rig_dir):
     """Process ids of the rig's Xvfb and of every process of its Wine prefix."""
     with open(os.path.join(rig_dir, "config.json")) as f:
         xvfb = json.load(f).get("xvfb_pid")
-    prefix = f"WINEPREFIX={os.path.join(rig_dir, 'prefix')}".encode()
+    prefix = f"WINEPREFIX={os.path.join(os.path.abspath(rig_dir), 'prefix')}".encode()
     found = [xvfb] if xvfb else []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -89,13 +89,18 @@ def main(argv):
         print("under_load.py: this run has fewer than two cores", file=sys.stderr)
         return 2
     listed = ",".join(map(str, sorted(cores)))
+    try:
+        pids = rig_processes(args.rig)
+    except OSError as error:
+        print(f"under_load.py: no rig in {args.rig}: {error}", file=sys.stderr)
+        return 2
     before = {}
     try:
-        pin(rig_processes(args.rig), cores, before)
+        pin(pids, cores, before)
         if len(before) < 2:
             raise PinningError(f"only {len(before)} of the rig's processes found in {args.rig}; "
                                "its Xvfb and wineserver should be running")
-    except (PinningError, OSError) as error:
+    except PinningError as error:
         restore(before, args.rig)
         print(f"under_load.py: {error}", file=sys.stderr)
         return 2
