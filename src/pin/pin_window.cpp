@@ -1,6 +1,7 @@
 #include "pin/pin_window.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "editor/editor_window.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int kBorder = 1;
 
 struct Pin {
-    ImageBytes picture;
+    Picture picture;
     PixelSize size;
     int zoom = 100;
     int opacity = 100;
@@ -26,14 +27,6 @@ struct Pin {
 };
 
 std::map<WindowId, Pin> pins;
-
-// Handed from pinPicture to the created handler of the window it opens.
-struct PendingPin {
-    Pin pin;
-    Rect area;  // the picture's area on screen
-    Color border;
-};
-std::optional<PendingPin> pending;
 
 Pin* eventPin() {
     auto found = pins.find(eventWindow());
@@ -88,14 +81,12 @@ void setOpacity(int opacity) {
     setOpacityPercent(PinWindow, opacity);
 }
 
-void onPinCreated() {
-    if (!pending) return;
-    PendingPin opened = std::move(*pending);
-    pending.reset();
-    Pin& pin = pins[eventWindow()] = std::move(opened.pin);
-    setWindowBackground(PinWindow, opened.border);
-    setPicture(钉图画面, pin.picture);
-    showAt(opened.area);
+// `area` is the picture's area on screen.
+void openPin(Pin opened, const Rect& area, Color border) {
+    Pin& pin = pins[eventWindow()] = std::move(opened);
+    setWindowBackground(PinWindow, border);
+    setPicture(钉图画面, pin.picture.image);
+    showAt(area);
 }
 
 void onPinWillBeDestroyed() {
@@ -148,11 +139,11 @@ void onActualSizeSelected() {
 }
 
 void onCopySelected() {
-    if (Pin* pin = eventPin()) copyImage(PinWindow, pin->picture);
+    if (Pin* pin = eventPin()) copyImage(PinWindow, pin->picture.image);
 }
 
 void onSaveSelected() {
-    if (Pin* pin = eventPin()) savePictureThroughDialog(钉图对话框, pin->picture);
+    if (Pin* pin = eventPin()) savePictureThroughDialog(钉图对话框, pin->picture.image);
 }
 
 void onEditSelected() {
@@ -236,22 +227,22 @@ constexpr WindowForm PinWindow{
     .controls = kControls,
     .menus = kMenus,
     .keyCommands = kKeyCommands,
-    .onCreated = onPinCreated,
     .onWillBeDestroyed = onPinWillBeDestroyed,
 };
 
-void pinPicture(const ImageBytes& picture, const PinPlacement& placement) {
-    std::optional<Bmp24View> view = readBmp24(picture.bytes());
+void pinPicture(Picture&& picture, const PinPlacement& placement) {
+    std::optional<Bmp24View> view = readBmp24(picture.image.bytes());
     if (!view) return;
-    std::optional<ImageBytes> copy = picture.tryCopy();
-    if (!copy) return;
     PixelSize size{view->width, view->height};
-    Rect area = pinPlacement(size, placement.capturedRegion, displayAreas(),
-                             displayAreaOf(placement.cameFrom));
+    std::optional<Rect> region = placement.centred ? std::nullopt : picture.capturedRegion();
+    Rect area = pinPlacement(size, region, displayAreas(), displayAreaOf(placement.cameFrom));
     Color border = toColor(borderColorFor(edgePixels(*view)));
-    pending = PendingPin{{.picture = std::move(*copy), .size = size}, area, border};
-    loadWindow(PinWindow);
-    pending.reset();
+    Pin pin{.picture = std::move(picture), .size = size};
+    loadWindow(PinWindow, [&] { openPin(std::move(pin), area, border); });
+}
+
+void pinPicture(const Picture& picture, const PinPlacement& placement) {
+    if (std::optional<Picture> copy = picture.tryCopy()) pinPicture(std::move(*copy), placement);
 }
 
 void lowerPins() {
