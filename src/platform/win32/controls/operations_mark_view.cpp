@@ -20,7 +20,7 @@ void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
 }
 
 void showCropArea(const ControlForm& view, std::optional<PixelRect> area) {
-    if (MarkView* control = findMarkView(view)) control->showCropArea(area);
+    if (MarkView* control = findControlAs<MarkView>(view)) control->showCropArea(area);
 }
 
 void zoomView(const ControlForm& view, ViewZoom how) {
