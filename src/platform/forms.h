@@ -253,4 +253,9 @@ struct WindowForm {
     Handler onWillBeDestroyed = nullptr;
     // Asked when the close box or Esc would close it: false keeps it open.
     Condition mayClose = nullptr;
+    // Asked when Windows would end the session (log-off, restart, shut-down):
+    // true keeps it from ending, brings the window to the front and has
+    // Windows show `sessionKeptBecause` for it (see sessionConditionChanged).
+    Condition keepsSession = nullptr;
+    std::wstring_view sessionKeptBecause;
 };

@@ -316,6 +316,8 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_MOUSEHWHEEL:
             if (forwardWheel(message, wParam, lParam)) return 0;
             break;
+        case WM_QUERYENDSESSION:
+            return onQueryEndSession();
         case WM_CANCELMODE:
             // Sent to the active window; DefWindowProc frees only its own capture.
             cancelControlsDrag();
@@ -328,6 +330,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_DESTROY:
             hotkeys_.releaseAll();
+            letSessionEnd();
             break;
     }
     return defaultProc(message, wParam, lParam);
@@ -406,6 +409,25 @@ void TopLevelWindow::dockControls() {
         ::SetWindowPos(control->hwnd(), nullptr, 0, top, client.right,
                        std::max<LONG>(0, client.bottom - top), SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+// Windows asks every window; one that answers FALSE keeps the session, and
+// the reason it has given is what Windows shows the user for it.
+LRESULT TopLevelWindow::onQueryEndSession() {
+    if (eventsHeld_ || !form_.keepsSession || !eventsDelivered() || !form_.keepsSession())
+        return TRUE;
+    std::wstring reason(form_.sessionKeptBecause);
+    if (!sessionKept_ && ::ShutdownBlockReasonCreate(hwnd(), reason.c_str())) sessionKept_ = true;
+    activate();
+    return FALSE;
+}
+
+void TopLevelWindow::sessionConditionChanged() {
+    if (sessionKept_ && !(form_.keepsSession && form_.keepsSession())) letSessionEnd();
+}
+
+void TopLevelWindow::letSessionEnd() {
+    if (sessionKept_ && ::ShutdownBlockReasonDestroy(hwnd())) sessionKept_ = false;
 }
 
 void TopLevelWindow::cancelControlsDrag() {

@@ -31,6 +31,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void runCreationHandlers(const std::function<void()>& receive);
     void showAndActivate();
     void activate();
+    // The form's keepsSession may have changed.
+    void sessionConditionChanged();
     void setBackground(Color color);
 
     void requestDestroy();
@@ -71,6 +73,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void onEraseBackground(HDC dc);
     void setIcon();
     void dockControls();
+    LRESULT onQueryEndSession();
+    void letSessionEnd();
     void cancelControlsDrag();
     bool forwardWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void stackControlsInFormOrder();
@@ -83,6 +87,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     unique_hbrush background_;
     bool eventsHeld_ = true;
     bool destroyPending_ = false;
+    // A shutdown block reason is set for the window.
+    bool sessionKept_ = false;
     bool destroying_ = false;
     bool completed_ = false;
 };
