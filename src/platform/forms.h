@@ -236,6 +236,9 @@ struct WindowForm {
     bool alwaysOnTop = false;
     // Appears without taking the keyboard from the window in front.
     bool showWithoutActivation = false;
+    // The wheel turned over it reaches its controls while another program has
+    // the keyboard, which Windows would give the wheel instead.
+    bool wheelWithoutFocus = false;
     bool taskbarButton = true;
     // A screen capture shows it as it is, translucent or not; other
     // translucent windows of the program (the overlay) are left out.

@@ -13,6 +13,7 @@
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/windowing/wheel_under_pointer.h"
 
 namespace win32 {
 
@@ -91,6 +92,7 @@ void TopLevelWindow::create() {
     stackControlsInFormOrder();
     dockControls();
     hotkeys_.registerFor(hwnd(), form_.hotkeys);
+    if (form_.wheelWithoutFocus) holdWheelHook();
 }
 
 void TopLevelWindow::setIcon() {
@@ -331,6 +333,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_DESTROY:
             hotkeys_.releaseAll();
             letSessionEnd();
+            if (form_.wheelWithoutFocus) releaseWheelHook();
             break;
     }
     return defaultProc(message, wParam, lParam);
