@@ -108,6 +108,9 @@ void setViewPicture(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection);
+// A crop being set: the picture outside `area` is dimmed and the area framed;
+// none shows the whole picture plainly.
+void showCropArea(const ControlForm& view, std::optional<PixelRect> area);
 // zoomIn and zoomOut keep the point under the pointer, or the view's centre.
 void zoomView(const ControlForm& view, ViewZoom how);
 int viewZoomPercent(const ControlForm& view);

@@ -13,6 +13,9 @@ namespace {
 
 constexpr float kTolerance = 3;
 constexpr Color kBlue{0x1E, 0x88, 0xE5};
+// What a new editor draws with: the first preset colour, red, at 中.
+constexpr Color kStartingRed{0xE5, 0x39, 0x35};
+constexpr int kStartingWidth = 4;
 
 void dragWith(EditSession& session, EditorTool tool, MarkPoint from, MarkPoint to, int keys = 0) {
     session.setTool(tool);
@@ -44,8 +47,8 @@ TEST(EditSession, EachToolDrawsItsKindAndOneUndoStepPerDraw) {
         dragWith(session, c.tool, {10, y}, {60, y + 15});
         ASSERT_FALSE(session.document().marks().empty());
         EXPECT_EQ(session.document().marks().back()->shape.index(), c.kind);
-        EXPECT_EQ(session.document().marks().back()->color, kDefaultMarkColor);
-        EXPECT_EQ(session.document().marks().back()->width, kDefaultMarkWidth);
+        EXPECT_EQ(session.document().marks().back()->color, kStartingRed);
+        EXPECT_EQ(session.document().marks().back()->width, kStartingWidth);
     }
     ASSERT_EQ(session.document().marks().size(), 6u);
     for (int undone = 6; undone > 0; --undone) ASSERT_TRUE(session.undo());

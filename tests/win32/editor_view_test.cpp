@@ -121,7 +121,7 @@ class EditorView : public testing::Test {
     }
     void TearDown() override {
         closeEditor();
-        if (win32::TopLevelWindow* main = win32::findWindow(MainWindow))
+        if (win32::OpenWindow* main = win32::findWindow(MainWindow))
             ::SendMessageW(main->hwnd(), WM_CLOSE, 0, 0);
         settle();
         releaseGlobalState();
@@ -137,7 +137,7 @@ class EditorView : public testing::Test {
 
     void open(const ImageBytes& picture) {
         openEditor(MainWindow, Picture{*picture.tryCopy()});
-        win32::TopLevelWindow* window = win32::findWindow(EditorWindow);
+        win32::OpenWindow* window = win32::findWindow(EditorWindow);
         ASSERT_NE(window, nullptr);
         editor_ = window->hwnd();
         view_ = hwndOf(编辑视图);
@@ -186,10 +186,13 @@ class EditorView : public testing::Test {
                                               [&](Rgb c) { return c != face; }));
     }
 
-    // The frame of the checked first button (选择), in the toolbar's pixels.
+    // The frame of the checked first button (选择), in the toolbar's pixels;
+    // only the first row is read, as a wrapped row may begin with a checked
+    // colour or width.
     RECT firstCheckedButton(int buttonSize) const {
         RECT area = toolbar();
         area.right = std::min<LONG>(area.right, area.left + 2 * buttonSize);
+        area.bottom = std::min<LONG>(area.bottom, area.top + buttonSize * 5 / 4);
         RECT box = Grab(area).boxOf(kCheckedFrame);
         ::OffsetRect(&box, -area.left, -area.top);
         return box;

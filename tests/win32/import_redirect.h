@@ -1,7 +1,8 @@
 #pragma once
 
-// Testing a Windows function the exe imports: its import is pointed at a
-// recorder or a fake of the test's own.
+// Points the test exe's own import of a system function at a replacement, so
+// that a test can record the calls the platform code makes (it is linked into
+// the exe) or answer them as a system Wine does not imitate would.
 
 #include <windows.h>
 
@@ -9,9 +10,10 @@
 
 namespace test_imports {
 
-// Points the exe's import of `function` from `library` at `replacement`;
-// returns what it pointed at, or null when the exe does not import it.
-inline void* redirect(const char* library, const char* function, void* replacement) {
+// Points the exe's import of `function` from `library` (e.g. "gdi32.dll") at
+// `replacement`; returns what it pointed at, or null when the exe does not
+// import it.
+inline void* redirectImport(const char* library, const char* function, void* replacement) {
     auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -37,5 +39,29 @@ inline void* redirect(const char* library, const char* function, void* replaceme
     }
     return nullptr;
 }
+
+// One import pointed at `replacement` from construction to destruction;
+// `original` calls the system's function.
+template <typename Function>
+class Redirect {
+  public:
+    Redirect(const char* library, const char* function, Function replacement)
+        : library_(library), function_(function) {
+        original = reinterpret_cast<Function>(
+            redirectImport(library, function, reinterpret_cast<void*>(replacement)));
+    }
+    ~Redirect() {
+        if (original) redirectImport(library_, function_, reinterpret_cast<void*>(original));
+    }
+    Redirect(const Redirect&) = delete;
+    Redirect& operator=(const Redirect&) = delete;
+
+    bool active() const { return original != nullptr; }
+    Function original = nullptr;
+
+  private:
+    const char* library_;
+    const char* function_;
+};
 
 }  // namespace test_imports

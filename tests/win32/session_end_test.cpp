@@ -64,10 +64,10 @@ class SessionEnd : public testing::Test {
   protected:
     void SetUp() override {
         reasonCalls.clear();
-        realCreate_ = test_imports::redirect("user32.dll", "ShutdownBlockReasonCreate",
-                                             reinterpret_cast<void*>(&recordCreate));
-        realDestroy_ = test_imports::redirect("user32.dll", "ShutdownBlockReasonDestroy",
-                                              reinterpret_cast<void*>(&recordDestroy));
+        realCreate_ = test_imports::redirectImport("user32.dll", "ShutdownBlockReasonCreate",
+                                                   reinterpret_cast<void*>(&recordCreate));
+        realDestroy_ = test_imports::redirectImport("user32.dll", "ShutdownBlockReasonDestroy",
+                                                    reinterpret_cast<void*>(&recordDestroy));
         ASSERT_TRUE(realCreate_ && realDestroy_) << "the exe imports both";
         initGlobalState();
         loadWindow(MainWindow);
@@ -79,8 +79,8 @@ class SessionEnd : public testing::Test {
             win32::runtime().openWindows.back()->destroyNow(false);
         win32::releaseFinishedWindows();
         releaseGlobalState();
-        test_imports::redirect("user32.dll", "ShutdownBlockReasonCreate", realCreate_);
-        test_imports::redirect("user32.dll", "ShutdownBlockReasonDestroy", realDestroy_);
+        test_imports::redirectImport("user32.dll", "ShutdownBlockReasonCreate", realCreate_);
+        test_imports::redirectImport("user32.dll", "ShutdownBlockReasonDestroy", realDestroy_);
     }
 
     HWND openEditorOn(int width, int height) {

@@ -53,18 +53,18 @@ class Recorder {
   public:
     Recorder() {
         seen().clear();
-        realStretchBlt = reinterpret_cast<StretchBltCall>(test_imports::redirect(
+        realStretchBlt = reinterpret_cast<StretchBltCall>(test_imports::redirectImport(
             "gdi32.dll", "StretchBlt", reinterpret_cast<void*>(&recordStretchBlt)));
-        realStretchDIBits = reinterpret_cast<StretchDIBitsCall>(test_imports::redirect(
+        realStretchDIBits = reinterpret_cast<StretchDIBitsCall>(test_imports::redirectImport(
             "gdi32.dll", "StretchDIBits", reinterpret_cast<void*>(&recordStretchDIBits)));
     }
     ~Recorder() {
         if (realStretchBlt)
-            test_imports::redirect("gdi32.dll", "StretchBlt",
-                                   reinterpret_cast<void*>(realStretchBlt));
+            test_imports::redirectImport("gdi32.dll", "StretchBlt",
+                                         reinterpret_cast<void*>(realStretchBlt));
         if (realStretchDIBits)
-            test_imports::redirect("gdi32.dll", "StretchDIBits",
-                                   reinterpret_cast<void*>(realStretchDIBits));
+            test_imports::redirectImport("gdi32.dll", "StretchDIBits",
+                                         reinterpret_cast<void*>(realStretchDIBits));
     }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
