@@ -113,7 +113,7 @@ bool windowIsOpen(WindowId id) {
 }
 
 void sessionConditionChanged(const WindowForm& form) {
-    if (TopLevelWindow* window = findWindow(form)) window->sessionConditionChanged();
+    if (TopLevelWindow* window = topLevel(findWindow(form))) window->sessionConditionChanged();
 }
 
 void runMessageLoop() {

@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include "platform/win32/foundation/open_windows.h"
-#include "platform/win32/windowing/top_level_window.h"
 
 namespace win32 {
 
@@ -20,7 +19,7 @@ WheelHook& wheelHook() {
 }
 
 bool takesWheelWithoutFocus(HWND under) {
-    TopLevelWindow* window = findWindow(::GetAncestor(under, GA_ROOT));
+    OpenWindow* window = findWindow(::GetAncestor(under, GA_ROOT));
     return window && window->form().wheelWithoutFocus;
 }
 
