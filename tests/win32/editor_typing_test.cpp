@@ -25,6 +25,7 @@
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
+#include "program_loop.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -38,20 +39,7 @@ ImageBytes solidGreen(int width, int height) {
                        std::vector<Rgb>(static_cast<std::size_t>(width) * height, kGreen));
 }
 
-// Dispatches as the program's loop does, the windows' keys first.
-void pumpFor(int milliseconds) {
-    DWORD end = ::GetTickCount() + milliseconds;
-    do {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (win32::takenByWindowKeys(message)) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        win32::releaseFinishedWindows();
-        ::Sleep(5);
-    } while (static_cast<LONG>(end - ::GetTickCount()) > 0);
-}
+using test_loop::pumpFor;
 
 void pressKey(WORD virtualKey) {
     INPUT inputs[2]{};
