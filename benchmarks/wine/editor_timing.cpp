@@ -32,6 +32,7 @@
 #include "editor/editor_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/mark_view.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "timing.h"
 #include "tooltip_tools.h"
 
@@ -112,7 +113,7 @@ std::unique_ptr<FittedBare> fittedBareLike(const Picture& picture) {
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     RECT outer{};
     ::GetWindowRect(editor, &outer);
-    win32::MarkView* control = win32::findMarkView(编辑视图);
+    win32::MarkView* control = win32::findControlAs<win32::MarkView>(编辑视图);
     SIZE size = control->pictureSize();
     POINT corners[2] = {
         control->clientPointOf({0, 0}),

@@ -246,10 +246,10 @@ void TextEntryControl::finish(bool committed) {
     ::SetWindowTextW(edit_, L"");
     background_.reset();
     beneath_.reset();
-    EventScope scope(findWindow(root));
-    if (!eventsDelivered()) return;
-    if (committed && form_.textEntry.onCommitted) form_.textEntry.onCommitted(text);
-    if (!committed && form_.textEntry.onCancelled) form_.textEntry.onCancelled();
+    deliverEvent(root, [&] {
+        if (committed && form_.textEntry.onCommitted) form_.textEntry.onCommitted(text);
+        if (!committed && form_.textEntry.onCancelled) form_.textEntry.onCancelled();
+    });
 }
 
 LRESULT CALLBACK TextEntryControl::editProcedure(HWND edit, UINT message, WPARAM wParam,

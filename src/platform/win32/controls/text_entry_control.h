@@ -16,6 +16,8 @@ namespace win32 {
 // drawn into the picture.
 class TextEntryControl final : public Control, public WindowBase<TextEntryControl> {
   public:
+    static constexpr ControlKind kKind = ControlKind::textEntry;
+
     explicit TextEntryControl(const ControlForm& form) : Control(form) {}
     void create(HWND parent, int dpi) override;
     // Placed by its handlers in screen pixels, not by its form.

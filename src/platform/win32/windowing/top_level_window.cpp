@@ -183,10 +183,11 @@ void TopLevelWindow::destroyNow(bool runHandlers) {
 void TopLevelWindow::destroyWithOthersRequested() {
     std::vector<TopLevelWindow*> going;
     std::vector<HWND> shown;
-    for (const auto& window : runtime().openWindows) {
+    for (const auto& open : runtime().openWindows) {
+        TopLevelWindow* window = topLevel(open.get());
         if (&window->form_ != &form_ || !window->destroyPending_) continue;
         if (!window->startDestroying()) continue;
-        going.push_back(window.get());
+        going.push_back(window);
         if (window->hwnd()) shown.push_back(window->hwnd());
     }
     hideAndRepaintBeneath(shown);
@@ -342,6 +343,10 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_MOUSEHWHEEL:
             if (forwardWheel(message, wParam, lParam)) return 0;
             break;
+        case WM_CANCELMODE:
+            // Sent to the active window; DefWindowProc frees only its own capture.
+            cancelControlsDrag();
+            break;
         case kMsgDestroyRequested:
             if (destroyPending_) destroyWithOthersRequested();
             return 0;
@@ -448,6 +453,12 @@ void TopLevelWindow::dockControls() {
         ::SetWindowPos(control->hwnd(), nullptr, 0, top, client.right,
                        std::max<LONG>(0, client.bottom - top), SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void TopLevelWindow::cancelControlsDrag() {
+    HWND holder = ::GetCapture();
+    if (!holder || holder == hwnd() || !::IsChild(hwnd(), holder)) return;
+    ::SendMessageW(holder, WM_CANCELMODE, 0, 0);
 }
 
 // The wheel goes to the control under the pointer, whichever has the focus.
