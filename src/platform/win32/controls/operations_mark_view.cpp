@@ -14,6 +14,10 @@ void setViewPicture(const ControlForm& view, const ImageBytes& image) {
     if (MarkView* control = findMarkView(view)) control->setPicture(image.bytes());
 }
 
+void setViewPictureFitted(const ControlForm& view, const ImageBytes& image) {
+    if (MarkView* control = findMarkView(view)) control->setPicture(image.bytes(), true);
+}
+
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection) {
     if (MarkView* control = findMarkView(view)) control->showMarks(marks, handles, selection);
