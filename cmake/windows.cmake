@@ -26,6 +26,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_color_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_file_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_mark_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp

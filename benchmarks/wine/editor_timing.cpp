@@ -34,6 +34,7 @@
 #include "editor/editor_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/mark_view.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "timing.h"
 #include "tooltip_tools.h"
 
@@ -118,7 +119,7 @@ std::unique_ptr<FittedBare> fittedBareLike(const Picture& picture) {
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     RECT outer{};
     ::GetWindowRect(editor, &outer);
-    win32::MarkView* control = win32::findMarkView(编辑视图);
+    win32::MarkView* control = win32::findControlAs<win32::MarkView>(编辑视图);
     SIZE size = control->pictureSize();
     POINT corners[2] = {
         control->clientPointOf({0, 0}),
@@ -321,7 +322,7 @@ std::vector<double> mosaicMoves(const Picture& picture, int moves) {
 
 // The view's client point showing image pixel x, y at its zoom now.
 POINT onView(float x, float y) {
-    return win32::findMarkView(编辑视图)->clientPointOf({x, y});
+    return win32::findControlAs<win32::MarkView>(编辑视图)->clientPointOf({x, y});
 }
 
 void dragOnView(HWND view, POINT from, POINT to, int steps) {
@@ -363,7 +364,7 @@ std::vector<double> cropApplies(const Picture& picture, int samples) {
         onScreen();
         times.push_back(watch.elapsedMicroseconds() / 1000);
         // Timings of a crop that was not made would say nothing.
-        if (win32::findMarkView(编辑视图)->pictureSize().cx >= 3840) return {};
+        if (win32::findControlAs<win32::MarkView>(编辑视图)->pictureSize().cx >= 3840) return {};
         pressToolButton(toolbar, L"撤销 (Ctrl+Z)");
         onScreen();
     }

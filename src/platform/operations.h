@@ -13,6 +13,7 @@
 #include "image/rect.h"
 #include "marks/marks.h"
 #include "platform/forms.h"
+#include "platform/print_screen_snipping.h"
 
 struct Size {
     int width = 0;
@@ -143,8 +144,8 @@ std::optional<Color> chooseColor(const WindowForm& owner, Color initial);
 // For each of the window's hotkeys, in form order, whether the window holds it.
 std::vector<bool> heldHotkeys(const WindowForm& window);
 // Whether the user's Windows setting gives PrintScreen to the system's own
-// screen snipping. Only read, never changed.
-bool printScreenOpensSystemSnipping();
+// screen snipping, and on which Windows. Only read, never changed.
+PrintScreenSnipping printScreenOpensSystemSnipping();
 
 // Text entry
 // Where and how an entry shows its text: the top left corner of its first line

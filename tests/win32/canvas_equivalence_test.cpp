@@ -14,6 +14,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "screen_pixels.h"
 
@@ -72,7 +73,7 @@ class CanvasEquivalence : public testing::Test {
     void SetUp() override {
         beneath_ = test_screen::screenGrid({0, 0, screenWidth(), screenHeight()});
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         size_ = canvas_->bufferSize();
         ASSERT_EQ(size_.cx, screenWidth());

@@ -15,6 +15,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -46,7 +47,7 @@ class OverlayDrawing : public testing::TestWithParam<DrawingCase> {
     void SetUp() override {
         beneath_ = test_screen::screenGrid({0, 0, screenWidth(), screenHeight()});
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
     }
     void TearDown() override {

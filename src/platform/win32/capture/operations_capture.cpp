@@ -19,14 +19,13 @@
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/foundation/unique_handles.h"
-#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 
 namespace {
 
 bool keptInCaptures(HWND hwnd) {
-    TopLevelWindow* window = findWindow(hwnd);
+    OpenWindow* window = findWindow(hwnd);
     return window && window->form().keptInCaptures;
 }
 
@@ -181,11 +180,11 @@ void leaveOutOfCaptures(NativeWindow window) {
 }
 
 void layOverScreen(const WindowForm& form, const ControlForm& canvas, int level) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     if (!window || !window->hwnd()) return;
     if (level < 0 || level > 255) level = 255;
     NativeWindow handle{window->hwnd()};
-    CanvasControl* control = findCanvas(canvas);
+    CanvasControl* control = findControlAs<CanvasControl>(canvas);
     std::shared_ptr<CanvasBackdrop> frozen;
     if (control && drawsTranslucencyItself(runningSystemKind())) {
         hideWindowsOnTheirWayOut();

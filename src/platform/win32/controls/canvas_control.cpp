@@ -317,8 +317,7 @@ void CanvasControl::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wPar
     int x = GET_X_LPARAM(lParam);
     int y = GET_Y_LPARAM(lParam);
     inPointerEvent_ = true;
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (handler && eventsDelivered()) handler(x, y, pointerKeys(wParam));
+    if (handler) deliverEvent(hwnd(), [&] { handler(x, y, pointerKeys(wParam)); });
     inPointerEvent_ = false;
     if (hwnd()) present();
 }
@@ -365,11 +364,6 @@ LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             break;
     }
     return defaultProc(message, wParam, lParam);
-}
-
-CanvasControl* findCanvas(const ControlForm& form) {
-    if (form.kind != ControlKind::canvas) return nullptr;
-    return static_cast<CanvasControl*>(findControl(form));
 }
 
 }  // namespace win32

@@ -25,6 +25,8 @@ enum class CanvasPresentMode {
 // from the previous one and only that area is shown, in one step.
 class CanvasControl final : public Control, public WindowBase<CanvasControl> {
   public:
+    static constexpr ControlKind kKind = ControlKind::canvas;
+
     explicit CanvasControl(const ControlForm& form);
     void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
@@ -91,7 +93,5 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     bool presentPosted_ = false;
     bool inPointerEvent_ = false;
 };
-
-CanvasControl* findCanvas(const ControlForm& form);
 
 }  // namespace win32

@@ -156,13 +156,15 @@ SIZE MarkView::clientWithNeededBars() const {
     ::GetWindowRect(hwnd(), &whole);
     SIZE client{whole.right - whole.left, whole.bottom - whole.top};
     SIZE zoomed = zoomedSize();
+    const int verticalBar = systemMetricAtDpi(SM_CXVSCROLL, dpi_);
+    const int horizontalBar = systemMetricAtDpi(SM_CYHSCROLL, dpi_);
     bool across = zoomed.cx > client.cx, down = zoomed.cy > client.cy;
     for (int round = 0; round < 2; ++round) {
-        down = down || (across && zoomed.cy > client.cy - ::GetSystemMetrics(SM_CYHSCROLL));
-        across = across || (down && zoomed.cx > client.cx - ::GetSystemMetrics(SM_CXVSCROLL));
+        down = down || (across && zoomed.cy > client.cy - horizontalBar);
+        across = across || (down && zoomed.cx > client.cx - verticalBar);
     }
-    if (down) client.cx -= ::GetSystemMetrics(SM_CXVSCROLL);
-    if (across) client.cy -= ::GetSystemMetrics(SM_CYHSCROLL);
+    if (down) client.cx -= verticalBar;
+    if (across) client.cy -= horizontalBar;
     return {std::max<LONG>(client.cx, 0), std::max<LONG>(client.cy, 0)};
 }
 
@@ -253,8 +255,7 @@ void MarkView::onSize() {
 }
 
 void MarkView::viewChanged() {
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (form_.onViewChanged && eventsDelivered()) form_.onViewChanged();
+    if (form_.onViewChanged) deliverEvent(hwnd(), form_.onViewChanged);
 }
 
 std::vector<RECT> MarkView::handleRects(const std::vector<MarkPoint>& handles,
@@ -517,12 +518,15 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
                  SRCCOPY);
 }
 
+void MarkView::redrawIfStale() {
+    if (!stale_) return;
+    stale_ = false;
+    SIZE client = clientSize();
+    redraw({RECT{0, 0, client.cx, client.cy}}, false);
+}
+
 void MarkView::onPaint() {
-    if (stale_) {
-        stale_ = false;
-        SIZE client = clientSize();
-        redraw({RECT{0, 0, client.cx, client.cy}}, false);
-    }
+    redrawIfStale();
     unique_paint paint(hwnd());
     const RECT& area = paint.area();
     if (buffer_.dc)
@@ -532,11 +536,19 @@ void MarkView::onPaint() {
         ::FillRect(paint.dc(), &area, ::GetSysColorBrush(COLOR_APPWORKSPACE));
 }
 
+// The buffer as the screen shows it, for a control laid over the view.
+void MarkView::onPrintClient(HDC dc) {
+    redrawIfStale();
+    if (buffer_.dc)
+        ::BitBlt(dc, 0, 0, buffer_.size.cx, buffer_.size.cy, buffer_.dc.get(), 0, 0, SRCCOPY);
+}
+
 void MarkView::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
     MarkPoint point = imagePoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (handler && eventsDelivered())
+    if (!handler) return;
+    deliverEvent(hwnd(), [&] {
         handler(static_cast<int>(point.x), static_cast<int>(point.y), pointerKeys(wParam));
+    });
 }
 
 void MarkView::onWheel(WPARAM wParam, LPARAM lParam, bool horizontal) {
@@ -599,6 +611,9 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 timestampOnScreen("editor-shown");
             }
             return 0;
+        case WM_PRINTCLIENT:
+            onPrintClient(reinterpret_cast<HDC>(wParam));
+            return 0;
         case WM_SIZE:
             onSize();
             return 0;
@@ -609,9 +624,14 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
             if (message == WM_LBUTTONUP) timestamp("release");
-            followLeftDrag(hwnd(), message);
+            leftDrag_.follow(hwnd(), message, lParam);
             onPointer(pointerHandlerFor(form_, message), lParam, wParam);
             return 0;
+        case WM_CANCELMODE:
+        case WM_CAPTURECHANGED:
+            if (leftDrag_.cutShort(hwnd(), message, lParam))
+                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam, false);
             return 0;
@@ -626,11 +646,6 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
     }
     return defaultProc(message, wParam, lParam);
-}
-
-MarkView* findMarkView(const ControlForm& form) {
-    if (form.kind != ControlKind::markView) return nullptr;
-    return static_cast<MarkView*>(findControl(form));
 }
 
 }  // namespace win32

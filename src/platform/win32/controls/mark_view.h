@@ -21,6 +21,8 @@ namespace win32 {
 // pixels it can touch. Pointer events are passed on in image pixels.
 class MarkView final : public Control, public WindowBase<MarkView> {
   public:
+    static constexpr ControlKind kKind = ControlKind::markView;
+
     using Control::Control;
     void create(HWND parent, int dpi) override;
     void applyDpi(int dpi) override;
@@ -43,6 +45,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     friend class WindowBase<MarkView>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
+    void onPrintClient(HDC dc);
+    void redrawIfStale();
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void onScroll(int bar, WPARAM wParam);
@@ -78,6 +82,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::optional<Bmp24View> picture_;
     SIZE pictureSize_{};
     DibSurface buffer_;
+    LeftDrag leftDrag_;
     double zoom_ = 1.0;
     POINT scroll_{};  // zoomed-picture pixel at the client's top-left when it is larger
     int dpi_ = 96;
@@ -92,7 +97,5 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     // Each shown mosaic's blocks, from the picture's own pixels.
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };
-
-MarkView* findMarkView(const ControlForm& form);
 
 }  // namespace win32

@@ -87,9 +87,9 @@ LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PictureBox::onDoubleClick(LPARAM lParam, WPARAM wParam) {
     if (!form_.onDoubleClick) return;
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (eventsDelivered())
+    deliverEvent(hwnd(), [&] {
         form_.onDoubleClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), pointerKeys(wParam));
+    });
 }
 
 void PictureBox::onPaint() {

@@ -27,11 +27,11 @@ std::optional<std::uint32_t> snippingSetting() {
 }  // namespace
 
 std::vector<bool> heldHotkeys(const WindowForm& form) {
-    TopLevelWindow* window = findWindow(form);
+    TopLevelWindow* window = topLevel(findWindow(form));
     if (!window) return std::vector<bool>(form.hotkeys.size(), false);
     return window->heldHotkeys();
 }
 
-bool printScreenOpensSystemSnipping() {
-    return printScreenGoesToSnipping(snippingSetting(), windowsBuild());
+PrintScreenSnipping printScreenOpensSystemSnipping() {
+    return printScreenSnipping(snippingSetting(), windowsBuild());
 }

@@ -36,7 +36,7 @@ LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND ownerOf(const WindowForm& form) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     return window ? window->hwnd() : nullptr;
 }
 

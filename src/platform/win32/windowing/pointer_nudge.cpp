@@ -35,7 +35,7 @@ bool arrowDirection(WPARAM key, POINT& direction) {
 bool pointerNudgedByArrowKey(const MSG& message) {
     POINT direction{};
     if (message.message != WM_KEYDOWN || !arrowDirection(message.wParam, direction)) return false;
-    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    OpenWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
     if (!window || !window->form().arrowKeysMovePointer || window->destroying()) return false;
 
     POINT at{};
