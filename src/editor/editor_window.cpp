@@ -91,8 +91,7 @@ void showCroppedPicture(Editor& editor) {
         editor.cropped = std::move(*cut);
     }
     editor.shownArea = area;
-    setViewPicture(编辑视图, pictureOf(editor));
-    zoomView(编辑视图, ViewZoom::fitIfLarger);
+    setViewPictureFitted(编辑视图, pictureOf(editor));
 }
 
 void refreshView() {

@@ -105,6 +105,8 @@ enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
 // The view shows `image` itself, not a copy: it stays unchanged, and alive,
 // while the view shows it.
 void setViewPicture(const ControlForm& view, const ImageBytes& image);
+// The same at the zoom that fits the view, 100 % at most.
+void setViewPictureFitted(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection);
