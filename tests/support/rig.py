@@ -61,6 +61,8 @@ def parse_size(text):
 
 
 class Rig:
+    xvfb_screen = XVFB_SCREEN
+
     def __init__(self, state_dir):
         self.dir = os.path.abspath(state_dir)
         self.prefix = os.path.join(self.dir, "prefix")
@@ -126,7 +128,7 @@ class Rig:
         try:
             with self.log() as log:
                 process = subprocess.Popen(
-                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", XVFB_SCREEN,
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.xvfb_screen,
                      "-noreset", "-nolisten", "tcp"],
                     stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write_end,),
                     start_new_session=True)
