@@ -46,6 +46,16 @@ const ImageBytes& flattenedPicture(Editor& editor) {
     return editor.flattened;
 }
 
+constexpr wchar_t kNoPicture[] = L"内存不足，无法生成编辑后的图片。";
+
+// The flattened picture, or none after a message saying why.
+const ImageBytes* flattenedOrSay(Editor& editor) {
+    const ImageBytes& flattened = flattenedPicture(editor);
+    if (!flattened.empty()) return &flattened;
+    showMessage(EditorWindow, kNoPicture);
+    return nullptr;
+}
+
 void keep(Editor& editor) {
     editor.keptRevision = editor.session.document().revision();
 }
@@ -159,10 +169,10 @@ void onDone() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
-    const ImageBytes& flattened = flattenedPicture(*editor);
-    std::optional<ImageBytes> result = flattened.tryCopy();
-    if (flattened.empty() || !result) {
-        showMessage(EditorWindow, L"无法生成编辑后的图片。");
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    std::optional<ImageBytes> result = flattened ? flattened->tryCopy() : std::nullopt;
+    if (!result) {
+        if (flattened) showMessage(EditorWindow, kNoPicture);
         return;
     }
     capturedImage = std::move(*result);
@@ -174,22 +184,26 @@ void onDone() {
 void onCopy() {
     commitTyping();
     Editor* editor = currentEditor();
-    if (editor && copyImage(EditorWindow, flattenedPicture(*editor))) keep(*editor);
+    if (!editor) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    if (flattened && copyImage(EditorWindow, *flattened)) keep(*editor);
 }
 
 void onSave() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
-    if (!savePictureThroughDialog(编辑对话框, flattenedPicture(*editor))) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    if (!flattened || !savePictureThroughDialog(编辑对话框, *flattened)) return;
     if ((editor = currentEditor())) keep(*editor);
 }
 
 // A pin of the picture with its marks, centred on this editor's display.
 void onPin() {
     commitTyping();
-    if (Editor* editor = currentEditor())
-        pinPicture(flattenedPicture(*editor), {.cameFrom = eventWindow()});
+    Editor* editor = currentEditor();
+    const ImageBytes* flattened = editor ? flattenedOrSay(*editor) : nullptr;
+    if (flattened) pinPicture(*flattened, {.cameFrom = eventWindow()});
 }
 
 float reachInImagePixels() {

@@ -1,5 +1,6 @@
 #include "pin/pin_window.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -14,8 +15,8 @@ namespace {
 // The border is one pixel wide on every side of the picture.
 constexpr int kBorder = 1;
 
+// The picture itself is held once, by the pin's zoomed picture.
 struct Pin {
-    ImageBytes picture;
     PixelSize size;
     int zoom = 100;
     int opacity = 100;
@@ -30,8 +31,10 @@ std::map<WindowId, Pin> pins;
 // Handed from pinPicture to the created handler of the window it opens.
 struct PendingPin {
     Pin pin;
+    const ImageBytes* picture = nullptr;
     Rect area;  // the picture's area on screen
     Color border;
+    bool failed = false;
 };
 std::optional<PendingPin> pending;
 
@@ -64,6 +67,25 @@ void restartDrag(Pin& pin) {
     pin.boundsPressed = windowBounds(PinWindow);
 }
 
+constexpr wchar_t kNoMemory[] = L"内存不足，无法钉住这张图片。";
+constexpr wchar_t kNoMemoryForCopy[] = L"内存不足，无法取出钉图的图片。";
+
+// Within what a window surface can be, and no larger than all the displays
+// together: beyond them a pin only costs memory.
+int largestZoom(PixelSize picture) {
+    Rect screen{};
+    for (const Rect& display : displayAreas()) {
+        screen.left = std::min(screen.left, display.left);
+        screen.top = std::min(screen.top, display.top);
+        screen.right = std::max(screen.right, display.right);
+        screen.bottom = std::max(screen.bottom, display.bottom);
+    }
+    return largestZoomWithin(picture,
+                             {std::min(kLargestWindowSide, screen.right - screen.left),
+                              std::min(kLargestWindowSide, screen.bottom - screen.top)},
+                             kBorder);
+}
+
 void zoomTo(int zoom, ScreenPoint around) {
     Pin* pin = eventPin();
     if (!pin || zoom == pin->zoom) return;
@@ -92,9 +114,13 @@ void onPinCreated() {
     if (!pending) return;
     PendingPin opened = std::move(*pending);
     pending.reset();
-    Pin& pin = pins[eventWindow()] = std::move(opened.pin);
+    if (!setPicture(钉图画面, *opened.picture)) {
+        pending = PendingPin{.failed = true};
+        destroyWindow(eventWindow());
+        return;
+    }
+    pins[eventWindow()] = std::move(opened.pin);
     setWindowBackground(PinWindow, opened.border);
-    setPicture(钉图画面, pin.picture);
     showAt(opened.area);
 }
 
@@ -140,23 +166,33 @@ void onWheel(int x, int y, int keys, int steps) {
     if (keys == 1)
         setOpacity(opacityAfterSteps(pin->opacity, steps));
     else if (keys == 0)
-        zoomTo(zoomAfterSteps(pin->zoom, steps), onScreen(x, y));
+        zoomTo(zoomAfterSteps(pin->zoom, steps, largestZoom(pin->size)), onScreen(x, y));
 }
 
 void onActualSizeSelected() {
     zoomTo(100, centreOf(shownArea()));
 }
 
+// A copy of the pin's picture for a command; none, after a message, when the
+// memory cannot be had.
+std::optional<ImageBytes> pinnedPicture() {
+    if (!eventPin()) return std::nullopt;
+    ImageBytes picture = shownPicture(钉图画面);
+    if (!picture.empty()) return picture;
+    showMessage(PinWindow, kNoMemoryForCopy);
+    return std::nullopt;
+}
+
 void onCopySelected() {
-    if (Pin* pin = eventPin()) copyImage(PinWindow, pin->picture);
+    if (auto picture = pinnedPicture()) copyImage(PinWindow, *picture);
 }
 
 void onSaveSelected() {
-    if (Pin* pin = eventPin()) savePictureThroughDialog(钉图对话框, pin->picture);
+    if (auto picture = pinnedPicture()) savePictureThroughDialog(钉图对话框, *picture);
 }
 
 void onEditSelected() {
-    if (Pin* pin = eventPin()) openEditor(PinWindow, pin->picture);
+    if (auto picture = pinnedPicture()) openEditor(PinWindow, *picture);
 }
 
 void onCloseAllSelected() {
@@ -240,18 +276,22 @@ constexpr WindowForm PinWindow{
     .onWillBeDestroyed = onPinWillBeDestroyed,
 };
 
+// At 100 % unless that is past what a window surface can be.
 void pinPicture(const ImageBytes& picture, const PinPlacement& placement) {
     std::optional<Bmp24View> view = readBmp24(picture.bytes());
     if (!view) return;
-    std::optional<ImageBytes> copy = picture.tryCopy();
-    if (!copy) return;
     PixelSize size{view->width, view->height};
-    Rect area = pinPlacement(size, placement.capturedRegion, displayAreas(),
+    int zoom =
+        std::min(100, largestZoomWithin(size, {kLargestWindowSide, kLargestWindowSide}, kBorder));
+    Rect area = pinPlacement(zoomedSize(size, zoom), placement.capturedRegion, displayAreas(),
                              displayAreaOf(placement.cameFrom));
     Color border = toColor(borderColorFor(edgePixels(*view)));
-    pending = PendingPin{{.picture = std::move(*copy), .size = size}, area, border};
+    pending = PendingPin{
+        .pin = {.size = size, .zoom = zoom}, .picture = &picture, .area = area, .border = border};
     loadWindow(PinWindow);
+    bool failed = pending && pending->failed;
     pending.reset();
+    if (failed) showMessage(placement.cameFrom, kNoMemory);
 }
 
 void lowerPins() {

@@ -79,7 +79,12 @@ Rect displayAreaOf(WindowId window);
 void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
 
 // Picture box and zoomed picture
-void setPicture(const ControlForm& box, const ImageBytes& image);
+// False when a zoomed picture could not get the memory for `image`, and then
+// shows none.
+bool setPicture(const ControlForm& box, const ImageBytes& image);
+// The picture a zoomed picture shows, as a 24-bit BMP; empty with none, or
+// when the memory cannot be had.
+ImageBytes shownPicture(const ControlForm& zoomedPicture);
 // A text shown in grey, centred, in the label's font, while the box has no
 // picture; empty shows none.
 void setPictureHint(const ControlForm& box, std::wstring_view text);
@@ -126,6 +131,8 @@ ImageBytes flattenMarks(const ImageBytes& image, const std::vector<MarkRef>& mar
 bool askQuestion(const WindowForm& window, std::wstring_view question, std::wstring_view first,
                  std::wstring_view second);
 void showMessage(const WindowForm& window, std::wstring_view text);
+// The same owned by an open instance; by none for the empty id.
+void showMessage(WindowId owner, std::wstring_view text);
 
 // Colour dialog
 // The system's colour dialog; nothing when it is cancelled.

@@ -114,13 +114,20 @@ void popupMenu(const WindowForm& form, const MenuForm& menu, int x, int y) {
     if (TopLevelWindow* window = findWindow(form)) window->popupMenu(menu, x, y);
 }
 
-void setPicture(const ControlForm& form, const ImageBytes& image) {
+bool setPicture(const ControlForm& form, const ImageBytes& image) {
     Control* control = findControl(form);
-    if (!control) return;
+    if (!control) return true;
     if (form.kind == ControlKind::pictureBox)
         static_cast<PictureBox*>(control)->setPicture(image.bytes());
     else if (form.kind == ControlKind::zoomedPicture)
-        static_cast<ZoomedPicture*>(control)->setPicture(image.bytes());
+        return static_cast<ZoomedPicture*>(control)->setPicture(image.bytes());
+    return true;
+}
+
+ImageBytes shownPicture(const ControlForm& form) {
+    Control* control = findControl(form);
+    if (!control || form.kind != ControlKind::zoomedPicture) return {};
+    return static_cast<ZoomedPicture*>(control)->picture();
 }
 
 void setPictureHint(const ControlForm& form, std::wstring_view text) {
