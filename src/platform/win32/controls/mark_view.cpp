@@ -53,6 +53,17 @@ unique_hrgn regionOf(const std::vector<RECT>& area) {
     }
     return region;
 }
+
+// The region's rectangles, which do not overlap.
+std::vector<RECT> rectsOf(HRGN region) {
+    DWORD size = ::GetRegionData(region, 0, nullptr);
+    if (size == 0) return {};
+    std::vector<std::uint8_t> data(size);
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (::GetRegionData(region, size, header) == 0) return {};
+    const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    return {rects, rects + header->rdh.nCount};
+}
 }  // namespace
 
 void MarkView::create(HWND parent, int dpi) {
@@ -393,23 +404,30 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
     }
     if (area.empty()) return;
     unique_hrgn region = regionOf(area);
+    // Overlapping rectangles are painted and shown once.
+    if (region) area = rectsOf(region.get());
+    unique_hrgn below = regionBelowMosaics(region.get());
     HDC dc = buffer_.dc.get();
-    if (region) ::SelectClipRgn(dc, region.get());
-    ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_APPWORKSPACE));
-    drawPicture(dc, box);
-    ::GdiFlush();
-    if (!marks_.empty() && gdiplusStarted()) {
+    if (HRGN clip = below ? below.get() : region.get()) ::SelectClipRgn(dc, clip);
+    RECT belowBox = box;
+    if (below && ::GetRgnBox(below.get(), &belowBox) == NULLREGION) belowBox = {};
+    if (!::IsRectEmpty(&belowBox)) {
+        ::FillRect(dc, &belowBox, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        drawPicture(dc, belowBox);
+        ::GdiFlush();
+    }
+    if (!marks_.empty() && gdiplusStarted() && !::IsRectEmpty(&belowBox)) {
         Gdiplus::Bitmap surface(client.cx, client.cy, client.cx * 4, PixelFormat32bppRGB,
                                 reinterpret_cast<BYTE*>(buffer_.pixels));
         Gdiplus::Graphics graphics(&surface);
         RECT picture = pictureOnClient();
         RECT visible{};
-        ::IntersectRect(&visible, &picture, &box);
+        ::IntersectRect(&visible, &picture, &belowBox);
         graphics.SetClip(Gdiplus::Rect(visible.left, visible.top, visible.right - visible.left,
                                        visible.bottom - visible.top));
-        if (region) {
-            Gdiplus::Region clip(region.get());
-            graphics.IntersectClip(&clip);
+        if (HRGN clip = below ? below.get() : region.get()) {
+            Gdiplus::Region clipRegion(clip);
+            graphics.IntersectClip(&clipRegion);
         }
         POINT o = origin();
         // Image pixel centres land on the centres of the screen pixels they cover.
@@ -417,8 +435,9 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
                                   static_cast<float>(o.x + 0.5 * zoom_ - 0.5),
                                   static_cast<float>(o.y + 0.5 * zoom_ - 0.5));
         graphics.SetTransform(&transform);
-        drawMarks(graphics, marks_, toImage(box));
+        drawMarks(graphics, marks_, toImage(belowBox));
     }
+    if (region) ::SelectClipRgn(dc, region.get());
     paintMosaics(area);
     drawHandles(dc);
     ::SelectClipRgn(dc, nullptr);
@@ -430,6 +449,31 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
     for (const RECT& r : area)
         ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top,
                  SRCCOPY);
+}
+
+// Mosaics are painted over whatever lies beneath them, so nothing beneath is
+// drawn inside them: `region` less every mosaic's area on the client. None
+// when there is no mosaic or the region cannot be made.
+unique_hrgn MarkView::regionBelowMosaics(HRGN region) const {
+    if (!region || mosaics_.empty()) return {};
+    unique_hrgn below(::CreateRectRgn(0, 0, 0, 0));
+    if (!below || ::CombineRgn(below.get(), region, nullptr, RGN_COPY) == ERROR) return {};
+    const PixelRect picture{0, 0, static_cast<int>(pictureSize_.cx),
+                            static_cast<int>(pictureSize_.cy)};
+    for (const MarkRef& mark : marks_) {
+        const auto* mosaic = std::get_if<MosaicMark>(&mark->shape);
+        if (!mosaic) continue;
+        const PixelRect covered = intersect(mosaicArea(*mosaic), picture);
+        if (covered.empty()) continue;
+        const POINT topLeft =
+            clientPointOf({static_cast<float>(covered.left), static_cast<float>(covered.top)});
+        const POINT bottomRight =
+            clientPointOf({static_cast<float>(covered.right), static_cast<float>(covered.bottom)});
+        unique_hrgn piece(::CreateRectRgn(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));
+        if (!piece || ::CombineRgn(below.get(), below.get(), piece.get(), RGN_DIFF) == ERROR)
+            return {};
+    }
+    return below;
 }
 
 void MarkView::onPaint() {

@@ -69,6 +69,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void keepMosaicBlocks(const std::vector<MarkRef>& marks);
     std::optional<PixelRows> pictureRows() const;
     void paintMosaics(const std::vector<RECT>& area);
+    unique_hrgn regionBelowMosaics(HRGN region) const;
 
     std::optional<Bmp24View> picture_;
     SIZE pictureSize_{};
