@@ -22,6 +22,8 @@ struct Editor {
     std::uint64_t keptRevision = 0;
     ImageBytes flattened;
     std::uint64_t flattenedRevision = ~std::uint64_t{0};
+    // The marks `flattened` holds: a change redraws only where it differs.
+    std::vector<MarkRef> flattenedMarks;
 };
 
 std::map<WindowId, Editor> editors;
@@ -36,12 +38,18 @@ Editor* currentEditor() {
     return found == editors.end() ? nullptr : &found->second;
 }
 
-// The picture with every mark drawn in, made once per revision.
+// The picture with every mark drawn in, brought up to date once per revision
+// from the one before.
 const ImageBytes& flattenedPicture(Editor& editor) {
     std::uint64_t revision = editor.session.document().revision();
     if (editor.flattenedRevision != revision) {
-        editor.flattened = flattenMarks(editor.picture, editor.session.document().marks());
-        editor.flattenedRevision = editor.flattened.empty() ? ~std::uint64_t{0} : revision;
+        const std::vector<MarkRef>& marks = editor.session.document().marks();
+        if (editor.flattened.empty() ||
+            !reflattenMarks(editor.flattened, editor.picture, editor.flattenedMarks, marks))
+            editor.flattened = flattenMarks(editor.picture, marks);
+        const bool made = !editor.flattened.empty();
+        editor.flattenedMarks = made ? marks : std::vector<MarkRef>{};
+        editor.flattenedRevision = made ? revision : ~std::uint64_t{0};
     }
     return editor.flattened;
 }
@@ -68,6 +76,8 @@ void refreshView() {
     const EditSession& session = editor->session;
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
               session.shownSelectionBounds());
+    // Kept up to date change by change, so that a result waits for none of it.
+    if (session.document().revision() != 0) flattenedPicture(*editor);
 }
 
 void refresh() {

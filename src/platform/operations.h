@@ -125,6 +125,11 @@ bool drawingAvailable();
 // The image with every mark drawn into it in order, anti-aliased and clipped:
 // a 24-bit BMP of the image's size. Empty when that fails.
 ImageBytes flattenMarks(const ImageBytes& image, const std::vector<MarkRef>& marks);
+// Brings `flattened`, the image flattened with `before`, to the image
+// flattened with `after`, drawing only where the two differ. False when that
+// fails, and `flattened` is then to be made anew.
+bool reflattenMarks(ImageBytes& flattened, const ImageBytes& image,
+                    const std::vector<MarkRef>& before, const std::vector<MarkRef>& after);
 
 // Questions
 // A message box owned by `window` with two buttons; true for the first.
