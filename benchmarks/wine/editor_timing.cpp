@@ -28,10 +28,13 @@
 #include <vector>
 
 #include "bare_window.h"
+#include "editor/editor_tools.h"
 #include "editor/editor_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/mark_view.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "timing.h"
+#include "tooltip_tools.h"
 
 namespace {
 
@@ -57,7 +60,7 @@ void closeAll() {
     closeBareWindows();
 }
 
-double openEditorMs(const ImageBytes& picture) {
+double openEditorMs(const Picture& picture) {
     Stopwatch watch;
     openEditor(kBareWindow, picture);
     onScreen();
@@ -70,15 +73,20 @@ void sendPointer(HWND view, UINT message, int x, int y) {
     ::SendMessageW(view, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
 }
 
-// Presses the toolbar button at `index` of its first row, as laid out at its DPI.
-void pressToolButton(HWND toolbar, int index) {
-    RECT client{};
-    ::GetClientRect(toolbar, &client);
-    double scale = client.bottom / 34.0;
-    int x = static_cast<int>(std::lround((4 + 26 * index + 13) * scale));
-    int y = static_cast<int>(std::lround((4 + 13) * scale));
-    ::SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    ::SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+// Presses the toolbar's button for `tool`, found by its tooltip. The toolbar
+// makes its tooltips when the pointer first comes over it, here at its corner.
+void pressToolButton(HWND toolbar, EditorTool tool) {
+    ::SendMessageW(toolbar, WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
+    for (const TooltipTool& button : tooltipToolsOf(toolbar)) {
+        if (button.text != toolRow(tool).tooltip) continue;
+        const int x = (button.rect.left + button.rect.right) / 2;
+        const int y = (button.rect.top + button.rect.bottom) / 2;
+        ::SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        ::SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        return;
+    }
+    std::fprintf(stderr, "editor_timing: no toolbar button for the tool\n");
+    std::exit(1);
 }
 
 // A window the editor's size with the program's zoomed picture where the
@@ -98,14 +106,14 @@ void onFittedBareCreated() {
     setPicture(bareOpening->box, *bareOpeningPicture);
 }
 
-std::unique_ptr<FittedBare> fittedBareLike(const ImageBytes& picture) {
+std::unique_ptr<FittedBare> fittedBareLike(const Picture& picture) {
     openEditor(kBareWindow, picture);
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     RECT outer{};
     ::GetWindowRect(editor, &outer);
-    win32::MarkView* control = win32::findMarkView(编辑视图);
+    win32::MarkView* control = win32::findControlAs<win32::MarkView>(编辑视图);
     SIZE size = control->pictureSize();
     POINT corners[2] = {
         control->clientPointOf({0, 0}),
@@ -153,7 +161,7 @@ struct DragTimes {
     std::vector<double> fullRedraws;
 };
 
-DragTimes penDrag(const ImageBytes& picture, int moves) {
+DragTimes penDrag(const Picture& picture, int moves) {
     DragTimes times;
     openEditor(kBareWindow, picture);
     onScreen();
@@ -162,7 +170,7 @@ DragTimes penDrag(const ImageBytes& picture, int moves) {
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
-    pressToolButton(toolbar, 5);  // 画笔
+    pressToolButton(toolbar, EditorTool::pen);
     sendPointer(view, WM_LBUTTONDOWN, 100, 100);
     for (int i = 1; i <= moves; ++i) {
         int x = 100 + (i * 3) % 600;
@@ -230,13 +238,13 @@ double flattenMs(const ImageBytes& picture) {
 }
 
 // Each step a rectangle drawn with the pointer; the editor stays open.
-double editorBytesAfterSteps(const ImageBytes& picture, int steps) {
+double editorBytesAfterSteps(const Picture& picture, int steps) {
     std::size_t before = privateBytes();
     openEditor(kBareWindow, picture);
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
-    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), 1);  // 矩形
+    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), EditorTool::rectangle);
     for (int i = 0; i < steps; ++i) {
         int x = 20 + (i % 20) * 40, y = 20 + (i / 20 % 12) * 40;
         sendPointer(view, WM_LBUTTONDOWN, x, y);
@@ -248,7 +256,7 @@ double editorBytesAfterSteps(const ImageBytes& picture, int steps) {
     return added;
 }
 
-HWND openAtActualSize(const ImageBytes& picture) {
+HWND openAtActualSize(const Picture& picture) {
     openEditor(kBareWindow, picture);
     onScreen();
     zoomView(编辑视图, ViewZoom::actualSize);
@@ -257,11 +265,11 @@ HWND openAtActualSize(const ImageBytes& picture) {
 }
 
 // Each key: WM_KEYDOWN, WM_CHAR and WM_KEYUP as the keyboard sends them.
-std::vector<double> keysTyped(const ImageBytes& picture, int keys) {
+std::vector<double> keysTyped(const Picture& picture, int keys) {
     std::vector<double> times;
     HWND editor = openAtActualSize(picture);
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
-    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), 7);  // 文字
+    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), EditorTool::text);
     sendPointer(view, WM_LBUTTONDOWN, 100, 100);
     sendPointer(view, WM_LBUTTONUP, 100, 100);
     onScreen();
@@ -282,17 +290,17 @@ std::vector<double> keysTyped(const ImageBytes& picture, int keys) {
     return times;
 }
 
-std::vector<double> mosaicMoves(const ImageBytes& picture, int moves) {
+std::vector<double> mosaicMoves(const Picture& picture, int moves) {
     std::vector<double> times;
     HWND editor = openAtActualSize(picture);
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
-    pressToolButton(toolbar, 9);  // 马赛克
+    pressToolButton(toolbar, EditorTool::mosaic);
     sendPointer(view, WM_LBUTTONDOWN, 10, 10);
     sendPointer(view, WM_MOUSEMOVE, 1000, 600);
     sendPointer(view, WM_LBUTTONUP, 1930, 1090);
     onScreen();
-    pressToolButton(toolbar, 0);  // 选择
+    pressToolButton(toolbar, EditorTool::select);
     sendPointer(view, WM_LBUTTONDOWN, 300, 300);
     for (int i = 1; i <= moves; ++i) {
         Stopwatch watch;
@@ -322,25 +330,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "editor_timing: no screen or no GDI+\n");
         return 1;
     }
-    ImageBytes hd = gradient(1920, 1080);
-    ImageBytes uhd = gradient(3840, 2160);
+    Picture hd{gradient(1920, 1080)};
+    Picture uhd{gradient(3840, 2160)};
     std::vector<double> editorHd, bareHd, editorUhd, bareUhd;
-    openBareMs(hd, roundTrip);  // warms the classes and GDI+ up
+    openBareMs(hd.image, roundTrip);  // warms the classes and GDI+ up
     openEditorMs(hd);
     std::unique_ptr<FittedBare> bareLikeHd = fittedBareLike(hd);
     std::unique_ptr<FittedBare> bareLikeUhd = fittedBareLike(uhd);
-    openFittedBareMs(*bareLikeHd, hd);
+    openFittedBareMs(*bareLikeHd, hd.image);
     for (int round = 0; round < rounds; ++round) {
         bool editorFirst = round % 2 == 0;
         if (editorFirst) editorHd.push_back(openEditorMs(hd));
-        bareHd.push_back(openFittedBareMs(*bareLikeHd, hd));
+        bareHd.push_back(openFittedBareMs(*bareLikeHd, hd.image));
         if (!editorFirst) editorHd.push_back(openEditorMs(hd));
         if (editorFirst) editorUhd.push_back(openEditorMs(uhd));
-        bareUhd.push_back(openFittedBareMs(*bareLikeUhd, uhd));
+        bareUhd.push_back(openFittedBareMs(*bareLikeUhd, uhd.image));
         if (!editorFirst) editorUhd.push_back(openEditorMs(uhd));
     }
     DragTimes drag = penDrag(uhd, moves);
-    double flatten = flattenMs(uhd);
+    double flatten = flattenMs(uhd.image);
     double added = editorBytesAfterSteps(uhd, 1000);
     closeAll();
     std::vector<double> typed = keysTyped(uhd, std::min(moves, 200));
@@ -360,7 +368,7 @@ int main(int argc, char** argv) {
                  "\"text_key_us\":%.0f,\"mosaic_move_us\":%.0f,"
                  "\"moves\":%d,\"rounds\":%d}\n",
                  median(editorHd), median(bareHd), median(editorUhd), median(bareUhd),
-                 median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.size(),
+                 median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.image.size(),
                  median(typed), median(mosaic), moves, rounds);
     std::fclose(out);
     std::printf("editor_timing: done\n");

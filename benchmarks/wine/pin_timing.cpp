@@ -43,7 +43,7 @@ void closePins() {
     closeBareWindows();
 }
 
-double openPinMs(const ImageBytes& picture) {
+double openPinMs(const Picture& picture) {
     Stopwatch watch;
     pinPicture(picture, {});
     onScreen(roundTrip);
@@ -57,7 +57,7 @@ double openPinMs(const ImageBytes& picture) {
 // left out. Under Wine a pointer over a window that has just moved is placed
 // from the window's new place and the X server's old one, so a pin following
 // the pointer moved by SendInput jumps back and forth by its last step.
-std::vector<double> dragMoves(const ImageBytes& picture, int moves) {
+std::vector<double> dragMoves(const Picture& picture, int moves) {
     std::vector<double> times;
     pinPicture(picture, {});
     onScreen(roundTrip);
@@ -76,7 +76,7 @@ std::vector<double> dragMoves(const ImageBytes& picture, int moves) {
     return times;
 }
 
-std::vector<double> wheelSteps(const ImageBytes& picture, int steps) {
+std::vector<double> wheelSteps(const Picture& picture, int steps) {
     std::vector<double> times;
     pinPicture(picture, {});
     onScreen(roundTrip);
@@ -112,18 +112,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pin_timing: no screen\n");
         return 1;
     }
-    ImageBytes hd = gradient(1920, 1080);
-    ImageBytes uhd = gradient(3840, 2160);
+    Picture hd{gradient(1920, 1080)};
+    Picture uhd{gradient(3840, 2160)};
     std::vector<double> pinHd, bareHd, pinUhd, bareUhd;
-    openBareMs(hd, roundTrip);  // warms the classes up
+    openBareMs(hd.image, roundTrip);  // warms the classes up
     openPinMs(hd);
     for (int round = 0; round < rounds; ++round) {
         bool pinFirst = round % 2 == 0;
         if (pinFirst) pinHd.push_back(openPinMs(hd));
-        bareHd.push_back(openBareMs(hd, roundTrip));
+        bareHd.push_back(openBareMs(hd.image, roundTrip));
         if (!pinFirst) pinHd.push_back(openPinMs(hd));
         if (pinFirst) pinUhd.push_back(openPinMs(uhd));
-        bareUhd.push_back(openBareMs(uhd, roundTrip));
+        bareUhd.push_back(openBareMs(uhd.image, roundTrip));
         if (!pinFirst) pinUhd.push_back(openPinMs(uhd));
     }
     std::vector<double> drag = dragMoves(hd, moves);

@@ -18,8 +18,7 @@ void initGlobalState() {
 }
 
 void releaseGlobalState() {
-    capturedImage.release();
-    capturedRegion.reset();
+    currentPicture = Picture{};
     // clear() keeps the capacity; swapping with an empty string frees it.
     std::wstring().swap(selectionState);
     zeroSelectionRects();

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "image/image_bytes.h"
+#include "image/picture.h"
 #include "image/rect.h"
 
 // The program-wide state shared by every window instance.
-inline ImageBytes capturedImage;
-// Where on the screen capturedImage was taken in this run; none for a picture
-// from anywhere else.
-inline std::optional<Rect> capturedRegion;
+// The main window's picture, which it saves, copies, pins and edits; given to
+// it by showInMainWindow.
+inline Picture currentPicture;
 inline std::wstring selectionState;
 inline Rect rectFromTopLeft;
 inline Rect rectFromBottomRight;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/image_bytes.h"
+#include "image/picture.h"
 #include "platform/forms.h"
 
 extern const WindowForm EditorWindow;
@@ -9,9 +9,11 @@ extern const ControlForm 编辑工具栏;
 extern const ControlForm 编辑视图;
 extern const ControlForm 编辑对话框;
 
-// Opens a new editor on a copy of `picture`; nothing without a picture. When
-// it cannot open, a message owned by `opener` says why.
-void openEditor(const WindowForm& opener, const ImageBytes& picture);
+// Opens a new editor on `picture`, or on a copy of it; nothing without a
+// picture. When it cannot open, a message owned by `opener` says why. Its
+// 完成 gives the main window the edited picture with this one's origin.
+void openEditor(const WindowForm& opener, Picture&& picture);
+void openEditor(const WindowForm& opener, const Picture& picture);
 
 // True when an open editor holds marks that were neither applied, saved nor copied.
 bool editorsHoldUnkeptChanges();

@@ -31,7 +31,7 @@ void onMainWindowSizeChanged() {
 }
 
 void onMainWindowActivated() {
-    setPicture(图片框1, capturedImage);
+    setPicture(图片框1, currentPicture.image);
 }
 
 void onTakeScreenshotSelected() {
@@ -46,7 +46,7 @@ void onExitSelected() {
 }
 
 void onEditImageSelected() {
-    openEditor(MainWindow, capturedImage);
+    openEditor(MainWindow, currentPicture);
 }
 
 void onPictureDoubleClicked(int, int, int) {
@@ -54,16 +54,15 @@ void onPictureDoubleClicked(int, int, int) {
 }
 
 void onCopyImageSelected() {
-    copyImage(MainWindow, capturedImage);
+    copyImage(MainWindow, currentPicture.image);
 }
 
 bool hasImage() {
-    return !capturedImage.empty();
+    return !currentPicture.empty();
 }
 
 void onPinSelected() {
-    if (hasImage())
-        pinPicture(capturedImage, {.capturedRegion = capturedRegion, .cameFrom = eventWindow()});
+    if (hasImage()) pinPicture(currentPicture, {.cameFrom = eventWindow()});
 }
 
 // The picture's context menu, Ctrl+C and Ctrl+T; the menu bar stays as it is.
@@ -136,6 +135,11 @@ constexpr ControlForm 图片框1{
     .onDoubleClick = onPictureDoubleClicked,
     .contextMenu = &图片菜单,
 };
+
+void showInMainWindow(Picture picture) {
+    currentPicture = std::move(picture);
+    setPicture(图片框1, currentPicture.image);
+}
 
 constexpr WindowForm MainWindow{
     .title = L"琥柚星截图软件工具V1.0",

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "image/picture.h"
 #include "platform/forms.h"
 
 extern const WindowForm MainWindow;
@@ -12,3 +13,7 @@ extern const ControlForm 图片框1;
 inline constexpr std::wstring_view kWebAddress = L"huyouxing.example.com";
 
 void onSaveImageSelected();
+
+// Makes `picture` the main window's picture, shown when the window is open
+// and there when it opens next.
+void showInMainWindow(Picture picture);

@@ -13,5 +13,5 @@ bool savePictureThroughDialog(const ControlForm& dialog, const ImageBytes& image
 }
 
 void onSaveImageSelected() {
-    savePictureThroughDialog(通用对话框1, capturedImage);
+    savePictureThroughDialog(通用对话框1, currentPicture.image);
 }

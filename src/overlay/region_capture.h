@@ -2,6 +2,6 @@
 
 #include "image/rect.h"
 
-// Replaces capturedImage with the screen area `chosen`; a capture that fails
+// Gives the main window a capture of the screen area `chosen`; a capture that fails
 // leaves the previous one.
 void captureIntoImage(const Rect& chosen);

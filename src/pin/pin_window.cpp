@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "editor/editor_window.h"
@@ -17,6 +18,7 @@ constexpr int kBorder = 1;
 
 // The picture itself is held once, by the pin's zoomed picture.
 struct Pin {
+    PictureOrigin origin;
     PixelSize size;
     int zoom = 100;
     int opacity = 100;
@@ -27,16 +29,6 @@ struct Pin {
 };
 
 std::map<WindowId, Pin> pins;
-
-// Handed from pinPicture to the created handler of the window it opens.
-struct PendingPin {
-    Pin pin;
-    const ImageBytes* picture = nullptr;
-    Rect area;  // the picture's area on screen
-    Color border;
-    bool failed = false;
-};
-std::optional<PendingPin> pending;
 
 Pin* eventPin() {
     auto found = pins.find(eventWindow());
@@ -110,18 +102,17 @@ void setOpacity(int opacity) {
     setOpacityPercent(PinWindow, opacity);
 }
 
-void onPinCreated() {
-    if (!pending) return;
-    PendingPin opened = std::move(*pending);
-    pending.reset();
-    if (!setPicture(钉图画面, *opened.picture)) {
-        pending = PendingPin{.failed = true};
+// `area` is the picture's area on screen. False when the picture could not
+// get its memory.
+bool openPin(Pin opened, const ImageBytes& image, const Rect& area, Color border) {
+    if (!setPicture(钉图画面, image)) {
         destroyWindow(eventWindow());
-        return;
+        return false;
     }
-    pins[eventWindow()] = std::move(opened.pin);
-    setWindowBackground(PinWindow, opened.border);
-    showAt(opened.area);
+    pins[eventWindow()] = std::move(opened);
+    setWindowBackground(PinWindow, border);
+    showAt(area);
+    return true;
 }
 
 void onPinWillBeDestroyed() {
@@ -175,24 +166,25 @@ void onActualSizeSelected() {
 
 // A copy of the pin's picture for a command; none, after a message, when the
 // memory cannot be had.
-std::optional<ImageBytes> pinnedPicture() {
-    if (!eventPin()) return std::nullopt;
-    ImageBytes picture = shownPicture(钉图画面);
+std::optional<Picture> pinnedPicture() {
+    Pin* pin = eventPin();
+    if (!pin) return std::nullopt;
+    Picture picture{shownPicture(钉图画面), pin->origin};
     if (!picture.empty()) return picture;
     showMessage(PinWindow, kNoMemoryForCopy);
     return std::nullopt;
 }
 
 void onCopySelected() {
-    if (auto picture = pinnedPicture()) copyImage(PinWindow, *picture);
+    if (auto picture = pinnedPicture()) copyImage(PinWindow, picture->image);
 }
 
 void onSaveSelected() {
-    if (auto picture = pinnedPicture()) savePictureThroughDialog(钉图对话框, *picture);
+    if (auto picture = pinnedPicture()) savePictureThroughDialog(钉图对话框, picture->image);
 }
 
 void onEditSelected() {
-    if (auto picture = pinnedPicture()) openEditor(PinWindow, *picture);
+    if (auto picture = pinnedPicture()) openEditor(PinWindow, std::move(*picture));
 }
 
 void onCloseAllSelected() {
@@ -272,26 +264,30 @@ constexpr WindowForm PinWindow{
     .controls = kControls,
     .menus = kMenus,
     .keyCommands = kKeyCommands,
-    .onCreated = onPinCreated,
     .onWillBeDestroyed = onPinWillBeDestroyed,
 };
 
-// At 100 % unless that is past what a window surface can be.
-void pinPicture(const ImageBytes& picture, const PinPlacement& placement) {
-    std::optional<Bmp24View> view = readBmp24(picture.bytes());
+// At 100 % unless that is past what a window surface can be; the pin's
+// control holds the only copy of the picture.
+void pinPicture(const Picture& picture, const PinPlacement& placement) {
+    std::optional<Bmp24View> view = readBmp24(picture.image.bytes());
     if (!view) return;
     PixelSize size{view->width, view->height};
     int zoom =
         std::min(100, largestZoomWithin(size, {kLargestWindowSide, kLargestWindowSide}, kBorder));
-    Rect area = pinPlacement(zoomedSize(size, zoom), placement.capturedRegion, displayAreas(),
+    std::optional<Rect> region = placement.centred ? std::nullopt : picture.capturedRegion();
+    Rect area = pinPlacement(zoomedSize(size, zoom), region, displayAreas(),
                              displayAreaOf(placement.cameFrom));
     Color border = toColor(borderColorFor(edgePixels(*view)));
-    pending = PendingPin{
-        .pin = {.size = size, .zoom = zoom}, .picture = &picture, .area = area, .border = border};
-    loadWindow(PinWindow);
-    bool failed = pending && pending->failed;
-    pending.reset();
-    if (failed) showMessage(placement.cameFrom, kNoMemory);
+    Pin pin{.origin = picture.origin, .size = size, .zoom = zoom};
+    bool opened = true;
+    loadWindow(PinWindow, [&] { opened = openPin(std::move(pin), picture.image, area, border); });
+    if (!opened) showMessage(placement.cameFrom, kNoMemory);
+}
+
+void pinPicture(Picture&& picture, const PinPlacement& placement) {
+    const Picture& pinned = picture;
+    pinPicture(pinned, placement);
 }
 
 void lowerPins() {

@@ -2,23 +2,24 @@
 
 // Pins: pictures kept on screen above every window, each a window of its own.
 
-#include <optional>
-
-#include "image/image_bytes.h"
-#include "image/rect.h"
+#include "image/picture.h"
 #include "platform/forms.h"
 #include "platform/operations.h"
 
 struct PinPlacement {
-    // Where the picture was captured in this run, when it was.
-    std::optional<Rect> capturedRegion;
-    // The window it came from: without a region, the pin is centred on its display.
+    // The window it came from: a picture that is no capture of this run is
+    // centred on its display.
     WindowId cameFrom;
+    // Centred there even when it is such a capture.
+    bool centred = false;
 };
 
-// Opens a new pin of a copy of `picture` at 100 %; nothing for an empty or
-// unreadable picture.
-void pinPicture(const ImageBytes& picture, const PinPlacement& placement);
+// Opens a new pin of `picture` at 100 % (less only past what a window can
+// be), where it was captured in this run or as `placement` says; nothing for
+// an empty or unreadable picture, a message when the memory cannot be had.
+// The pin keeps its own decoded copy; `picture` is not kept.
+void pinPicture(Picture&& picture, const PinPlacement& placement);
+void pinPicture(const Picture& picture, const PinPlacement& placement);
 
 // While the overlay is open pins stay visible beneath it; afterwards they are
 // above every window again.

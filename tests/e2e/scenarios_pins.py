@@ -456,6 +456,64 @@ def the_editor_pins_its_picture(h):
           "the pin took the keyboard from the editor")
 
 
+def editor_of(h, what):
+    return wait_for(lambda: next((w for w in h.program_windows() if w["title"] == EDITOR_TITLE
+                                  and w["foreground"]), None), what)
+
+
+def pin_from_main_window(h, count_after):
+    h.click(*main_window(h).client.center())
+    wait_for(lambda: main_window(h)["foreground"], "the main window in the foreground")
+    return pin_with_keys(h, count_after)
+
+
+def done_keeps_where_the_edited_picture_came_from(h):
+    """完成 in an editor opened on a pin, or on a capture older than the main
+    window's, gives the main window that picture with its own place: its pin
+    opens where that capture was taken, not where the latest one was."""
+    later = Rect(700, 380, 900, 520)
+    window, pin = start_with_pin(h)
+    capture(h, main_window(h), later)
+    items = open_pin_menu(h, pin)
+    h.click(*Rect.of(items["编辑图片"]["rect"]).center())
+    editor_of(h, "the editor on the pin")
+    h.key("Return")
+    wait_for(lambda: not any(w["title"] == EDITOR_TITLE for w in h.program_windows()),
+             "完成 to close the editor")
+    pinned = [p for p in pin_from_main_window(h, 2) if p.hwnd != pin.hwnd][0]
+    check(corners(picture_area(pinned)) == corners(REGION),
+          f"the pin after 完成 on the pin's picture at {picture_area(pinned)}, "
+          f"its capture was taken at {REGION}")
+    check_shows_region(h, REGION, REGION, "the pin of the pin's edited picture")
+    close_all_from(h, pinned)
+    # An editor on the first capture, finished after a newer one.
+    capture(h, main_window(h), REGION)
+    h.key("ctrl+e")
+    editor_of(h, "the editor on the first capture")
+    # The editor lies over the main window's menu: the hotkey starts this one.
+    h.key("ctrl+alt+a")
+    wait_for(lambda: next((w for w in h.program_windows() if w["rect"] == [0, 0, *h.screen]),
+                          None), "the overlay from Ctrl+Alt+A")
+    h.drag((later.left, later.top), (later.right, later.bottom))
+    wait_main(h, "the main window after the newer capture")
+    # Its title bar, left of the main window in front of it.
+    editor = editor_of_any(h)
+    h.click(editor.rect.left + 40, (editor.rect.top + editor.client.top) // 2)
+    editor_of(h, "the older capture's editor in front")
+    h.key("Return")
+    wait_for(lambda: not any(w["title"] == EDITOR_TITLE for w in h.program_windows()),
+             "完成 to close the older capture's editor")
+    pinned = pin_from_main_window(h, 1)[0]
+    check(corners(picture_area(pinned)) == corners(REGION),
+          f"the pin after 完成 on the older capture at {picture_area(pinned)}, "
+          f"it was taken at {REGION}")
+
+
+def editor_of_any(h):
+    return wait_for(lambda: next((w for w in h.program_windows() if w["title"] == EDITOR_TITLE),
+                                 None), "the editor")
+
+
 def exit_closes_the_pins_too(h):
     window, first = start_with_pin(h)
     second_pin_beside(h, first)
@@ -533,6 +591,7 @@ SCENARIOS = [
     a_capture_over_a_pin_contains_it,
     closing_the_main_window_leaves_the_pin,
     the_editor_pins_its_picture,
+    done_keeps_where_the_edited_picture_came_from,
     exit_closes_the_pins_too,
     two_hundred_pins_stay_responsive_and_give_back_every_object,
 ]

@@ -28,12 +28,12 @@ class GlobalState : public testing::Test {
 TEST_F(GlobalState, ReleaseEmptiesImageStateAndRectangles) {
     scribbleOverRects();
     selectionState = std::wstring(200, L'x');  // beyond any small-string buffer
-    capturedImage = ImageBytes::allocate(bmpFileSize(16, 16));
+    currentPicture.image = ImageBytes::allocate(bmpFileSize(16, 16));
 
     releaseGlobalState();
 
-    EXPECT_TRUE(capturedImage.empty());
-    EXPECT_EQ(capturedImage.data(), nullptr);
+    EXPECT_TRUE(currentPicture.image.empty());
+    EXPECT_EQ(currentPicture.image.data(), nullptr);
     EXPECT_TRUE(selectionState.empty());
     EXPECT_LT(selectionState.capacity(), 200u) << "the state's storage must be freed";
     expectRectsZero();

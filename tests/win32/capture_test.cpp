@@ -21,6 +21,7 @@
 #include "platform/operations.h"
 #include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "screen_pixels.h"
 
@@ -71,7 +72,7 @@ class OverlayCapture : public testing::Test {
         // Nothing of the program is on screen yet.
         beneath_ = expectedBmp({40, 30, 300, 200});
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         pumpMessages();
     }
@@ -98,21 +99,21 @@ TEST_F(OverlayCapture, ReleaseCapturesTheDesktopBeneathTheOverlay) {
     pumpMessages();
     EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr) << "the release closes the overlay";
     EXPECT_NE(windowHandle(MainWindow).value, nullptr) << "and brings back the main window";
-    EXPECT_EQ(bytesOf(capturedImage), beneath_);
+    EXPECT_EQ(bytesOf(currentPicture.image), beneath_);
     EXPECT_TRUE(answerer_.answered().empty());
 }
 
 TEST_F(OverlayCapture, AFailedCaptureSaysWhyAndKeepsThePreviousPicture) {
-    capturedImage = captureScreenRegion({0, 0, 20, 20});
-    ASSERT_FALSE(capturedImage.empty());
-    const std::vector<std::uint8_t> previous = bytesOf(capturedImage);
+    currentPicture.image = captureScreenRegion({0, 0, 20, 20});
+    ASSERT_FALSE(currentPicture.image.empty());
+    const std::vector<std::uint8_t> previous = bytesOf(currentPicture.image);
     HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value);
     ImageBytes::allocationFailureForTesting() = true;
     drag({100, 100}, {180, 160});
     ImageBytes::allocationFailureForTesting() = false;
     pumpMessages();
     std::vector<test_screen::MessageBoxAnswerer::Answered> answered = answerer_.answered();
-    EXPECT_EQ(bytesOf(capturedImage), previous);
+    EXPECT_EQ(bytesOf(currentPicture.image), previous);
     ASSERT_EQ(answered.size(), 1u);
     const std::wstring heading = L"截图失败\n\n";
     EXPECT_EQ(answered[0].text.rfind(heading, 0), 0u);

@@ -65,8 +65,8 @@ class MainWindowFailures : public testing::Test {
 };
 
 TEST_F(MainWindowFailures, APictureThatCannotBeShownIsReported) {
-    capturedImage = ImageBytes::allocate(64);
-    std::fill_n(capturedImage.data(), capturedImage.size(), std::uint8_t{0x5A});
+    currentPicture.image = ImageBytes::allocate(64);
+    std::fill_n(currentPicture.image.data(), currentPicture.image.size(), std::uint8_t{0x5A});
     MessageBoxAnswerer answerer;
     loadWindow(MainWindow);
     test_screen::pumpMessages();

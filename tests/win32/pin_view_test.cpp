@@ -1,6 +1,7 @@
 // A pin reduced with the wheel asks Windows to average its picture, and one
 // enlarged asks for sharp squares (Wine 8 shows both unaveraged); a DPI change
-// leaves it one picture pixel per physical pixel; the wheel never makes it
+// leaves it one picture pixel per physical pixel; a drag the system ends by
+// taking the pointer leaves the pin where it was; the wheel never makes it
 // larger than the screen; a pin without memory says so.
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "capture_taken.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
@@ -20,7 +22,7 @@
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"
@@ -71,7 +73,7 @@ class PinView : public testing::Test {
 
     // A new pin of a checker picture; its picture control.
     HWND pin(int width, int height) {
-        pinPicture(checkerPicture(width, height), PinPlacement{std::nullopt, main_});
+        pinPicture(Picture{checkerPicture(width, height)}, {.cameFrom = main_});
         settle();
         win32::Control* picture = win32::findControl(钉图画面);
         return picture ? picture->hwnd() : nullptr;
@@ -190,6 +192,51 @@ TEST_F(PinView, CommandsGetThePinnedPictureBackOrAMessage) {
     const auto answered = answerer.answered();
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
+}
+
+// Real pointer input, as the pin follows the pointer's place on the screen
+// when each message was made.
+void pointerInput(DWORD flags, POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((screen.x * 65535LL) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>((screen.y * 65535LL) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(input));
+    settle();
+}
+
+RECT boundsOf(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+// A menu, a message box, Alt+Tab or a consent prompt takes the pointer in the
+// middle of a drag: the pin stays where the drag had brought it.
+TEST_F(PinView, ADragEndsWhereTheSystemTookThePointer) {
+    for (const test_capture::Taking& c : test_capture::kTakings) {
+        SCOPED_TRACE(c.name);
+        HWND picture = pin(200, 150);
+        ASSERT_NE(picture, nullptr);
+        HWND window = ::GetAncestor(picture, GA_ROOT);
+        const RECT start = boundsOf(window);
+        POINT at{start.left + 50, start.top + 50};
+        pointerInput(0, at);
+        pointerInput(MOUSEEVENTF_LEFTDOWN, at);
+        pointerInput(0, {at.x + 30, at.y + 20});
+        ASSERT_EQ(boundsOf(window).left, start.left + 30) << "the drag moves the pin";
+        ASSERT_EQ(::GetCapture(), picture);
+        test_capture::take(c.how, window, picture, win32::findWindow(MainWindow)->hwnd());
+        EXPECT_NE(::GetCapture(), picture);
+        pointerInput(0, {at.x + 60, at.y + 50});
+        RECT after = boundsOf(window);
+        EXPECT_EQ(after.left, start.left + 30);
+        EXPECT_EQ(after.top, start.top + 20);
+        pointerInput(MOUSEEVENTF_LEFTUP, {at.x + 60, at.y + 50});
+        ::DestroyWindow(window);
+        settle();
+    }
 }
 
 }  // namespace

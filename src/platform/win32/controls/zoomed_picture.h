@@ -16,6 +16,8 @@ namespace win32 {
 // when larger, smoothed when smaller.
 class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
   public:
+    static constexpr ControlKind kKind = ControlKind::zoomedPicture;
+
     using Control::Control;
     void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
@@ -38,6 +40,7 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
     // The only copy of the picture: top-down 32-bit words.
     unique_hbitmap picture_;
     std::uint32_t* pixels_ = nullptr;
+    LeftDrag leftDrag_;
     SIZE pictureSize_{};
     int wheelRemainder_ = 0;  // of a turn smaller than a notch
 };

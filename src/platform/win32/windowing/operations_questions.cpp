@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/operations.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
@@ -41,7 +41,7 @@ void showError(HWND owner, std::wstring_view message) {
 }
 
 HWND ownerOf(const WindowForm& form) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     return window ? window->hwnd() : nullptr;
 }
 
@@ -65,6 +65,6 @@ void showMessage(const WindowForm& window, std::wstring_view message) {
 }
 
 void showMessage(WindowId owner, std::wstring_view message) {
-    TopLevelWindow* window = owner ? findWindow(owner) : nullptr;
+    OpenWindow* window = owner ? findWindow(owner) : nullptr;
     showError(window ? window->hwnd() : nullptr, message);
 }
