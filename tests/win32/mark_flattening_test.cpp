@@ -232,6 +232,8 @@ TEST(MarkFlattening, AnUpdateEqualsAFreshFlatteningWhateverChanged) {
         {"a mosaic added over marks", {box, highlight}, {box, highlight, mosaic}},
         {"a mosaic that stays above a new one", {box, mosaic}, {lateMosaic, box, mosaic}},
         {"a step removed renumbers the next", {step1, step2}, {step2}},
+        {"a step added after one counts on", {step1, highlight}, {step1, highlight, step2}},
+        {"a highlighter added over itself", {highlight}, {highlight, highlight}},
         {"a stroke grown", {box, pen}, {box, longerPen}},
         {"text over a highlighter removed", {highlight, text}, {text}},
     };

@@ -92,20 +92,31 @@ void paintMosaicsWithin(std::span<std::uint8_t> file, const PixelRows& capture,
 
 }  // namespace
 
-// The capture's own pixels back where the marks changed, then every mark that
-// reaches there drawn again, clipped to it, as the view redraws a change.
+// Marks only added after the others: drawn over the flattening as a fresh one
+// would draw them after the others, then the mosaics again where they reach.
+// Anything else: the capture's own pixels back where the marks changed, then
+// every mark that reaches there drawn again, clipped to it, as the view
+// redraws a change.
 bool reflattenMarks(ImageBytes& flattened, const ImageBytes& image,
                     const std::vector<MarkRef>& before, const std::vector<MarkRef>& after) {
     std::optional<Bmp24View> view = readBmp24(image.bytes());
     if (!view || flattened.size() != image.size() || !gdiplusStarted()) return false;
     const PixelRect picture{0, 0, view->width, view->height};
+    const bool added =
+        after.size() > before.size() && std::equal(before.begin(), before.end(), after.begin());
     std::vector<PixelRect> area;
-    for (const PixelRect& r : changedMarkArea(before, after))
-        if (PixelRect inside = intersect(r, picture); !inside.empty()) area.push_back(inside);
+    if (added) {
+        for (std::size_t i = before.size(); i < after.size(); ++i)
+            if (PixelRect inside = intersect(markBounds(*after[i]), picture); !inside.empty())
+                area.push_back(inside);
+    } else {
+        for (const PixelRect& r : changedMarkArea(before, after))
+            if (PixelRect inside = intersect(r, picture); !inside.empty()) area.push_back(inside);
+    }
     if (area.empty()) return true;
     const std::size_t stride = view->stride;
     std::uint8_t* bottomRow = flattened.data() + (view->bottomRow - image.data());
-    for (const PixelRect& r : area) {
+    for (const PixelRect& r : added ? std::vector<PixelRect>{} : area) {
         for (int y = r.top; y < r.bottom; ++y) {
             const std::size_t at = stride * static_cast<std::size_t>(view->height - 1 - y) +
                                    3 * static_cast<std::size_t>(r.left);
@@ -119,12 +130,14 @@ bool reflattenMarks(ImageBytes& flattened, const ImageBytes& image,
     if (bitmap.GetLastStatus() != Gdiplus::Ok) return false;
     {
         Gdiplus::Graphics graphics(&bitmap);
-        Gdiplus::Region clip(Gdiplus::Rect(0, 0, 0, 0));
-        for (const PixelRect& r : area)
-            clip.Union(Gdiplus::Rect(r.left, r.top, r.right - r.left, r.bottom - r.top));
-        graphics.SetClip(&clip);
+        if (!added) {
+            Gdiplus::Region clip(Gdiplus::Rect(0, 0, 0, 0));
+            for (const PixelRect& r : area)
+                clip.Union(Gdiplus::Rect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+            graphics.SetClip(&clip);
+        }
         if (graphics.GetLastStatus() != Gdiplus::Ok) return false;
-        drawMarks(graphics, after, boundsOf(area));
+        drawMarks(graphics, after, boundsOf(area), added ? before.size() : 0);
         if (graphics.GetLastStatus() != Gdiplus::Ok) return false;
     }
     paintMosaicsWithin(flattened.bytes(), pixelRowsOf(*view), after, area);
