@@ -19,8 +19,6 @@
 
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -147,15 +145,6 @@ double openFittedBareMs(const FittedBare& bare, const ImageBytes& picture) {
         pump();
     }
     return ms;
-}
-
-std::size_t privateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof(counters);
-    ::GetProcessMemoryInfo(::GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    // Wine leaves PrivateUsage at 0; its commit charge is the same count.
-    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 struct DragTimes {

@@ -17,8 +17,6 @@
 
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -112,15 +110,6 @@ double openBarePinMs(const Picture& picture, const RECT& r) {
     double ms = watch.elapsedMicroseconds() / 1000;
     closeBare(bare);
     return ms;
-}
-
-std::size_t privateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof(counters);
-    ::GetProcessMemoryInfo(::GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    // Wine leaves PrivateUsage at 0; its commit charge is the same count.
-    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 double pinBytes(const Picture& picture) {
