@@ -39,6 +39,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     SIZE pictureSize() const { return pictureSize_; }
     // Where the corner of image pixel `image` lies on the view's client area.
     POINT clientPointOf(MarkPoint image) const;
+    POINT clientPointOf(MarkPoint image, POINT origin) const;
 
   private:
     friend class WindowBase<MarkView>;
