@@ -78,6 +78,17 @@ const ImageBytes* flattenedOrSay(Editor& editor) {
 
 void keep(Editor& editor) {
     editor.keptRevision = editor.session.document().revision();
+    sessionConditionChanged(EditorWindow);
+}
+
+bool holdsUnkeptChanges(const Editor& editor) {
+    return editor.session.document().revision() != editor.keptRevision;
+}
+
+// A log-off or restart would lose the marks.
+bool editorKeepsSession() {
+    Editor* editor = currentEditor();
+    return editor && holdsUnkeptChanges(*editor);
 }
 
 void refreshToolbar();
@@ -102,25 +113,30 @@ void showCroppedPicture(Editor& editor) {
         editor.cropped = std::move(*cut);
     }
     editor.shownArea = area;
-    setViewPicture(编辑视图, pictureOf(editor));
-    zoomView(编辑视图, ViewZoom::fitIfLarger);
+    setViewPictureFitted(编辑视图, pictureOf(editor));
 }
 
 void refreshView() {
     Editor* editor = currentEditor();
     if (!editor) return;
+    const PixelRect shownBefore = editor->shownArea;
     showCroppedPicture(*editor);
     const EditSession& session = editor->session;
     showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
               session.shownSelectionBounds());
     // Kept up to date change by change, so that a result waits for none of it.
-    if (session.document().revision() != 0) flattenedPicture(*editor);
+    // A crop (or its undo) makes a new picture: it is flattened at the next
+    // change or result, so that the crop itself waits for none of it either.
+    if (session.document().revision() != 0 && editor->shownArea == shownBefore)
+        flattenedPicture(*editor);
 }
 
 void refresh() {
     refreshView();
     refreshToolbar();
+    // Undone back to what was kept, nothing is lost any more.
+    sessionConditionChanged(EditorWindow);
 }
 
 // A text box being typed is committed before anything else happens to the
@@ -409,7 +425,7 @@ bool editorMayClose() {
         refreshView();
         return false;
     }
-    if (editor->session.document().revision() == editor->keptRevision) return true;
+    if (!holdsUnkeptChanges(*editor)) return true;
     return askQuestion(EditorWindow, L"放弃对图片的修改吗？", L"放弃", L"取消");
 }
 
@@ -632,6 +648,8 @@ constexpr WindowForm EditorWindow{
     .keyCommands = kKeyCommands,
     .onWillBeDestroyed = onEditorDestroyed,
     .mayClose = editorMayClose,
+    .keepsSession = editorKeepsSession,
+    .sessionKeptBecause = L"有未保存的编辑",
 };
 
 void openEditor(const WindowForm& opener, Picture&& picture) {
@@ -655,7 +673,7 @@ void openEditor(const WindowForm& opener, const Picture& picture) {
 
 bool editorsHoldUnkeptChanges() {
     for (const auto& [id, editor] : editors)
-        if (editor.session.document().revision() != editor.keptRevision) return true;
+        if (holdsUnkeptChanges(editor)) return true;
     return false;
 }
 

@@ -258,6 +258,7 @@ constexpr WindowForm PinWindow{
     .manyInstances = true,
     .alwaysOnTop = true,
     .showWithoutActivation = true,
+    .wheelWithoutFocus = true,
     .taskbarButton = false,
     .keptInCaptures = true,
     .background = kBlack,
