@@ -10,7 +10,8 @@ import sys
 import time
 
 from harness import Harness, Rect, check, pattern, wait_for
-from scenarios_capture import DRAGS, check_box_shows, check_overlay_drawing, selected_region
+from scenarios_capture import (DRAGS, capture, check_box_shows, check_overlay_drawing,
+                               selected_region)
 from scenarios_main_window import centred_rect, picture_box_of
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -19,6 +20,7 @@ import displays  # noqa: E402
 SIZE = "1280x720"
 # From the release to the new main window showing the picture.
 RELEASE_LIMIT_S = 0.3
+SCALED_DPIS = (144, 192)
 
 _shown = {"rig": None}
 
@@ -141,6 +143,17 @@ def run_display(h, kind):
         h.click(*h.caption_button(window, 0))
         code = h.wait_exit()
         check(code == 0, f"{kind}: the close button ended the program with {code}")
+    else:
+        h.stop()
+    # Captures stay exact in physical pixels on scaled displays.
+    for dpi in SCALED_DPIS:
+        _shown["rig"].set_dpi(dpi)
+        window = h.start()
+        for name, start, end in DRAGS[:2]:
+            window = capture(h, window, start, end)
+            check_box_shows(h, window, selected_region(start, end, h.screen),
+                            f"{kind} at {dpi} dpi: the drag {name}")
+        h.stop()
 
 
 def on_display(kind):
