@@ -58,7 +58,7 @@ HWND hwndOf(const ControlForm& form) {
 }
 
 win32::TextEntryControl* textBox() {
-    return static_cast<win32::TextEntryControl*>(win32::findControl(编辑文字框));
+    return win32::findControlAs<win32::TextEntryControl>(编辑文字框);
 }
 
 std::wstring boxText() {
@@ -119,7 +119,7 @@ class EditorTyping : public testing::Test {
 
     void openEditorOn(int width, int height) {
         openEditor(MainWindow, Picture{solidGreen(width, height)});
-        win32::TopLevelWindow* window = win32::findWindow(EditorWindow);
+        win32::OpenWindow* window = win32::findWindow(EditorWindow);
         ASSERT_NE(window, nullptr);
         editor_ = window->hwnd();
         view_ = hwndOf(编辑视图);
@@ -129,7 +129,7 @@ class EditorTyping : public testing::Test {
 
     // Where the picture's pixel `x`, `y` lies on the screen.
     POINT onPicture(int x, int y) const {
-        POINT point = win32::findMarkView(编辑视图)->clientPointOf({x, y});
+        POINT point = win32::findControlAs<win32::MarkView>(编辑视图)->clientPointOf({x, y});
         ::ClientToScreen(view_, &point);
         return point;
     }
@@ -164,7 +164,7 @@ TEST_F(EditorTyping, OnlyTheTextBoxHasAnInputContext) {
 
     int forms = 0, edits = 0;
     for (const WindowForm* form : {&MainWindow, &EditorWindow, &PinWindow, &OverlayWindow}) {
-        win32::TopLevelWindow* window = win32::findWindow(*form);
+        win32::OpenWindow* window = win32::findWindow(*form);
         if (!window) continue;
         ++forms;
         std::vector<HWND> windows{window->hwnd()};
@@ -187,7 +187,7 @@ TEST_F(EditorTyping, OnlyTheTextBoxHasAnInputContext) {
 TEST_F(EditorTyping, TheTextBoxHasTheKeyboardAgainAfterSwitchingBack) {
     openEditorOn(400, 300);
     pressKey('T');
-    const POINT click = win32::findMarkView(编辑视图)->clientPointOf({40, 40});
+    const POINT click = win32::findControlAs<win32::MarkView>(编辑视图)->clientPointOf({40, 40});
     ::SendMessageW(view_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, click.y));
     ::SendMessageW(view_, WM_LBUTTONUP, 0, MAKELPARAM(click.x, click.y));
     pumpFor(100);
