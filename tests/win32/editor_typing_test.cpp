@@ -53,7 +53,7 @@ HWND hwndOf(const ControlForm& form) {
 }
 
 win32::TextEntryControl* textBox() {
-    return static_cast<win32::TextEntryControl*>(win32::findControl(编辑文字框));
+    return win32::findControlAs<win32::TextEntryControl>(编辑文字框);
 }
 
 std::wstring boxText() {
