@@ -85,6 +85,13 @@ def mosaic_hides_what_is_under_it_for_good(h):
     wrong = [(x, y) for y in range(8, 83, 3) for x in range(8, 113, 3)
              if shown.pixel(x, y) != saved_moved.at(90 + x, 60 + y)]
     check(not wrong, f"the view shows other mosaic pixels than were saved, first at {wrong[:3]}")
+    # Where it lay and lies no more, the view shows the capture and the marks again.
+    left_behind = h.grab(editor.origin[0] + 40, editor.origin[1] + 40, 50, 91)
+    h.keep(left_behind, "left behind")
+    wrong = [(x, y) for y in range(0, 91, 2) for x in range(0, 46, 2)
+             if left_behind.pixel(x, y) != saved_moved.at(40 + x, 40 + y)]
+    check(not wrong, f"the view shows other pixels than were saved where the mosaic lay, "
+          f"first at {wrong[:3]}")
 
 
 MARKERS = [(60, 60), (150, 60), (240, 60)]
