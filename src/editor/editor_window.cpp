@@ -277,6 +277,13 @@ void openOn(Picture picture) {
     refresh();
 }
 
+// A picture dropped on an editor opens in an editor of its own.
+void onFileDropped(std::wstring_view path) {
+    ImageBytes opened = openImageFile(EditorWindow, path);
+    if (!opened.empty())
+        openEditor(EditorWindow, Picture{std::move(opened), OpenedFromFile{std::wstring(path)}});
+}
+
 void onEditorDestroyed() {
     editors.erase(eventWindow());
 }
@@ -526,6 +533,7 @@ constexpr WindowForm EditorWindow{
     .keyCommands = kKeyCommands,
     .onWillBeDestroyed = onEditorDestroyed,
     .mayClose = editorMayClose,
+    .onFileDropped = onFileDropped,
 };
 
 void openEditor(const WindowForm& opener, Picture&& picture) {

@@ -186,6 +186,7 @@ constexpr KeyCommandForm kKeyCommands[] = {
 };
 
 constexpr const ControlForm* kControls[] = {&钉图画面, &钉图对话框};
+constexpr HotkeyForm kHotkeys[] = {kPinClipboardHotkey};
 constexpr const MenuForm* kMenus[] = {&钉图菜单};
 
 }  // namespace
@@ -226,6 +227,7 @@ constexpr WindowForm PinWindow{
     .background = kBlack,
     .controls = kControls,
     .menus = kMenus,
+    .hotkeys = kHotkeys,
     .keyCommands = kKeyCommands,
     .onWillBeDestroyed = onPinWillBeDestroyed,
 };
@@ -236,6 +238,8 @@ void pinPicture(Picture&& picture, const PinPlacement& placement) {
     PixelSize size{view->width, view->height};
     std::optional<Rect> region = placement.centred ? std::nullopt : picture.capturedRegion();
     Rect area = pinPlacement(size, region, displayAreas(), displayAreaOf(placement.cameFrom));
+    if (const auto& at = placement.atPointer)
+        area = centredInside(size, {at->x, at->y}, workAreaAt(*at));
     Color border = toColor(borderColorFor(edgePixels(*view)));
     Pin pin{.picture = std::move(picture), .size = size};
     loadWindow(PinWindow, [&] { openPin(std::move(pin), area, border); });
@@ -243,6 +247,16 @@ void pinPicture(Picture&& picture, const PinPlacement& placement) {
 
 void pinPicture(const Picture& picture, const PinPlacement& placement) {
     if (std::optional<Picture> copy = picture.tryCopy()) pinPicture(std::move(*copy), placement);
+}
+
+void pinClipboardPicture() {
+    ImageBytes pasted = pastedImage();
+    if (pasted.empty()) {
+        beep();
+        return;
+    }
+    pinPicture(Picture{std::move(pasted), FromClipboard{}},
+               {.cameFrom = eventWindow(), .atPointer = eventPointerOnScreen()});
 }
 
 void lowerPins() {

@@ -2,6 +2,8 @@
 
 // Pins: pictures kept on screen above every window, each a window of its own.
 
+#include <optional>
+
 #include "image/picture.h"
 #include "platform/forms.h"
 #include "platform/operations.h"
@@ -12,6 +14,8 @@ struct PinPlacement {
     WindowId cameFrom;
     // Centred there even when it is such a capture.
     bool centred = false;
+    // Centred on this point instead, inside its display's work area.
+    std::optional<PointOnScreen> atPointer;
 };
 
 // Opens a new pin of `picture`, or of a copy of it, at 100 %, where it was
@@ -19,6 +23,16 @@ struct PinPlacement {
 // unreadable picture.
 void pinPicture(Picture&& picture, const PinPlacement& placement);
 void pinPicture(const Picture& picture, const PinPlacement& placement);
+
+// A pin of the clipboard's picture at the pointer; a beep when it holds none.
+void pinClipboardPicture();
+
+// Ctrl+Alt+T, held while a main window or a pin is open.
+inline constexpr HotkeyForm kPinClipboardHotkey{.key = HotkeyKey::letterT,
+                                                .ctrl = true,
+                                                .alt = true,
+                                                .onPressed = pinClipboardPicture,
+                                                .does = L"把剪贴板中的图片钉在桌面"};
 
 // While the overlay is open pins stay visible beneath it; afterwards they are
 // above every window again.

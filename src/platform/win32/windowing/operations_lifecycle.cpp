@@ -108,6 +108,10 @@ PointOnScreen eventPointerOnScreen() {
     return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
 }
 
+void beep() {
+    ::MessageBeep(MB_OK);
+}
+
 bool windowIsOpen(WindowId id) {
     return findWindow(id) != nullptr;
 }

@@ -50,6 +50,16 @@ DWORD extendedStyle(const WindowForm& form) {
     return style;
 }
 
+bool heldByAnotherWindow(const HotkeyForm& hotkey) {
+    for (const auto& window : runtime().openWindows)
+        if (window->holdsHotkey(hotkey)) return true;
+    return false;
+}
+
+void onFileDropped(HWND hwnd, std::wstring_view path) {
+    if (TopLevelWindow* window = findWindow(hwnd)) window->fileDropped(path);
+}
+
 SIZE outerSize(HWND window) {
     RECT bounds{};
     ::GetWindowRect(window, &bounds);
@@ -90,7 +100,8 @@ void TopLevelWindow::create() {
     }
     stackControlsInFormOrder();
     dockControls();
-    hotkeys_.registerFor(hwnd(), form_.hotkeys);
+    hotkeys_.registerFor(hwnd(), form_.hotkeys, heldByAnotherWindow);
+    if (form_.onFileDropped) dropTarget_ = acceptDroppedFiles(hwnd(), onFileDropped);
 }
 
 void TopLevelWindow::setIcon() {
@@ -322,8 +333,15 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_HOTKEY:
             onHotkey(wParam);
             return 0;
+        case kMsgFileDropped:
+            deliverDroppedFile(lParam);
+            return 0;
         case WM_DESTROY:
             hotkeys_.releaseAll();
+            dropTarget_.reset();
+            // A key this window shared with others passes to one of them.
+            for (const auto& window : runtime().openWindows)
+                if (window.get() != this) window->hotkeys_.retake(heldByAnotherWindow);
             break;
     }
     return defaultProc(message, wParam, lParam);
@@ -361,6 +379,12 @@ void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 // A window on its way out starts nothing more.
+void TopLevelWindow::fileDropped(std::wstring_view path) {
+    if (eventsHeld_ || destroyPending_ || destroying_ || !form_.onFileDropped) return;
+    EventScope scope(this);
+    if (eventsDelivered()) form_.onFileDropped(path);
+}
+
 void TopLevelWindow::onHotkey(WPARAM id) {
     if (eventsHeld_ || destroyPending_ || destroying_) return;
     if (Handler handler = hotkeys_.handlerFor(hwnd(), id); handler && eventsDelivered()) handler();
