@@ -256,7 +256,7 @@ void pinClipboardPicture() {
         return;
     }
     pinPicture(Picture{std::move(pasted), FromClipboard{}},
-               {.cameFrom = eventWindow(), .atPointer = eventPointerOnScreen()});
+               {.cameFrom = eventWindow(), .atPointer = pointerOnScreen()});
 }
 
 void lowerPins() {

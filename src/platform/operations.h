@@ -57,6 +57,8 @@ WindowId eventWindow();
 // Where the pointer was on the screen when the message being handled was
 // made: unlike a control's own point, it does not move with a window dragged.
 PointOnScreen eventPointerOnScreen();
+// Where the pointer is on the screen now.
+PointOnScreen pointerOnScreen();
 // The system's short beep for a request that cannot be met.
 void beep();
 bool windowIsOpen(WindowId window);

@@ -2,7 +2,7 @@
 """Runs one group of end-to-end scenarios against the program on the shared rig
 and prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins
+    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins|pictures
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
                      [--only NAME ...]
 """
@@ -31,6 +31,7 @@ GROUPS = {
     "editor": "scenarios_editor",
     "marks": "scenarios_marks",
     "pins": "scenarios_pins",
+    "pictures": "scenarios_pictures",
 }
 
 
