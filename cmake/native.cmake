@@ -14,8 +14,8 @@ if(HUYOUXING_FUZZ)
     add_subdirectory(fuzz)
 endif()
 
-# The sources keep one style; checked once, in the plain native build. Without
-# clang-format the test fails and says so.
+# The sources keep one style and the platform's rooms their order; checked once,
+# in the plain native build. Without clang-format the test fails and says so.
 if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
     find_program(HUYOUXING_CLANG_FORMAT clang-format)
     find_program(HUYOUXING_GIT git)
@@ -23,4 +23,10 @@ if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
              COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${HUYOUXING_CLANG_FORMAT}
                      -DGIT=${HUYOUXING_GIT} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
                      -P ${CMAKE_SOURCE_DIR}/cmake/check_format.cmake)
+
+    # The platform's rooms include one another one way, and never the program.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME room_includes
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/room_includes.py
+                     ${CMAKE_SOURCE_DIR})
 endif()

@@ -9,6 +9,7 @@ target_compile_definitions(huyouxing_build_settings INTERFACE
 target_link_options(huyouxing_build_settings INTERFACE -static -static-libgcc -static-libstdc++)
 
 set(HUYOUXING_PLATFORM_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/frozen_screen.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/hide_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/keep_out_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp
@@ -25,6 +26,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_color_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_file_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_mark_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
@@ -46,6 +48,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/open_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/screen_flush.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
@@ -56,7 +59,6 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_lifecycle.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_questions.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/open_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/top_level_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/wheel_under_pointer.cpp

@@ -28,10 +28,13 @@
 #include <vector>
 
 #include "bare_window.h"
+#include "editor/editor_tools.h"
 #include "editor/editor_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/mark_view.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "timing.h"
+#include "tooltip_tools.h"
 
 namespace {
 
@@ -70,15 +73,20 @@ void sendPointer(HWND view, UINT message, int x, int y) {
     ::SendMessageW(view, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
 }
 
-// Presses the toolbar button at `index` of its first row, as laid out at its DPI.
-void pressToolButton(HWND toolbar, int index) {
-    RECT client{};
-    ::GetClientRect(toolbar, &client);
-    double scale = client.bottom / 34.0;
-    int x = static_cast<int>(std::lround((4 + 26 * index + 13) * scale));
-    int y = static_cast<int>(std::lround((4 + 13) * scale));
-    ::SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    ::SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+// Presses the toolbar's button for `tool`, found by its tooltip. The toolbar
+// makes its tooltips when the pointer first comes over it, here at its corner.
+void pressToolButton(HWND toolbar, EditorTool tool) {
+    ::SendMessageW(toolbar, WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
+    for (const TooltipTool& button : tooltipToolsOf(toolbar)) {
+        if (button.text != toolRow(tool).tooltip) continue;
+        const int x = (button.rect.left + button.rect.right) / 2;
+        const int y = (button.rect.top + button.rect.bottom) / 2;
+        ::SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        ::SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        return;
+    }
+    std::fprintf(stderr, "editor_timing: no toolbar button for the tool\n");
+    std::exit(1);
 }
 
 // A window the editor's size with the program's zoomed picture where the
@@ -105,7 +113,7 @@ std::unique_ptr<FittedBare> fittedBareLike(const Picture& picture) {
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     RECT outer{};
     ::GetWindowRect(editor, &outer);
-    win32::MarkView* control = win32::findMarkView(编辑视图);
+    win32::MarkView* control = win32::findControlAs<win32::MarkView>(编辑视图);
     SIZE size = control->pictureSize();
     POINT corners[2] = {
         control->clientPointOf({0, 0}),
@@ -162,7 +170,7 @@ DragTimes penDrag(const Picture& picture, int moves) {
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
-    pressToolButton(toolbar, 5);  // 画笔
+    pressToolButton(toolbar, EditorTool::pen);
     sendPointer(view, WM_LBUTTONDOWN, 100, 100);
     for (int i = 1; i <= moves; ++i) {
         int x = 100 + (i * 3) % 600;
@@ -236,7 +244,7 @@ double editorBytesAfterSteps(const Picture& picture, int steps) {
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
-    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), 1);  // 矩形
+    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), EditorTool::rectangle);
     for (int i = 0; i < steps; ++i) {
         int x = 20 + (i % 20) * 40, y = 20 + (i / 20 % 12) * 40;
         sendPointer(view, WM_LBUTTONDOWN, x, y);
@@ -261,7 +269,7 @@ std::vector<double> keysTyped(const Picture& picture, int keys) {
     std::vector<double> times;
     HWND editor = openAtActualSize(picture);
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
-    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), 7);  // 文字
+    pressToolButton(childOfClass(editor, L"HuyouxingToolbar"), EditorTool::text);
     sendPointer(view, WM_LBUTTONDOWN, 100, 100);
     sendPointer(view, WM_LBUTTONUP, 100, 100);
     onScreen();
@@ -287,12 +295,12 @@ std::vector<double> mosaicMoves(const Picture& picture, int moves) {
     HWND editor = openAtActualSize(picture);
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
-    pressToolButton(toolbar, 9);  // 马赛克
+    pressToolButton(toolbar, EditorTool::mosaic);
     sendPointer(view, WM_LBUTTONDOWN, 10, 10);
     sendPointer(view, WM_MOUSEMOVE, 1000, 600);
     sendPointer(view, WM_LBUTTONUP, 1930, 1090);
     onScreen();
-    pressToolButton(toolbar, 0);  // 选择
+    pressToolButton(toolbar, EditorTool::select);
     sendPointer(view, WM_LBUTTONDOWN, 300, 300);
     for (int i = 1; i <= moves; ++i) {
         Stopwatch watch;

@@ -26,6 +26,7 @@
 #include "overlay/selection_tracker.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "pointer_paths.h"
 #include "timing.h"
 #include "timing_report.h"
@@ -87,7 +88,7 @@ class OverlayBench {
     bool open() {
         if (!roundTrip_.open()) return fail("cannot read the screen");
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         overlay_ = static_cast<HWND>(windowHandle(OverlayWindow).value);
         if (!canvas_ || !overlay_) return fail("the overlay or its canvas did not open");
         SIZE size = canvas_->bufferSize();

@@ -1,14 +1,14 @@
 #include "editor/edit_session.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "editor/mark_geometry.h"
 
 namespace {
 
 bool isStroke(EditorTool tool) {
-    return tool == EditorTool::pen || tool == EditorTool::highlighter;
+    return toolRow(tool).use == ToolUse::stroke;
 }
 
 bool drawsNothing(const Mark& mark) {
@@ -33,22 +33,6 @@ std::vector<MarkPoint>& pointsOf(Mark& mark) {
 
 }  // namespace
 
-MarkPoint snappedTo45(MarkPoint from, MarkPoint to) {
-    float dx = to.x - from.x, dy = to.y - from.y;
-    float length = std::hypot(dx, dy);
-    if (length == 0) return to;
-    constexpr float kStep = std::numbers::pi_v<float> / 4;
-    float angle = std::round(std::atan2(dy, dx) / kStep) * kStep;
-    return {std::round(from.x + length * std::cos(angle)),
-            std::round(from.y + length * std::sin(angle))};
-}
-
-MarkPoint squaredCorner(MarkPoint from, MarkPoint to) {
-    float dx = to.x - from.x, dy = to.y - from.y;
-    float side = std::max(std::abs(dx), std::abs(dy));
-    return {from.x + std::copysign(side, dx), from.y + std::copysign(side, dy)};
-}
-
 std::vector<MarkPoint> smoothedStroke(const std::vector<MarkPoint>& points) {
     if (points.size() < 3) return points;
     std::vector<MarkPoint> out(points.size());
@@ -62,7 +46,13 @@ std::vector<MarkPoint> smoothedStroke(const std::vector<MarkPoint>& points) {
 
 void EditSession::setTool(EditorTool tool) {
     cancelDrag();
+    if (toolRow(tool).use == ToolUse::crop) selection_.reset();
+    if (tool != tool_) crop_.reset();
     tool_ = tool;
+}
+
+void EditSession::setPictureSize(int width, int height) {
+    document_.setPictureSize(width, height);
 }
 
 void EditSession::setColor(Color color) {
@@ -89,6 +79,10 @@ void EditSession::press(MarkPoint point, int keys, float tolerance) {
     (void)keys;
     cancelDrag();
     start_ = point;
+    if (toolRow(tool_).use == ToolUse::crop) {
+        pressCrop(point, tolerance);
+        return;
+    }
     if (selection_) {
         const MarkRef& selected = document_.marks()[*selection_];
         if (auto handle = handleAt(*selected, point, tolerance)) {
@@ -104,8 +98,9 @@ void EditSession::press(MarkPoint point, int keys, float tolerance) {
         }
     }
     selection_.reset();
-    if (tool_ == EditorTool::text) return;
-    if (tool_ == EditorTool::select) {
+    const ToolUse use = toolRow(tool_).use;
+    if (use == ToolUse::text) return;
+    if (use == ToolUse::select) {
         selection_ = markAt(document_.marks(), point, tolerance);
         if (selection_) {
             drag_ = Drag::move;
@@ -122,43 +117,19 @@ void EditSession::startDrawing(MarkPoint point) {
 }
 
 Mark EditSession::drawnMark(MarkPoint point, int keys) const {
-    bool shift = (keys & kShiftKey) != 0;
-    Mark mark{.shape = {}, .color = color_, .width = width_};
-    switch (tool_) {
-        case EditorTool::rectangle:
-            mark.shape = RectangleMark{start_, shift ? squaredCorner(start_, point) : point};
-            break;
-        case EditorTool::ellipse:
-            mark.shape = EllipseMark{start_, shift ? squaredCorner(start_, point) : point};
-            break;
-        case EditorTool::line:
-            mark.shape = LineMark{start_, shift ? snappedTo45(start_, point) : point};
-            break;
-        case EditorTool::arrow:
-            mark.shape = ArrowMark{start_, shift ? snappedTo45(start_, point) : point};
-            break;
-        case EditorTool::pen:
-            mark.shape = PenMark{{start_}};
-            break;
-        case EditorTool::highlighter:
-            mark.shape = HighlighterMark{{start_}};
-            break;
-        case EditorTool::step:
-            mark.shape = StepMark{point};
-            break;
-        case EditorTool::mosaic:
-            mark.shape = MosaicMark{start_, shift ? squaredCorner(start_, point) : point};
-            break;
-        case EditorTool::select:
-        case EditorTool::text:
-            break;
-    }
-    return mark;
+    return {.shape = toolRow(tool_).shapeOfDrag(start_, point, (keys & kShiftKey) != 0),
+            .color = color_,
+            .width = width_};
 }
 
 void EditSession::drag(MarkPoint point, int keys) {
     switch (drag_) {
         case Drag::none:
+            return;
+        case Drag::cropNew:
+        case Drag::cropMove:
+        case Drag::cropResize:
+            dragCrop(point, keys);
             return;
         case Drag::draw: {
             if (!isStroke(tool_)) {
@@ -188,6 +159,14 @@ void EditSession::release(MarkPoint point, int keys) {
     drag(point, keys);
     Drag finished = drag_;
     drag_ = Drag::none;
+    if (finished == Drag::cropNew || finished == Drag::cropMove || finished == Drag::cropResize) {
+        // A click that sets no rectangle drops the one shown.
+        if (finished == Drag::cropNew && cropShown_.corner1 == cropShown_.corner2)
+            crop_.reset();
+        else
+            crop_ = cropShown_;
+        return;
+    }
     MarkRef result = std::move(preview_);
     if (finished == Drag::draw) {
         Mark drawn = *result;
@@ -222,6 +201,10 @@ bool EditSession::undo() {
         typing_.reset();
         return true;
     }
+    if (crop_) {
+        crop_.reset();
+        return true;
+    }
     bool undone = document_.undo();
     if (undone) selection_.reset();
     return undone;
@@ -229,6 +212,7 @@ bool EditSession::undo() {
 
 bool EditSession::redo() {
     cancelDrag();
+    crop_.reset();
     bool redone = document_.redo();
     if (redone) selection_.reset();
     return redone;
@@ -292,6 +276,8 @@ std::vector<MarkRef> EditSession::shownMarks() const {
 }
 
 std::vector<MarkPoint> EditSession::shownHandles() const {
+    if (std::optional<PixelRect> crop = cropArea())
+        return handlesOf(Mark{.shape = dragging() ? cropShown_ : *crop_});
     if (!selection_) return {};
     if (drag_ == Drag::move || drag_ == Drag::resize) return handlesOf(*preview_);
     return handlesOf(*document_.marks()[*selection_]);
@@ -301,4 +287,110 @@ std::optional<PixelRect> EditSession::shownSelectionBounds() const {
     if (!selection_) return std::nullopt;
     if (drag_ == Drag::move || drag_ == Drag::resize) return markBounds(*preview_);
     return markBounds(*document_.marks()[*selection_]);
+}
+
+// Corners stay on the picture's pixels.
+MarkPoint EditSession::inPicture(MarkPoint point) const {
+    const PixelRect area = document_.area();
+    return {std::clamp(point.x, 0.0f, static_cast<float>(area.right - area.left - 1)),
+            std::clamp(point.y, 0.0f, static_cast<float>(area.bottom - area.top - 1))};
+}
+
+// The corner opposite `from`, towards `to`, inside the picture; with
+// `keepProportions` the rectangle's width and height are the picture's, scaled.
+MarkPoint EditSession::cropCorner(MarkPoint from, MarkPoint to, bool keepProportions) const {
+    to = inPicture(to);
+    if (!keepProportions) return to;
+    const PixelRect area = document_.area();
+    const float width = static_cast<float>(area.right - area.left);
+    const float height = static_cast<float>(area.bottom - area.top);
+    const float across = to.x < from.x ? -1.0f : 1.0f, down = to.y < from.y ? -1.0f : 1.0f;
+    // The pixels the rectangle can take each way from `from`.
+    const float roomAcross = across > 0 ? width - from.x : from.x + 1;
+    const float roomDown = down > 0 ? height - from.y : from.y + 1;
+    float scale =
+        std::max((std::abs(to.x - from.x) + 1) / width, (std::abs(to.y - from.y) + 1) / height);
+    scale = std::min({scale, roomAcross / width, roomDown / height});
+    const float pixelsAcross = std::clamp(std::round(scale * width), 1.0f, roomAcross);
+    const float pixelsDown = std::clamp(std::round(scale * height), 1.0f, roomDown);
+    return {from.x + across * (pixelsAcross - 1), from.y + down * (pixelsDown - 1)};
+}
+
+void EditSession::pressCrop(MarkPoint point, float tolerance) {
+    selection_.reset();
+    if (crop_) {
+        const Mark box{.shape = *crop_};
+        cropShown_ = *crop_;
+        if (std::optional<int> handle = handleAt(box, point, tolerance)) {
+            drag_ = Drag::cropResize;
+            handle_ = *handle;
+            return;
+        }
+        const PixelRect area = *cropArea();
+        if (point.x >= area.left && point.x < area.right && point.y >= area.top &&
+            point.y < area.bottom) {
+            drag_ = Drag::cropMove;
+            return;
+        }
+    }
+    start_ = inPicture(point);
+    drag_ = Drag::cropNew;
+    cropShown_ = {start_, start_};
+}
+
+void EditSession::dragCrop(MarkPoint point, int keys) {
+    const bool shift = (keys & kShiftKey) != 0;
+    switch (drag_) {
+        case Drag::cropNew:
+            cropShown_ = {start_, cropCorner(start_, point, shift)};
+            return;
+        case Drag::cropResize: {
+            const MarkPoint stays = handlesOf(Mark{.shape = *crop_})[(handle_ + 2) % 4];
+            cropShown_ = {stays, cropCorner(stays, point, shift)};
+            return;
+        }
+        case Drag::cropMove: {
+            // The whole rectangle stays on the picture.
+            const PixelRect area = document_.area();
+            const float left = std::min(crop_->corner1.x, crop_->corner2.x);
+            const float right = std::max(crop_->corner1.x, crop_->corner2.x);
+            const float top = std::min(crop_->corner1.y, crop_->corner2.y);
+            const float bottom = std::max(crop_->corner1.y, crop_->corner2.y);
+            const float dx = std::clamp(point.x - start_.x, -left,
+                                        static_cast<float>(area.right - area.left - 1) - right);
+            const float dy = std::clamp(point.y - start_.y, -top,
+                                        static_cast<float>(area.bottom - area.top - 1) - bottom);
+            cropShown_ = std::get<RectangleMark>(translated(Mark{.shape = *crop_}, dx, dy).shape);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+std::optional<PixelRect> EditSession::cropArea() const {
+    const bool cropDrag =
+        drag_ == Drag::cropNew || drag_ == Drag::cropMove || drag_ == Drag::cropResize;
+    if (!cropDrag && !crop_) return std::nullopt;
+    const RectangleMark& box = cropDrag ? cropShown_ : *crop_;
+    return PixelRect{static_cast<int>(std::min(box.corner1.x, box.corner2.x)),
+                     static_cast<int>(std::min(box.corner1.y, box.corner2.y)),
+                     static_cast<int>(std::max(box.corner1.x, box.corner2.x)) + 1,
+                     static_cast<int>(std::max(box.corner1.y, box.corner2.y)) + 1};
+}
+
+bool EditSession::applyCrop() {
+    if (!crop_ || dragging()) return false;
+    const PixelRect part = *cropArea();
+    crop_.reset();
+    const PixelRect area = document_.area();
+    if (part == PixelRect{0, 0, area.right - area.left, area.bottom - area.top}) return false;
+    selection_.reset();
+    document_.crop(part);
+    return true;
+}
+
+void EditSession::dropCrop() {
+    if (dragging() && cropArea()) cancelDrag();
+    crop_.reset();
 }

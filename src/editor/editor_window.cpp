@@ -1,10 +1,14 @@
 #include "editor/editor_window.h"
 
+#include <array>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "editor/edit_session.h"
+#include "image/bmp_crop.h"
+#include "image/bmp_reader.h"
 #include "main_window/main_window.h"
 #include "main_window/save_command.h"
 #include "marks/mark_sizes.h"
@@ -15,7 +19,10 @@
 namespace {
 
 struct Editor {
-    Picture picture;
+    Picture picture;  // as opened
+    // The picture cut to the document's area, when it is cut.
+    ImageBytes cropped;
+    PixelRect shownArea;
     EditSession session;
     // The revision last applied, saved or copied; the plain capture is 0.
     std::uint64_t keptRevision = 0;
@@ -33,11 +40,15 @@ Editor* currentEditor() {
     return found == editors.end() ? nullptr : &found->second;
 }
 
+const ImageBytes& pictureOf(const Editor& editor) {
+    return editor.cropped.empty() ? editor.picture.image : editor.cropped;
+}
+
 // The picture with every mark drawn in, made once per revision.
 const ImageBytes& flattenedPicture(Editor& editor) {
     std::uint64_t revision = editor.session.document().revision();
     if (editor.flattenedRevision != revision) {
-        editor.flattened = flattenMarks(editor.picture.image, editor.session.document().marks());
+        editor.flattened = flattenMarks(pictureOf(editor), editor.session.document().marks());
         editor.flattenedRevision = editor.flattened.empty() ? ~std::uint64_t{0} : revision;
     }
     return editor.flattened;
@@ -49,10 +60,36 @@ void keep(Editor& editor) {
 
 void refreshToolbar();
 
+// After a crop, its undo or its redo the view shows the picture the document
+// now covers, whole.
+void showCroppedPicture(Editor& editor) {
+    const PixelRect area = editor.session.document().area();
+    if (area == editor.shownArea) return;
+    const std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes());
+    if (!opened) return;
+    if (area == PixelRect{0, 0, opened->width, opened->height}) {
+        editor.cropped.release();
+    } else {
+        std::optional<ImageBytes> cut =
+            croppedBmp24(*opened, {area.left, area.top, area.right, area.bottom});
+        if (!cut) {
+            showMessage(EditorWindow, L"内存不足，无法裁剪图片。");
+            editor.session.undo();
+            return;
+        }
+        editor.cropped = std::move(*cut);
+    }
+    editor.shownArea = area;
+    setViewPicture(编辑视图, pictureOf(editor));
+    zoomView(编辑视图, ViewZoom::fitIfLarger);
+}
+
 void refreshView() {
     Editor* editor = currentEditor();
     if (!editor) return;
+    showCroppedPicture(*editor);
     const EditSession& session = editor->session;
+    showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
               session.shownSelectionBounds());
 }
@@ -83,17 +120,33 @@ void onToolChosen() {
     refresh();
 }
 
-constexpr Color kPresetColors[] = {
-    {0xE5, 0x39, 0x35}, {0xFB, 0x8C, 0x00}, {0xFD, 0xD8, 0x35}, {0x43, 0xA0, 0x47},
-    {0x1E, 0x88, 0xE5}, {0x8E, 0x24, 0xAA}, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF},
+struct PresetColor {
+    std::wstring_view name;
+    Color color;
 };
-constexpr int kWidths[] = {2, 4, 8};
+constexpr PresetColor kPresetColors[] = {
+    {L"红", {0xE5, 0x39, 0x35}}, {L"橙", {0xFB, 0x8C, 0x00}}, {L"黄", {0xFD, 0xD8, 0x35}},
+    {L"绿", {0x43, 0xA0, 0x47}}, {L"蓝", {0x1E, 0x88, 0xE5}}, {L"紫", {0x8E, 0x24, 0xAA}},
+    {L"黑", {0x00, 0x00, 0x00}}, {L"白", {0xFF, 0xFF, 0xFF}},
+};
+static_assert(kPresetColors[0].color == kDefaultMarkColor, "red comes first, chosen at the start");
+
+struct WidthChoice {
+    ToolIcon icon;
+    std::wstring_view name;
+    int width;
+};
+constexpr WidthChoice kWidths[] = {
+    {ToolIcon::widthThin, L"细", 2},
+    {ToolIcon::widthMedium, L"中", 4},
+    {ToolIcon::widthThick, L"粗", 8},
+};
 
 template <int index>
 void onPresetColorChosen() {
     Editor* editor = currentEditor();
     if (!editor) return;
-    editor->session.setColor(kPresetColors[index]);
+    editor->session.setColor(kPresetColors[index].color);
     showTypedText(*editor);
     refresh();
 }
@@ -114,7 +167,7 @@ template <int index>
 void onWidthChosen() {
     Editor* editor = currentEditor();
     if (!editor) return;
-    editor->session.setWidth(kWidths[index]);
+    editor->session.setWidth(kWidths[index].width);
     showTypedText(*editor);
     refresh();
 }
@@ -152,17 +205,40 @@ void onNudge() {
     refresh();
 }
 
+void applyCrop(Editor& editor) {
+    editor.session.applyCrop();
+    refresh();
+}
+
+// The edited picture keeps the origin it opened with; a capture's region
+// becomes that of the part cropped, so that its pin opens where that part was.
+Picture editedPicture(const Editor& editor, ImageBytes image) {
+    Picture edited = editor.picture.withImage(std::move(image));
+    if (auto* captured = std::get_if<CapturedInThisRun>(&edited.origin)) {
+        const PixelRect area = editor.session.document().area();
+        const Rect was = captured->region;
+        captured->region = {was.left + area.left, was.top + area.top, was.left + area.right,
+                            was.top + area.bottom};
+    }
+    return edited;
+}
+
+// While a crop rectangle shows, Enter applies it and does nothing else.
 void onDone() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
+    if (editor->session.cropArea()) {
+        applyCrop(*editor);
+        return;
+    }
     const ImageBytes& flattened = flattenedPicture(*editor);
     std::optional<ImageBytes> result = flattened.tryCopy();
     if (flattened.empty() || !result) {
         showMessage(EditorWindow, L"无法生成编辑后的图片。");
         return;
     }
-    showInMainWindow(editor->picture.withImage(std::move(*result)));
+    showInMainWindow(editedPicture(*editor, std::move(*result)));
     keep(*editor);
     destroyWindow(eventWindow());
 }
@@ -189,7 +265,7 @@ void onPin() {
     const ImageBytes& flattened = flattenedPicture(*editor);
     std::optional<ImageBytes> copy = flattened.tryCopy();
     if (!copy) return;
-    pinPicture(editor->picture.withImage(std::move(*copy)),
+    pinPicture(editedPicture(*editor, std::move(*copy)),
                {.cameFrom = eventWindow(), .centred = true});
 }
 
@@ -220,11 +296,17 @@ void onViewPress(int x, int y, int keys) {
     refreshView();
 }
 
-// With 选择, a double-click on a text edits it again.
+// With 选择, a double-click on a text edits it again; inside a crop rectangle
+// it applies the crop.
 void onViewDoubleClick(int x, int y, int) {
     Editor* editor = currentEditor();
-    if (!editor || editor->session.tool() != EditorTool::select || textEntryIsOpen(编辑文字框))
+    if (!editor || textEntryIsOpen(编辑文字框)) return;
+    if (std::optional<PixelRect> crop = editor->session.cropArea()) {
+        if (x >= crop->left && x < crop->right && y >= crop->top && y < crop->bottom)
+            applyCrop(*editor);
         return;
+    }
+    if (editor->session.tool() != EditorTool::select) return;
     editor->session.cancelDrag();
     if (!editor->session.startTextEditAt(pointAt(x, y), reachInImagePixels())) return;
     // The view drops the text first, so that the box does not show it twice.
@@ -271,6 +353,10 @@ void onViewChanged() {
 void openOn(Picture picture) {
     Editor& editor = editors[eventWindow()];
     editor.picture = std::move(picture);
+    if (std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes())) {
+        editor.session.setPictureSize(opened->width, opened->height);
+        editor.shownArea = editor.session.document().area();
+    }
     setViewPicture(编辑视图, editor.picture.image);
     fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
     zoomView(编辑视图, ViewZoom::fitIfLarger);
@@ -288,14 +374,15 @@ void onEditorDestroyed() {
     editors.erase(eventWindow());
 }
 
-// A drag in progress is dropped first; unkept marks are given up only when
-// the user says so.
+// A drag in progress, or a crop rectangle shown, is dropped first (Esc means
+// only that then); unkept marks are given up only when the user says so.
 bool editorMayClose() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return true;
-    if (editor->session.dragging()) {
+    if (editor->session.dragging() || editor->session.cropArea()) {
         editor->session.cancelDrag();
+        editor->session.dropCrop();
         refreshView();
         return false;
     }
@@ -303,87 +390,25 @@ bool editorMayClose() {
     return askQuestion(EditorWindow, L"放弃对图片的修改吗？", L"放弃", L"取消");
 }
 
-constexpr ToolButtonForm kButtons[] = {
-    {.icon = ToolIcon::select,
-     .tooltip = L"选择 (V)",
-     .key = L'V',
-     .onPressed = onToolChosen<EditorTool::select>},
-    {.icon = ToolIcon::rectangle,
-     .tooltip = L"矩形 (R)",
-     .key = L'R',
-     .onPressed = onToolChosen<EditorTool::rectangle>},
-    {.icon = ToolIcon::ellipse,
-     .tooltip = L"椭圆 (E)",
-     .key = L'E',
-     .onPressed = onToolChosen<EditorTool::ellipse>},
-    {.icon = ToolIcon::line,
-     .tooltip = L"直线 (L)",
-     .key = L'L',
-     .onPressed = onToolChosen<EditorTool::line>},
-    {.icon = ToolIcon::arrow,
-     .tooltip = L"箭头 (A)",
-     .key = L'A',
-     .onPressed = onToolChosen<EditorTool::arrow>},
-    {.icon = ToolIcon::pen,
-     .tooltip = L"画笔 (P)",
-     .key = L'P',
-     .onPressed = onToolChosen<EditorTool::pen>},
-    {.icon = ToolIcon::highlighter,
-     .tooltip = L"荧光笔 (H)",
-     .key = L'H',
-     .onPressed = onToolChosen<EditorTool::highlighter>},
-    {.icon = ToolIcon::text,
-     .tooltip = L"文字 (T)",
-     .key = L'T',
-     .onPressed = onToolChosen<EditorTool::text>},
-    {.icon = ToolIcon::step,
-     .tooltip = L"序号 (N)",
-     .key = L'N',
-     .onPressed = onToolChosen<EditorTool::step>},
-    {.icon = ToolIcon::mosaic,
-     .tooltip = L"马赛克 (M)",
-     .key = L'M',
-     .onPressed = onToolChosen<EditorTool::mosaic>},
-    {.icon = ToolIcon::swatch,
-     .tooltip = L"红",
-     .onPressed = onPresetColorChosen<0>,
-     .swatch = kPresetColors[0],
-     .gapBefore = true},
-    {.icon = ToolIcon::swatch,
-     .tooltip = L"橙",
-     .onPressed = onPresetColorChosen<1>,
-     .swatch = kPresetColors[1]},
-    {.icon = ToolIcon::swatch,
-     .tooltip = L"黄",
-     .onPressed = onPresetColorChosen<2>,
-     .swatch = kPresetColors[2]},
-    {.icon = ToolIcon::swatch,
-     .tooltip = L"绿",
-     .onPressed = onPresetColorChosen<3>,
-     .swatch = kPresetColors[3]},
-    {.icon = ToolIcon::swatch,
-     .tooltip = L"蓝",
-     .onPressed = onPresetColorChosen<4>,
-     .swatch = kPresetColors[4]},
-    {.icon = ToolIcon::swatch,
-     .tooltip = L"紫",
-     .onPressed = onPresetColorChosen<5>,
-     .swatch = kPresetColors[5]},
-    {.icon = ToolIcon::swatch,
-     .tooltip = L"黑",
-     .onPressed = onPresetColorChosen<6>,
-     .swatch = kPresetColors[6]},
-    {.icon = ToolIcon::swatch,
-     .tooltip = L"白",
-     .onPressed = onPresetColorChosen<7>,
-     .swatch = kPresetColors[7]},
-    {.icon = ToolIcon::moreColors, .tooltip = L"更多颜色…", .onPressed = onMoreColorsChosen},
-    {.icon = ToolIcon::widthThin,
-     .tooltip = L"细",
-     .onPressed = onWidthChosen<0>,
-     .gapBefore = true},
-    {.icon = ToolIcon::widthMedium, .tooltip = L"中", .onPressed = onWidthChosen<1>},
-    {.icon = ToolIcon::widthThick, .tooltip = L"粗", .onPressed = onWidthChosen<2>},
+// Handlers for each row of a table, in its order: the buttons are made from
+// them, and found again by them.
+template <std::size_t... index>
+constexpr std::array<Handler, sizeof...(index)> toolHandlers(std::index_sequence<index...>) {
+    return {onToolChosen<kEditorTools[index].id>...};
+}
+template <std::size_t... index>
+constexpr std::array<Handler, sizeof...(index)> colorHandlers(std::index_sequence<index...>) {
+    return {onPresetColorChosen<index>...};
+}
+template <std::size_t... index>
+constexpr std::array<Handler, sizeof...(index)> widthHandlers(std::index_sequence<index...>) {
+    return {onWidthChosen<index>...};
+}
+constexpr auto kToolHandlers = toolHandlers(std::make_index_sequence<std::size(kEditorTools)>());
+constexpr auto kColorHandlers = colorHandlers(std::make_index_sequence<std::size(kPresetColors)>());
+constexpr auto kWidthHandlers = widthHandlers(std::make_index_sequence<std::size(kWidths)>());
+
+constexpr ToolButtonForm kHistoryAndZoomButtons[] = {
     {.icon = ToolIcon::undo,
      .tooltip = L"撤销 (Ctrl+Z)",
      .key = L'Z',
@@ -441,34 +466,35 @@ constexpr ToolButtonForm kButtons[] = {
      .onPressed = onPin,
      .whileTyping = true},
 };
-constexpr int kFirstColorButton = 10;
-constexpr int kFirstWidthButton = 19;
-constexpr int kUndoButton = 22;
-constexpr int kRedoButton = 23;
-constexpr int kZoomLabel = 25;
 
-constexpr EditorTool kToolOfButton[] = {
-    EditorTool::select, EditorTool::rectangle, EditorTool::ellipse,     EditorTool::line,
-    EditorTool::arrow,  EditorTool::pen,       EditorTool::highlighter, EditorTool::text,
-    EditorTool::step,   EditorTool::mosaic,
-};
-
-void refreshToolbar() {
-    Editor* editor = currentEditor();
-    if (!editor) return;
-    const EditSession& session = editor->session;
-    for (int i = 0; i < static_cast<int>(std::size(kToolOfButton)); ++i)
-        setToolChecked(编辑工具栏, kButtons[i], kToolOfButton[i] == session.tool());
-    for (int i = 0; i < 8; ++i)
-        setToolChecked(编辑工具栏, kButtons[kFirstColorButton + i],
-                       kPresetColors[i] == session.color());
-    for (int i = 0; i < 3; ++i)
-        setToolChecked(编辑工具栏, kButtons[kFirstWidthButton + i], kWidths[i] == session.width());
-    setToolEnabled(编辑工具栏, kButtons[kUndoButton], session.document().canUndo());
-    setToolEnabled(编辑工具栏, kButtons[kRedoButton], session.document().canRedo());
-    setToolText(编辑工具栏, kButtons[kZoomLabel],
-                std::to_wstring(viewZoomPercent(编辑视图)) + L"%");
-}
+// The tools, a gap, the colours and 更多颜色…, a gap, the widths, then the rest.
+constexpr auto kButtons = [] {
+    constexpr std::size_t tools = std::size(kEditorTools), colors = std::size(kPresetColors),
+                          widths = std::size(kWidths);
+    std::array<ToolButtonForm, tools + colors + 1 + widths + std::size(kHistoryAndZoomButtons)>
+        buttons{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < tools; ++i)
+        buttons[at++] = {.icon = kEditorTools[i].icon,
+                         .tooltip = kEditorTools[i].tooltip,
+                         .key = kEditorTools[i].key,
+                         .onPressed = kToolHandlers[i]};
+    for (std::size_t i = 0; i < colors; ++i)
+        buttons[at++] = {.icon = ToolIcon::swatch,
+                         .tooltip = kPresetColors[i].name,
+                         .onPressed = kColorHandlers[i],
+                         .swatch = kPresetColors[i].color,
+                         .gapBefore = i == 0};
+    buttons[at++] = {
+        .icon = ToolIcon::moreColors, .tooltip = L"更多颜色…", .onPressed = onMoreColorsChosen};
+    for (std::size_t i = 0; i < widths; ++i)
+        buttons[at++] = {.icon = kWidths[i].icon,
+                         .tooltip = kWidths[i].name,
+                         .onPressed = kWidthHandlers[i],
+                         .gapBefore = i == 0};
+    for (const ToolButtonForm& button : kHistoryAndZoomButtons) buttons[at++] = button;
+    return buttons;
+}();
 
 constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'Z', .keys = 3, .onPressed = onRedo},
@@ -484,6 +510,56 @@ constexpr KeyCommandForm kKeyCommands[] = {
     {.key = kKeyUp, .keys = 2, .onPressed = onNudge<0, -10>},
     {.key = kKeyDown, .keys = 2, .onPressed = onNudge<0, 10>},
 };
+
+// A key means one thing: a new tool's key may not be another button's or command's.
+constexpr bool keysAreDistinct() {
+    auto clash = [](wchar_t key, int keys, const auto& others, std::size_t from) {
+        for (std::size_t i = from; i < std::size(others); ++i)
+            if (others[i].key == key && others[i].keys == keys) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        const ToolButtonForm& button = kButtons[i];
+        if (button.key && (clash(button.key, button.keys, kButtons, i + 1) ||
+                           clash(button.key, button.keys, kKeyCommands, 0)))
+            return false;
+    }
+    for (std::size_t i = 0; i < std::size(kKeyCommands); ++i)
+        if (clash(kKeyCommands[i].key, kKeyCommands[i].keys, kKeyCommands, i + 1)) return false;
+    return true;
+}
+static_assert(keysAreDistinct(), "two buttons or commands share a key");
+
+// Each button is found by what it does, never by where it is.
+const ToolButtonForm& buttonRunning(Handler handler) {
+    for (const ToolButtonForm& button : kButtons)
+        if (button.onPressed == handler) return button;
+    return kButtons.front();  // not reached: every handler asked for has its button
+}
+
+const ToolButtonForm& zoomLabel() {
+    for (const ToolButtonForm& button : kButtons)
+        if (button.isLabel) return button;
+    return kButtons.front();
+}
+
+void refreshToolbar() {
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    const EditSession& session = editor->session;
+    for (std::size_t i = 0; i < std::size(kEditorTools); ++i)
+        setToolChecked(编辑工具栏, buttonRunning(kToolHandlers[i]),
+                       kEditorTools[i].id == session.tool());
+    for (std::size_t i = 0; i < std::size(kPresetColors); ++i)
+        setToolChecked(编辑工具栏, buttonRunning(kColorHandlers[i]),
+                       kPresetColors[i].color == session.color());
+    for (std::size_t i = 0; i < std::size(kWidths); ++i)
+        setToolChecked(编辑工具栏, buttonRunning(kWidthHandlers[i]),
+                       kWidths[i].width == session.width());
+    setToolEnabled(编辑工具栏, buttonRunning(onUndo), session.document().canUndo());
+    setToolEnabled(编辑工具栏, buttonRunning(onRedo), session.document().canRedo());
+    setToolText(编辑工具栏, zoomLabel(), std::to_wstring(viewZoomPercent(编辑视图)) + L"%");
+}
 
 // The text box first: it lies over the view.
 constexpr const ControlForm* kControls[] = {&编辑文字框, &编辑工具栏, &编辑视图, &编辑对话框};

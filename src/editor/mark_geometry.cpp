@@ -47,13 +47,6 @@ MarkPoint moved(MarkPoint p, float dx, float dy) {
     return {p.x + dx, p.y + dy};
 }
 
-std::vector<MarkPoint> movedAll(const std::vector<MarkPoint>& points, float dx, float dy) {
-    std::vector<MarkPoint> out;
-    out.reserve(points.size());
-    for (MarkPoint p : points) out.push_back(moved(p, dx, dy));
-    return out;
-}
-
 // Corners 0..3: top-left, top-right, bottom-right, bottom-left.
 std::vector<MarkPoint> boxCorners(MarkPoint c1, MarkPoint c2) {
     float l = std::min(c1.x, c2.x), r = std::max(c1.x, c2.x);
@@ -61,10 +54,13 @@ std::vector<MarkPoint> boxCorners(MarkPoint c1, MarkPoint c2) {
     return {{l, t}, {r, t}, {r, b}, {l, b}};
 }
 
+// The box's other fields stay as they are.
 template <class Box>
-Box boxWithCorner(const Box& box, int handle, MarkPoint to) {
-    std::vector<MarkPoint> corners = boxCorners(box.corner1, box.corner2);
-    return Box{corners[(handle + 2) % 4], to};
+Box boxWithCorner(Box box, int handle, MarkPoint to) {
+    const MarkPoint opposite = boxCorners(box.corner1, box.corner2)[(handle + 2) % 4];
+    box.corner1 = opposite;
+    box.corner2 = to;
+    return box;
 }
 
 template <class Segment>
@@ -78,50 +74,51 @@ bool inside(MarkPoint p, float left, float top, float right, float bottom, float
            p.y <= bottom + tolerance;
 }
 
-// Text, step markers and mosaics are solid: anywhere on them takes them.
-std::optional<bool> hitsSolidMark(const Mark& mark, MarkPoint p, float tolerance) {
-    if (const auto* text = std::get_if<TextMark>(&mark.shape)) {
-        TextBox box = textBox(*text, mark.width);
-        return inside(p, box.left, box.top, box.left + box.width, box.top + box.height, tolerance);
-    }
-    if (const auto* step = std::get_if<StepMark>(&mark.shape))
-        return std::hypot(p.x - step->centre.x, p.y - step->centre.y) <=
-               stepMarkerDiameter(mark.width) / 2.0f + tolerance;
-    if (const auto* mosaic = std::get_if<MosaicMark>(&mark.shape)) {
-        PixelRect area = mosaicArea(*mosaic);
-        return inside(p, static_cast<float>(area.left), static_cast<float>(area.top),
-                      static_cast<float>(area.right), static_cast<float>(area.bottom), tolerance);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
+// Text, step markers and mosaics are solid: anywhere on them takes them; the
+// others are taken along what they draw.
 bool hitsMark(const Mark& mark, MarkPoint p, float tolerance) {
-    if (std::optional<bool> solid = hitsSolidMark(mark, p, tolerance)) return *solid;
-    float reach = strokeWidth(mark) / 2 + tolerance;
-    float distance = std::visit(
+    const float reach = strokeWidth(mark) / 2 + tolerance;
+    return std::visit(
         Overloaded{
             [&](const RectangleMark& box) {
-                return distanceToBoxOutline(p, box.corner1, box.corner2);
+                return distanceToBoxOutline(p, box.corner1, box.corner2) <= reach;
             },
             [&](const EllipseMark& box) {
-                return distanceToEllipseOutline(p, box.corner1, box.corner2);
+                return distanceToEllipseOutline(p, box.corner1, box.corner2) <= reach;
             },
-            [&](const LineMark& line) { return distanceToSegment(p, line.start, line.end); },
+            [&](const LineMark& line) {
+                return distanceToSegment(p, line.start, line.end) <= reach;
+            },
             [&](const ArrowMark& arrow) {
                 ArrowHead head = arrowHead(arrow, mark.width);
                 return std::min({distanceToSegment(p, arrow.start, arrow.end),
                                  distanceToSegment(p, head.left, head.tip),
                                  distanceToSegment(p, head.right, head.tip),
-                                 distanceToSegment(p, head.left, head.right)});
+                                 distanceToSegment(p, head.left, head.right)}) <= reach;
             },
-            [&](const PenMark& pen) { return distanceToPolyline(p, pen.points); },
-            [&](const HighlighterMark& stroke) { return distanceToPolyline(p, stroke.points); },
-            [](const auto&) { return INFINITY; },
+            [&](const PenMark& pen) { return distanceToPolyline(p, pen.points) <= reach; },
+            [&](const HighlighterMark& stroke) {
+                return distanceToPolyline(p, stroke.points) <= reach;
+            },
+            [&](const TextMark& text) {
+                TextBox box = textBox(text, mark.width);
+                return inside(p, box.left, box.top, box.left + box.width, box.top + box.height,
+                              tolerance);
+            },
+            [&](const StepMark& step) {
+                return std::hypot(p.x - step.centre.x, p.y - step.centre.y) <=
+                       stepMarkerDiameter(mark.width) / 2.0f + tolerance;
+            },
+            [&](const MosaicMark& mosaic) {
+                PixelRect area = mosaicArea(mosaic);
+                return inside(p, static_cast<float>(area.left), static_cast<float>(area.top),
+                              static_cast<float>(area.right), static_cast<float>(area.bottom),
+                              tolerance);
+            },
         },
         mark.shape);
-    return distance <= reach;
 }
 
 std::optional<std::size_t> markAt(const std::vector<MarkRef>& marks, MarkPoint point,
@@ -132,18 +129,22 @@ std::optional<std::size_t> markAt(const std::vector<MarkRef>& marks, MarkPoint p
 }
 
 std::vector<MarkPoint> handlesOf(const Mark& mark) {
+    using Handles = std::vector<MarkPoint>;
     return std::visit(
         Overloaded{
             [](const RectangleMark& box) { return boxCorners(box.corner1, box.corner2); },
             [](const EllipseMark& box) { return boxCorners(box.corner1, box.corner2); },
             [](const LineMark& line) {
-                return std::vector<MarkPoint>{line.start, line.end};
+                return Handles{line.start, line.end};
             },
             [](const ArrowMark& arrow) {
-                return std::vector<MarkPoint>{arrow.start, arrow.end};
+                return Handles{arrow.start, arrow.end};
             },
+            [](const PenMark&) { return Handles{}; },
+            [](const HighlighterMark&) { return Handles{}; },
+            [](const TextMark&) { return Handles{}; },
+            [](const StepMark&) { return Handles{}; },
             [](const MosaicMark& box) { return boxCorners(box.corner1, box.corner2); },
-            [](const auto&) { return std::vector<MarkPoint>{}; },
         },
         mark.shape);
 }
@@ -157,6 +158,7 @@ std::optional<int> handleAt(const Mark& mark, MarkPoint point, float tolerance) 
     return std::nullopt;
 }
 
+// Kinds without handles stay as they are.
 Mark withHandleAt(const Mark& mark, int handle, MarkPoint to) {
     Mark out = mark;
     std::visit(Overloaded{
@@ -164,38 +166,49 @@ Mark withHandleAt(const Mark& mark, int handle, MarkPoint to) {
                    [&](EllipseMark& box) { box = boxWithCorner(box, handle, to); },
                    [&](LineMark& line) { line = segmentWithEnd(line, handle, to); },
                    [&](ArrowMark& arrow) { arrow = segmentWithEnd(arrow, handle, to); },
+                   [](PenMark&) {},
+                   [](HighlighterMark&) {},
+                   [](TextMark&) {},
+                   [](StepMark&) {},
                    [&](MosaicMark& box) { box = boxWithCorner(box, handle, to); },
-                   [](auto&) {},
                },
                out.shape);
     return out;
 }
 
+// Each point moves in place, so that a kind's other fields stay.
 Mark translated(const Mark& mark, float dx, float dy) {
     Mark out = mark;
-    std::visit(
-        Overloaded{
-            [&](RectangleMark& box) {
-                box = {moved(box.corner1, dx, dy), moved(box.corner2, dx, dy)};
-            },
-            [&](EllipseMark& box) {
-                box = {moved(box.corner1, dx, dy), moved(box.corner2, dx, dy)};
-            },
-            [&](LineMark& line) {
-                line = {moved(line.start, dx, dy), moved(line.end, dx, dy)};
-            },
-            [&](ArrowMark& arrow) {
-                arrow = {moved(arrow.start, dx, dy), moved(arrow.end, dx, dy)};
-            },
-            [&](PenMark& pen) { pen.points = movedAll(pen.points, dx, dy); },
-            [&](HighlighterMark& stroke) { stroke.points = movedAll(stroke.points, dx, dy); },
-            [&](TextMark& text) { text.origin = moved(text.origin, dx, dy); },
-            [&](StepMark& step) { step.centre = moved(step.centre, dx, dy); },
-            [&](MosaicMark& box) {
-                box.corner1 = moved(box.corner1, dx, dy);
-                box.corner2 = moved(box.corner2, dx, dy);
-            },
-        },
-        out.shape);
+    auto move = [&](MarkPoint& p) { p = moved(p, dx, dy); };
+    auto moveAll = [&](std::vector<MarkPoint>& points) {
+        for (MarkPoint& p : points) move(p);
+    };
+    std::visit(Overloaded{
+                   [&](RectangleMark& box) {
+                       move(box.corner1);
+                       move(box.corner2);
+                   },
+                   [&](EllipseMark& box) {
+                       move(box.corner1);
+                       move(box.corner2);
+                   },
+                   [&](LineMark& line) {
+                       move(line.start);
+                       move(line.end);
+                   },
+                   [&](ArrowMark& arrow) {
+                       move(arrow.start);
+                       move(arrow.end);
+                   },
+                   [&](PenMark& pen) { moveAll(pen.points); },
+                   [&](HighlighterMark& stroke) { moveAll(stroke.points); },
+                   [&](TextMark& text) { move(text.origin); },
+                   [&](StepMark& step) { move(step.centre); },
+                   [&](MosaicMark& box) {
+                       move(box.corner1);
+                       move(box.corner2);
+                   },
+               },
+               out.shape);
     return out;
 }

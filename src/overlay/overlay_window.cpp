@@ -11,8 +11,7 @@ namespace {
 void onOverlayCreated() {
     destroyWindow(MainWindow);
     lowerPins();
-    setWindowOpacity(windowHandle(OverlayWindow), 50);
-    leaveOutOfCaptures(windowHandle(OverlayWindow));
+    layOverScreen(OverlayWindow, 画板1, 50);
     setBounds(OverlayWindow, 0, 0, screenWidth(), screenHeight());
     setBounds(画板1, 0, 0, screenWidth(), screenHeight());
 }

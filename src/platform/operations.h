@@ -13,6 +13,7 @@
 #include "image/rect.h"
 #include "marks/marks.h"
 #include "platform/forms.h"
+#include "platform/print_screen_snipping.h"
 
 struct Size {
     int width = 0;
@@ -110,6 +111,9 @@ void setViewPicture(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection);
+// A crop being set: the picture outside `area` is dimmed and the area framed;
+// none shows the whole picture plainly.
+void showCropArea(const ControlForm& view, std::optional<PixelRect> area);
 // zoomIn and zoomOut keep the point under the pointer, or the view's centre.
 void zoomView(const ControlForm& view, ViewZoom how);
 int viewZoomPercent(const ControlForm& view);
@@ -144,8 +148,8 @@ std::optional<Color> chooseColor(const WindowForm& owner, Color initial);
 // For each of the window's hotkeys, in form order, whether the window holds it.
 std::vector<bool> heldHotkeys(const WindowForm& window);
 // Whether the user's Windows setting gives PrintScreen to the system's own
-// screen snipping. Only read, never changed.
-bool printScreenOpensSystemSnipping();
+// screen snipping, and on which Windows. Only read, never changed.
+PrintScreenSnipping printScreenOpensSystemSnipping();
 
 // Text entry
 // Where and how an entry shows its text: the top left corner of its first line
@@ -179,6 +183,14 @@ ImageBytes captureScreenRegion(const Rect& area);
 // Prepares a layered window to be left out of captures the way the system
 // allows (captures leave this program's layered windows out in any case).
 void leaveOutOfCaptures(NativeWindow window);
+// Lays a window that is not yet shown over the screen at the constant alpha
+// `level` (0 to 255; outside, 255). Where the system blends windows (Windows)
+// it becomes layered and is left out of captures. Where it cannot be known to
+// (Wine, whose X server may or may not compose), it stays opaque and `canvas`
+// shows its drawing blended over a copy of the screen taken now, without this
+// program's windows on their way out; while it is open, captures read that
+// copy: what the user sees beneath it.
+void layOverScreen(const WindowForm& window, const ControlForm& canvas, int level);
 
 // Clipboard
 // Puts the image on the clipboard, opened by `window`, which also owns the

@@ -222,6 +222,21 @@ class Harness:
     def menu_of(self, window):
         return self.probe("menu", window.hwnd)["items"]
 
+    def tools_of(self, window):
+        """{tooltip: its Rect on the screen} for the tools that the tooltips of
+        `window` (a toolbar) know, read inside the program. A toolbar makes its
+        tooltips when the pointer first comes over it: the pointer is put on
+        its top-left corner, where no button is, when there are none yet."""
+        def tools():
+            return {t["tooltip"]: Rect.of(t["rect"])
+                    for t in self.probe("tools", window["hwnd"])["tools"]}
+        found = tools()
+        if not found:
+            corner = Rect.of(window["rect"])
+            self.move(corner.left + 1, corner.top + 1)
+            found = wait_for(tools, "the toolbar's tooltips")
+        return found
+
     # ---- the program ---------------------------------------------------
     def start(self):
         check(self.process is None, "program already started")

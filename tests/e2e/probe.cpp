@@ -11,6 +11,8 @@
 //                                        window's process, counted inside it by probe_hook.dll
 //   probe.exe folder OUTFILE HWND        the current folder of the window's process, read
 //                                        inside it by probe_hook.dll
+//   probe.exe tools OUTFILE HWND         the tools the window's tooltips know: each one's text
+//                                        and rectangle on the screen, read inside its process
 //   probe.exe resourcecheck OUTFILE      the same counting in the probe itself while it makes
 //                                        and frees known numbers of objects
 //
@@ -322,6 +324,9 @@ int wmain(int argc, wchar_t** argv) {
         if (result.empty()) return 0;
     } else if (command == L"folder" && argc == 4) {
         result = askInside(argv[2], parseWindow(argv[3]), L"HuyouxingProbeCurrentFolder");
+        if (result.empty()) return 0;
+    } else if (command == L"tools" && argc == 4) {
+        result = askInside(argv[2], parseWindow(argv[3]), L"HuyouxingProbeListTools");
         if (result.empty()) return 0;
     } else if (command == L"resourcecheck" && argc == 3) {
         result = checkResourceCounting();

@@ -5,8 +5,9 @@
 // The probe posts one of the registered messages below to a window of the
 // program with a global atom naming the output file; the hook writes there, as
 // JSON, the window's menu (its menu bar, or the menu a "#32768" popup window
-// shows), the counts of the process's GDI objects, windows and menus, or its
-// current folder.
+// shows), the counts of the process's GDI objects, windows and menus, its
+// current folder, or the tools its tooltips know for the window (each
+// tooltip's text and the rectangle on the screen it shows over).
 
 #include <windows.h>
 
@@ -17,6 +18,7 @@
 #include "platform/win32/foundation/unique_handles.h"
 
 #include "menu_json.h"
+#include "tooltip_tools.h"
 
 namespace {
 
@@ -109,6 +111,20 @@ std::string currentFolderJson() {
     return "{\"folder\":" + jsonString(folder) + "}";
 }
 
+// The window's tools, their rectangles on the screen.
+std::string toolsJson(HWND window) {
+    std::string json = "{\"tools\":[";
+    for (const TooltipTool& tool : tooltipToolsOf(window)) {
+        RECT r = tool.rect;
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        char rect[96];
+        std::snprintf(rect, sizeof rect, "[%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
+        if (json.back() != '[') json += ",";
+        json += "{\"tooltip\":" + jsonString(tool.text) + ",\"rect\":" + rect + "}";
+    }
+    return json + "]}";
+}
+
 }  // namespace
 
 // The same counts for the calling process, so that the probe can check the way
@@ -125,14 +141,16 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK
     static const UINT dumpMenu = RegisterWindowMessageW(L"HuyouxingProbeDumpMenu");
     static const UINT countResources = RegisterWindowMessageW(L"HuyouxingProbeCountResources");
     static const UINT currentFolder = RegisterWindowMessageW(L"HuyouxingProbeCurrentFolder");
+    static const UINT listTools = RegisterWindowMessageW(L"HuyouxingProbeListTools");
     auto* msg = reinterpret_cast<MSG*>(message);
     bool asked = msg->message && (msg->message == dumpMenu || msg->message == countResources ||
-                                  msg->message == currentFolder);
+                                  msg->message == currentFolder || msg->message == listTools);
     if (code == HC_ACTION && removal == PM_REMOVE && asked) {
         wchar_t path[MAX_PATH] = {};
         if (GlobalGetAtomNameW(static_cast<ATOM>(msg->wParam), path, MAX_PATH))
             writeAtomically(path, msg->message == dumpMenu        ? menuJson(msg->hwnd)
                                   : msg->message == currentFolder ? currentFolderJson()
+                                  : msg->message == listTools     ? toolsJson(msg->hwnd)
                                                                   : resourcesJson());
         msg->message = WM_NULL;
     }

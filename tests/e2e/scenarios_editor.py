@@ -93,6 +93,12 @@ class Editor:
     def drag(self, start, end, steps=8):
         self.h.drag(self.screen(*start), self.screen(*end), steps=steps)
 
+    def button(self, tooltip):
+        """The centre on the screen of the toolbar's button with this tooltip."""
+        buttons = self.h.tools_of(self.toolbar)
+        check(tooltip in buttons, f"no toolbar button {tooltip!r} among {sorted(buttons)}")
+        return buttons[tooltip].center()
+
     def save(self, path):
         self.h.key("ctrl+s")
         dialog = wait_for(lambda: [w for w in self.h.program_windows()
@@ -220,6 +226,53 @@ def each_tool_undo_and_redo(h):
     redone = os.path.join(h.work, "redone.png")
     editor.save(redone)
     check(Picture(h, redone).rgb == picture.rgb, "redo to the end gives other pixels than before")
+
+
+def zigzag(left, top, right, bottom, teeth=6, steps=4):
+    """Points of a zigzag across the box, `steps` moves to each tooth."""
+    corners = [(left + (right - left) * i // teeth, top if i % 2 == 0 else bottom)
+               for i in range(teeth + 1)]
+    points = []
+    for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
+        points += [(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+                   for i in range(1, steps + 1)]
+    return corners[0], points
+
+
+def stroke(editor, start, points):
+    h = editor.h
+    h.move(*editor.screen(*start))
+    h.press()
+    h.move_through([editor.screen(x, y) for x, y in points])
+    h.release()
+
+
+def the_view_shows_what_is_saved(h):
+    """A finished pen or highlighter stroke is smoothed; the view at 100 % must
+    show the smoothed stroke the save gets, pixel for pixel, and so must it for
+    an arrow."""
+    _, editor = open_editor(h)
+    h.key("p")
+    stroke(editor, *zigzag(20, 20, 180, 120))
+    h.key("a")
+    editor.drag((200, 40), (380, 140))
+    h.key("h")
+    stroke(editor, *zigzag(20, 170, 380, 280, teeth=8))
+    # Nothing selected: no handles or outline over the picture.
+    h.key("v")
+    h.click(*editor.screen(395, 295))
+    saved = os.path.join(h.work, "strokes.png")
+    editor.save(saved)
+    picture = Picture(h, saved)
+    shown = h.grab(*editor.screen(0, 0), REGION.width, REGION.height)
+    h.keep(shown, "view")
+    marked = sum(picture.at(x, y) != plain(x, y)
+                 for y in range(REGION.height) for x in range(REGION.width))
+    check(marked > 3000, f"only {marked} pixels were marked")
+    wrong = [(x, y) for y in range(REGION.height) for x in range(REGION.width)
+             if shown.pixel(x, y) != picture.at(x, y)]
+    check(not wrong, f"the view at 100 % differs from the saved picture in {len(wrong)} of "
+                     f"{marked} marked pixels, first at {wrong[:4]}")
 
 
 def move_nudge_and_delete(h):
@@ -491,10 +544,10 @@ def opened_by_double_click_and_menu(h):
     h.move(x, y)
     h.xdotool("click", "--repeat", 2, "--delay", 80, 1)
     first = Editor(h, wait_for(lambda: editors(h), "a double-click to open an editor")[0])
-    # The second button of the toolbar is 矩形; its tooltip names its key.
-    toolbar = Rect.of(first.toolbar["rect"])
-    h.move(toolbar.left + 4 + 26 + 13, toolbar.top + 17)
-    h.move(toolbar.left + 4 + 26 + 14, toolbar.top + 18)
+    # 矩形's tooltip names its key.
+    bx, by = first.button("矩形 (R)")
+    h.move(bx, by)
+    h.move(bx + 1, by + 1)
     wait_for(lambda: [w for w in h.program_windows()
                       if w["class"] == "tooltips_class32" and w["title"] == "矩形 (R)"],
              "the tooltip 矩形 (R)")
@@ -532,32 +585,19 @@ def image_point_under(h, x, y):
     return px - REGION.left, py - REGION.top
 
 
-# The toolbar's table (src/editor/editor_window.cpp): ten tools, then after a
-# gap eight colours and 更多颜色…, the widths, undo and redo, the zoom.
-GAPS_BEFORE = {10, 19, 22, 24}
-MORE_COLOURS, BLUE_BUTTON, THICK = 18, 14, 21
-
-
-def button_centre(editor, index):
-    """The centre of toolbar button `index` (before the zoom label), at 96 dpi."""
-    toolbar = Rect.of(editor.toolbar["rect"])
-    x = 4 + 26 * index + 8 * sum(1 for g in GAPS_BEFORE if g <= index)
-    return toolbar.left + x + 13, toolbar.top + 4 + 13
-
-
 BLUE = (0x1E, 0x88, 0xE5)
 
 
 def colours_widths_and_drags_off_the_window(h):
     _, editor = open_editor(h)
-    h.click(*button_centre(editor, MORE_COLOURS))
+    h.click(*editor.button("更多颜色…"))
     dialog = wait_for(lambda: editor.dialogs(), "the colour dialog")[0]
     h.key("Escape")
     wait_for(lambda: not editor.dialogs(), "the colour dialog to close")
     h.key("r")
     editor.drag((20, 20), (120, 80))
-    h.click(*button_centre(editor, BLUE_BUTTON))  # while the rectangle is selected
-    h.click(*button_centre(editor, THICK))
+    h.click(*editor.button("蓝"))  # while the rectangle is selected
+    h.click(*editor.button("粗"))
     h.key("l")
     editor.drag((20, 150), (120, 150))
     # From inside the picture to beyond the window's corner.
@@ -702,6 +742,7 @@ def at_192_dpi(h):
 
 SCENARIOS = [
     each_tool_undo_and_redo,
+    the_view_shows_what_is_saved,
     move_nudge_and_delete,
     close_and_exit_questions,
     exit_answered_no_then_yes,

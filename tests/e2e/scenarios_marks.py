@@ -255,19 +255,12 @@ def text_edited_again_cancelled_and_undone(h):
     check(Picture(h, undone).rgb == first.rgb, "undo did not give the first text back")
 
 
-def tool_button(editor, index):
-    """Centre of toolbar button `index` among the tools, which come before any gap."""
-    bar = Rect.of(editor.toolbar["rect"])
-    scale = bar.height / 34
-    return bar.left + round((4 + 26 * index + 13) * scale), bar.top + round(17 * scale)
-
-
 def another_tool_commits_the_text_first(h):
     _, editor = open_editor(h)
     h.key("t")
     h.click(*editor.screen(40, 200))
     h.type_text("Tool")
-    h.click(*tool_button(editor, 1))  # 矩形, while the box is open
+    h.click(*editor.button("矩形 (R)"))  # while the box is open
     h.key("r")  # a tool key again, no longer text
     editor.drag((250, 30), (350, 90))
     saved = os.path.join(h.work, "committed.png")

@@ -1,6 +1,7 @@
 // The overlay's canvas redraws and shows only what can change between frames.
-// After every pointer move, its buffer and what the window shows must equal a
-// full redraw of the same frame from a cleared canvas.
+// After every pointer move, its buffer must equal a full redraw of the same
+// frame from a cleared canvas, and what the window shows that redraw laid at
+// alpha 50 over the screen as it was before the overlay opened.
 
 #include <windows.h>
 
@@ -9,10 +10,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/unique_handles.h"
+#include "screen_pixels.h"
 
 namespace {
 
@@ -37,6 +41,20 @@ std::vector<std::uint32_t> windowPixels(HWND hwnd, SIZE size) {
     return out;
 }
 
+// A black-and-white frame as it looks at alpha 50 over `beneath`, worked out
+// channel by channel as (50·top + 205·beneath + 127) / 255.
+std::vector<std::uint32_t> overScreen(const std::vector<std::uint32_t>& frame,
+                                      const std::vector<Rgb>& beneath) {
+    std::vector<std::uint32_t> out(frame.size());
+    auto blend = [](std::uint32_t top, std::uint8_t under) {
+        return static_cast<std::uint32_t>((50 * (top & 0xFF) + 205 * under + 127) / 255);
+    };
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        out[i] = blend(frame[i] >> 16, beneath[i].red) << 16 |
+                 blend(frame[i] >> 8, beneath[i].green) << 8 | blend(frame[i], beneath[i].blue);
+    return out;
+}
+
 std::size_t countDifferences(const std::uint32_t* a, const std::vector<std::uint32_t>& b) {
     std::size_t differences = 0;
     for (std::size_t i = 0; i < b.size(); ++i)
@@ -53,8 +71,9 @@ struct PointerStep {
 class CanvasEquivalence : public testing::Test {
   protected:
     void SetUp() override {
+        beneath_ = test_screen::screenGrid({0, 0, screenWidth(), screenHeight()});
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         size_ = canvas_->bufferSize();
         ASSERT_EQ(size_.cx, screenWidth());
@@ -64,6 +83,9 @@ class CanvasEquivalence : public testing::Test {
     void TearDown() override {
         if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
+        // The main window it brings back would be on the next case's screen.
+        if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
+            ::SendMessageW(main, WM_CLOSE, 0, 0);
     }
 
     static void pumpMessages() {
@@ -90,7 +112,7 @@ class CanvasEquivalence : public testing::Test {
                 << ")";
             if (checkWindowEachStep || i + 1 == steps.size()) {
                 std::vector<std::uint32_t> shown = windowPixels(canvas_->hwnd(), size_);
-                ASSERT_EQ(countDifferences(shown.data(), reference), 0u)
+                ASSERT_EQ(countDifferences(shown.data(), overScreen(reference, beneath_)), 0u)
                     << "window differs after step " << i << " at (" << steps[i].x << ","
                     << steps[i].y << ")";
             }
@@ -100,6 +122,7 @@ class CanvasEquivalence : public testing::Test {
     CanvasControl* canvas_ = nullptr;
     SIZE size_{};
     bool selecting_ = false;
+    std::vector<Rgb> beneath_;
 };
 
 // A path that visits the corners, the edges and the middle, in steps of

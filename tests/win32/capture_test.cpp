@@ -21,6 +21,7 @@
 #include "platform/operations.h"
 #include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "screen_pixels.h"
 
@@ -71,7 +72,7 @@ class OverlayCapture : public testing::Test {
         // Nothing of the program is on screen yet.
         beneath_ = expectedBmp({40, 30, 300, 200});
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         pumpMessages();
     }

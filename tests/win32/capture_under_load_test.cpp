@@ -21,6 +21,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST(CaptureUnderLoad, FiftyCapturesInARowHoldNothingOfTheOverlay) {
     for (int capture = 1; capture <= kCaptures; ++capture) {
         SCOPED_TRACE(capture);
         loadWindow(OverlayWindow);
-        win32::CanvasControl* canvas = win32::findCanvas(画板1);
+        win32::CanvasControl* canvas = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas, nullptr);
         // The crosshair and circle through the probe, drawn as a pointer move draws them.
         POINT pointer{w / 2 + capture % 7, h / 3 + capture % 5};

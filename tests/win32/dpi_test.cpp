@@ -19,9 +19,9 @@
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/dpi_awareness.h"
 #include "platform/win32/display/message_font.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/system_functions.h"
 #include "platform/win32/foundation/unique_handles.h"
-#include "platform/win32/windowing/open_windows.h"
 #include "screen_pixels.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/drawing/gdiplus_session.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -54,7 +55,7 @@ int editorWindows() {
 // The overlay is dragged over as the pointer would; the release captures.
 void captureWithOverlay(const RECT& area) {
     loadWindow(OverlayWindow);
-    win32::CanvasControl* canvas = win32::findCanvas(画板1);
+    win32::CanvasControl* canvas = win32::findControlAs<win32::CanvasControl>(画板1);
     ASSERT_NE(canvas, nullptr);
     pumpMessages();
     test_screen::dragOnCanvas(canvas->hwnd(), {area.right, area.bottom}, {area.left, area.top});

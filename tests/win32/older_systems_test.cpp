@@ -17,6 +17,7 @@
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/dpi_awareness.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/system_functions.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "screen_pixels.h"
@@ -81,7 +82,7 @@ TEST_F(OlderSystemsProgram, StartsAtTheScreensDpiAndCapturesExactly) {
     RECT covered{}, screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     ::GetWindowRect(overlay, &covered);
     EXPECT_TRUE(::EqualRect(&covered, &screen)) << "the overlay covers the whole screen";
-    win32::CanvasControl* canvas = win32::findCanvas(画板1);
+    win32::CanvasControl* canvas = win32::findControlAs<win32::CanvasControl>(画板1);
     ASSERT_NE(canvas, nullptr);
     test_screen::dragOnCanvas(canvas->hwnd(), {region.right, region.bottom},
                               {region.left, region.top});

@@ -1,6 +1,7 @@
-// What the overlay's canvas shows after pointer events: the inverted crosshair
-// and circle over black, pixels touched an even number of times black again,
-// and the selection inverted with the crosshair dark inside it.
+// What the overlay shows after pointer events: the inverted crosshair and
+// circle over black, pixels touched an even number of times black again, and
+// the selection inverted with the crosshair dark inside it, all of it laid at
+// alpha 50 over the screen as it was before the overlay opened.
 
 #include <windows.h>
 
@@ -10,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/foundation/open_windows.h"
+#include "screen_pixels.h"
 
 namespace {
 
@@ -41,26 +45,46 @@ struct DrawingCase {
 class OverlayDrawing : public testing::TestWithParam<DrawingCase> {
   protected:
     void SetUp() override {
+        beneath_ = test_screen::screenGrid({0, 0, screenWidth(), screenHeight()});
         loadWindow(OverlayWindow);
-        canvas_ = win32::findCanvas(画板1);
+        canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
     }
     void TearDown() override {
         if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
+        // The main window it brings back would be on the next case's screen.
+        if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
+            ::SendMessageW(main, WM_CLOSE, 0, 0);
     }
-    std::uint32_t pixel(int x, int y) const {
-        return canvas_->bufferPixels()[y * canvas_->bufferSize().cx + x] & 0xFFFFFF;
+    // What the screen shows at (x, y).
+    static Rgb shown(int x, int y) { return test_screen::screenGrid({x, y, x + 1, y + 1})[0]; }
+    // The canvas's black or white at alpha 50 over what was on screen, channel
+    // by channel (50·top + 205·beneath + 127) / 255.
+    Rgb expected(std::uint32_t colour, int x, int y) const {
+        Rgb under = beneath_[static_cast<std::size_t>(y) * screenWidth() + x];
+        int top = colour == kWhite ? 255 : 0;
+        auto blend = [top](std::uint8_t c) {
+            return static_cast<std::uint8_t>((50 * top + 205 * c + 127) / 255);
+        };
+        return {blend(under.red), blend(under.green), blend(under.blue)};
     }
     win32::CanvasControl* canvas_ = nullptr;
+    std::vector<Rgb> beneath_;
 };
 
 TEST_P(OverlayDrawing, ShowsTheWholeSequence) {
     const DrawingCase& c = GetParam();
     for (const Event& e : c.events)
         ::SendMessageW(canvas_->hwnd(), e.message, 0, MAKELPARAM(e.x, e.y));
-    for (const PixelExpectation& p : c.pixels)
-        EXPECT_EQ(pixel(p.x, p.y), p.colour) << p.what << " at (" << p.x << "," << p.y << ")";
+    test_screen::pumpMessages();
+    for (const PixelExpectation& p : c.pixels) {
+        Rgb want = expected(p.colour, p.x, p.y), got = shown(p.x, p.y);
+        EXPECT_EQ(got, want) << p.what << " at (" << p.x << "," << p.y << "): shown "
+                             << int(got.red) << "," << int(got.green) << "," << int(got.blue)
+                             << ", expected " << int(want.red) << "," << int(want.green) << ","
+                             << int(want.blue);
+    }
 }
 
 const DrawingCase kCases[] = {

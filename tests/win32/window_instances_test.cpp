@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/operations.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 namespace {
@@ -60,7 +60,7 @@ constexpr WindowForm kManyForm{.title = L"many",
 constexpr WindowForm kSingleForm{.title = L"single", .designedBounds = {0, 0, 240, 160}};
 
 HWND hwndOf(WindowId id) {
-    win32::TopLevelWindow* window = win32::findWindow(id);
+    win32::OpenWindow* window = win32::findWindow(id);
     return window ? window->hwnd() : nullptr;
 }
 

@@ -9,20 +9,23 @@
 #include "image/bmp_encoder.h"
 #include "platform/keep_out.h"
 #include "platform/operations.h"
+#include "platform/overlay_blend.h"
+#include "platform/win32/capture/frozen_screen.h"
 #include "platform/win32/capture/keep_out_windows.h"
 #include "platform/win32/capture/system_kind.h"
+#include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/foundation/error_text.h"
+#include "platform/win32/foundation/hide_window.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/foundation/unique_handles.h"
-#include "platform/win32/windowing/open_windows.h"
-#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 
 namespace {
 
 bool keptInCaptures(HWND hwnd) {
-    TopLevelWindow* window = findWindow(hwnd);
+    OpenWindow* window = findWindow(hwnd);
     return window && window->form().keptInCaptures;
 }
 
@@ -105,12 +108,44 @@ CaptureFailure copyScreen(const RECT& area, std::uint8_t* pixels) {
     return {};
 }
 
+// The frozen screen's part as bottom-up 24-bit rows.
+void copyFrozen(const CanvasBackdrop& frozen, const RECT& area, std::uint8_t* pixels) {
+    int width = area.right - area.left;
+    int height = area.bottom - area.top;
+    std::size_t stride = bmpRowStride(width);
+    for (int row = 0; row < height; ++row) {
+        const std::uint32_t* from =
+            frozen.screen.data() +
+            static_cast<std::size_t>(area.bottom - 1 - row) * frozen.size.cx + area.left;
+        std::uint8_t* to = pixels + row * stride;
+        for (int x = 0; x < width; ++x) {
+            *to++ = static_cast<std::uint8_t>(from[x]);
+            *to++ = static_cast<std::uint8_t>(from[x] >> 8);
+            *to++ = static_cast<std::uint8_t>(from[x] >> 16);
+        }
+        std::fill(to, pixels + (row + 1) * stride, std::uint8_t{0});
+    }
+}
+
+// This program's windows whose destruction is queued (the main window the
+// overlay replaces) are not to be in a copy of the screen taken now.
+void hideWindowsOnTheirWayOut() {
+    std::vector<HWND> leaving;
+    for (const auto& window : runtime().openWindows)
+        if (window->destroyPending() && window->hwnd() && ::IsWindowVisible(window->hwnd()))
+            leaving.push_back(window->hwnd());
+    if (!leaving.empty()) hideAndRepaintBeneath(leaving);
+}
+
 }  // namespace
 
 ImageBytes captureScreenRegion(const Rect& requested) {
     if (requested.right <= requested.left || requested.bottom <= requested.top) return {};
+    std::shared_ptr<CanvasBackdrop> frozen = shownFrozenScreen();
+    SIZE screen = frozen ? frozen->size : SIZE{screenWidth(), screenHeight()};
     RECT area{std::max(requested.left, 0), std::max(requested.top, 0),
-              std::min(requested.right, screenWidth()), std::min(requested.bottom, screenHeight())};
+              std::min<LONG>(requested.right, screen.cx),
+              std::min<LONG>(requested.bottom, screen.cy)};
     if (area.right <= area.left || area.bottom <= area.top) return {};
     int width = area.right - area.left;
     int height = area.bottom - area.top;
@@ -122,6 +157,11 @@ ImageBytes captureScreenRegion(const Rect& requested) {
     writeBmp24Header(width, height, image->bytes());
 
     timestamp("capture-start");
+    if (frozen) {
+        copyFrozen(*frozen, area, image->data() + kBmpHeaderSize);
+        timestamp("copied");
+        return std::move(*image);
+    }
     if (!layered.windows().empty() && !keepOutOfCapture(runningSystemKind(), layered).keptOut)
         return reportFailure(layered, {L"截图窗口没能及时离开屏幕：桌面没有及时重画它下面的部分。",
                                        layered.failure()});
@@ -137,4 +177,25 @@ void leaveOutOfCaptures(NativeWindow window) {
     if (!hwnd || !::IsWindow(hwnd)) return;
     KeepOutWindows windows({hwnd}, RECT{});
     prepareLayeredWindow(runningSystemKind(), windows);
+}
+
+void layOverScreen(const WindowForm& form, const ControlForm& canvas, int level) {
+    OpenWindow* window = findWindow(form);
+    if (!window || !window->hwnd()) return;
+    if (level < 0 || level > 255) level = 255;
+    NativeWindow handle{window->hwnd()};
+    CanvasControl* control = findControlAs<CanvasControl>(canvas);
+    std::shared_ptr<CanvasBackdrop> frozen;
+    if (control && drawsTranslucencyItself(runningSystemKind())) {
+        hideWindowsOnTheirWayOut();
+        frozen = freezeScreen(level);
+    }
+    // Without a copy of the screen the system's own blend is all there is.
+    if (!frozen) {
+        setWindowOpacity(handle, level);
+        leaveOutOfCaptures(handle);
+        return;
+    }
+    control->setBackdrop(frozen);
+    showFrozenScreen(frozen);
 }

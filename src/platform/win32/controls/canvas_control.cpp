@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/overlay_blend.h"
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/screen_flush.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 
@@ -185,10 +186,56 @@ void CanvasControl::redrawAreaAndShow(const std::vector<PixelRect>& area) {
     std::vector<PixelRect> pieces = coalesce(area, kJoinSlackPixels);
     bool flushEachPiece = pushesFarMoreThanChanged(pieces);
     for (const PixelRect& r : pieces) {
-        ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top,
-                 SRCCOPY);
+        if (backdrop_)
+            showOverBackdrop(window.get(), r, false);
+        else
+            ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left,
+                     r.top, SRCCOPY);
         if (flushEachPiece) flushDrawingToScreen();
     }
+}
+
+void CanvasControl::setBackdrop(std::shared_ptr<const CanvasBackdrop> backdrop) {
+    backdrop_ = std::move(backdrop);
+    makeComposed();
+    if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void CanvasControl::makeComposed() {
+    composed_.selection.reset();
+    composed_.bitmap.reset();
+    composed_.dc.reset();
+    composed_.pixels = nullptr;
+    if (backdrop_ && size_.cx > 0 && size_.cy > 0) makeDibSurface(size_, composed_);
+}
+
+void CanvasControl::showOverBackdrop(HDC window, const PixelRect& area, bool backgroundOnly) {
+    PixelRect r = intersect(area, bounds());
+    if (r.empty() || !composed_.pixels || !pixels_) return;
+    POINT origin{0, 0};
+    ::MapWindowPoints(hwnd(), nullptr, &origin, 1);
+    const CanvasBackdrop& under = *backdrop_;
+    // Screen pixels beyond the backdrop show black.
+    PixelRect onScreen =
+        intersect({r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y},
+                  {0, 0, under.size.cx, under.size.cy});
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* out = composed_.pixels + static_cast<std::size_t>(y) * size_.cx;
+        std::fill(out + r.left, out + r.right, 0u);
+        int screenY = y + origin.y;
+        if (screenY < onScreen.top || screenY >= onScreen.bottom || onScreen.empty()) continue;
+        int left = onScreen.left - origin.x;
+        std::size_t count = static_cast<std::size_t>(onScreen.right - onScreen.left);
+        std::size_t at = static_cast<std::size_t>(screenY) * under.size.cx + onScreen.left;
+        if (backgroundOnly)
+            std::copy_n(under.overBlack.data() + at, count, out + left);
+        else
+            composeOverScreen(pixels_ + static_cast<std::size_t>(y) * size_.cx + left,
+                              under.overBlack.data() + at, under.overWhite.data() + at, out + left,
+                              count);
+    }
+    ::BitBlt(window, r.left, r.top, r.right - r.left, r.bottom - r.top, composed_.dc.get(), r.left,
+             r.top, SRCCOPY);
 }
 
 void CanvasControl::drawDirect(const std::vector<CanvasOp>& ops) {
@@ -214,6 +261,7 @@ bool CanvasControl::makeBuffer(SIZE size) {
     buffer_ = std::move(surface.bitmap);
     bufferSelection_ = std::move(surface.selection);
     pixels_ = surface.pixels;
+    makeComposed();
     HDC dc = bufferDc_.get();
     ::SetROP2(dc, drawModeRop(form_.canvas.drawMode));
     ::SelectObject(dc, pen_.get());
@@ -257,7 +305,10 @@ void CanvasControl::onPaint() {
     }
     // Nothing drawn is remembered: the repainted area shows the background
     // until the next frame, which redraws it.
-    fillBackground(paint.dc(), area);
+    if (backdrop_)
+        showOverBackdrop(paint.dc(), {area.left, area.top, area.right, area.bottom}, true);
+    else
+        fillBackground(paint.dc(), area);
     damaged_.push_back({area.left, area.top, area.right, area.bottom});
 }
 
@@ -266,8 +317,7 @@ void CanvasControl::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wPar
     int x = GET_X_LPARAM(lParam);
     int y = GET_Y_LPARAM(lParam);
     inPointerEvent_ = true;
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (handler && eventsDelivered()) handler(x, y, pointerKeys(wParam));
+    if (handler) deliverEvent(hwnd(), [&] { handler(x, y, pointerKeys(wParam)); });
     inPointerEvent_ = false;
     if (hwnd()) present();
 }
@@ -314,11 +364,6 @@ LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             break;
     }
     return defaultProc(message, wParam, lParam);
-}
-
-CanvasControl* findCanvas(const ControlForm& form) {
-    if (form.kind != ControlKind::canvas) return nullptr;
-    return static_cast<CanvasControl*>(findControl(form));
 }
 
 }  // namespace win32

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/canvas_frame.h"
+#include "platform/win32/controls/canvas_backdrop.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
 
@@ -22,6 +25,8 @@ enum class CanvasPresentMode {
 // from the previous one and only that area is shown, in one step.
 class CanvasControl final : public Control, public WindowBase<CanvasControl> {
   public:
+    static constexpr ControlKind kKind = ControlKind::canvas;
+
     explicit CanvasControl(const ControlForm& form);
     void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
@@ -34,6 +39,10 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
 
     // Puts what was drawn since the last call on screen.
     void present();
+
+    // From now on the canvas's black and white are shown blended over the
+    // backdrop, as its window would look translucent over that screen.
+    void setBackdrop(std::shared_ptr<const CanvasBackdrop> backdrop);
 
     void setPresentMode(CanvasPresentMode mode) { mode_ = mode; }
     // The buffer's pixels (32 bits, top row first), for checks.
@@ -58,6 +67,10 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     PixelRect bounds() const { return {0, 0, size_.cx, size_.cy}; }
     void redrawAreaAndShow(const std::vector<PixelRect>& area);
     void drawDirect(const std::vector<CanvasOp>& ops);
+    // Shows `r` of the buffer blended over the backdrop, or, for a canvas that
+    // shows only its background there, the backdrop beneath black.
+    void showOverBackdrop(HDC window, const PixelRect& r, bool backgroundOnly);
+    void makeComposed();
 
     BrushStyle brushStyle_;
     CanvasPresentMode mode_ = CanvasPresentMode::incremental;
@@ -70,6 +83,8 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     unique_hpen pen_;
     unique_hbrush fill_;
     unique_hbrush background_;
+    std::shared_ptr<const CanvasBackdrop> backdrop_;
+    DibSurface composed_;  // the blend shown, while there is a backdrop
 
     std::vector<CanvasOp> frame_;    // drawn in the buffer over the background
     std::vector<CanvasOp> pending_;  // recorded since the last present
@@ -78,7 +93,5 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     bool presentPosted_ = false;
     bool inPointerEvent_ = false;
 };
-
-CanvasControl* findCanvas(const ControlForm& form);
 
 }  // namespace win32

@@ -23,6 +23,8 @@ SaveDialogCalls& saveDialogCalls();
 // last in this window instance.
 class FileDialogControl final : public Control {
   public:
+    static constexpr ControlKind kKind = ControlKind::fileDialog;
+
     using Control::Control;
     void create(HWND parent, int) override { owner_ = parent; }
     HWND hwnd() const override { return nullptr; }

@@ -21,6 +21,8 @@ namespace win32 {
 // pixels it can touch. Pointer events are passed on in image pixels.
 class MarkView final : public Control, public WindowBase<MarkView> {
   public:
+    static constexpr ControlKind kKind = ControlKind::markView;
+
     using Control::Control;
     void create(HWND parent, int dpi) override;
     void applyDpi(int dpi) override;
@@ -31,6 +33,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void setPicture(std::span<const std::uint8_t> file);
     void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
                    std::optional<PixelRect> selection);
+    void showCropArea(std::optional<PixelRect> area);
     void zoom(ViewZoom how);
     double zoomFactor() const { return zoom_; }
     SIZE pictureSize() const { return pictureSize_; }
@@ -41,6 +44,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     friend class WindowBase<MarkView>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
+    void onPrintClient(HDC dc);
+    void redrawIfStale();
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void onScroll(int bar, WPARAM wParam);
@@ -66,6 +71,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void redrawAll();
     void drawPicture(HDC dc, const RECT& box);
     void drawHandles(HDC dc);
+    RECT cropOnClient() const;
+    void dimOutsideCrop(HDC dc, const std::vector<RECT>& area);
     void keepMosaicBlocks(const std::vector<MarkRef>& marks);
     std::optional<PixelRows> pictureRows() const;
     void paintMosaics(const std::vector<RECT>& area);
@@ -73,6 +80,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::optional<Bmp24View> picture_;
     SIZE pictureSize_{};
     DibSurface buffer_;
+    LeftDrag leftDrag_;
     double zoom_ = 1.0;
     POINT scroll_{};  // zoomed-picture pixel at the client's top-left when it is larger
     int dpi_ = 96;
@@ -83,10 +91,9 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::vector<MarkRef> marks_;
     std::vector<MarkPoint> handles_;
     std::optional<PixelRect> selection_;
+    std::optional<PixelRect> crop_;
     // Each shown mosaic's blocks, from the picture's own pixels.
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };
-
-MarkView* findMarkView(const ControlForm& form);
 
 }  // namespace win32

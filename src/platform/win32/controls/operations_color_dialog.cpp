@@ -5,13 +5,12 @@
 #include <commdlg.h>
 
 #include "platform/operations.h"
-#include "platform/win32/windowing/open_windows.h"
-#include "platform/win32/windowing/top_level_window.h"
+#include "platform/win32/foundation/open_windows.h"
 
 using namespace win32;
 
 std::optional<Color> chooseColor(const WindowForm& owner, Color initial) {
-    TopLevelWindow* window = findWindow(owner);
+    OpenWindow* window = findWindow(owner);
     // The dialog's sixteen custom colours live as long as the process.
     static COLORREF customColors[16] = {};
     CHOOSECOLORW choose{};

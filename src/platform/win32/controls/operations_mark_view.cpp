@@ -5,26 +5,30 @@
 
 #include "platform/operations.h"
 #include "platform/win32/controls/mark_view.h"
-#include "platform/win32/windowing/open_windows.h"
-#include "platform/win32/windowing/top_level_window.h"
+#include "platform/win32/foundation/open_windows.h"
 
 using namespace win32;
 
 void setViewPicture(const ControlForm& view, const ImageBytes& image) {
-    if (MarkView* control = findMarkView(view)) control->setPicture(image.bytes());
+    if (MarkView* control = findControlAs<MarkView>(view)) control->setPicture(image.bytes());
 }
 
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection) {
-    if (MarkView* control = findMarkView(view)) control->showMarks(marks, handles, selection);
+    if (MarkView* control = findControlAs<MarkView>(view))
+        control->showMarks(marks, handles, selection);
+}
+
+void showCropArea(const ControlForm& view, std::optional<PixelRect> area) {
+    if (MarkView* control = findControlAs<MarkView>(view)) control->showCropArea(area);
 }
 
 void zoomView(const ControlForm& view, ViewZoom how) {
-    if (MarkView* control = findMarkView(view)) control->zoom(how);
+    if (MarkView* control = findControlAs<MarkView>(view)) control->zoom(how);
 }
 
 int viewZoomPercent(const ControlForm& view) {
-    MarkView* control = findMarkView(view);
+    MarkView* control = findControlAs<MarkView>(view);
     return control ? static_cast<int>(std::lround(control->zoomFactor() * 100)) : 100;
 }
 
@@ -50,10 +54,10 @@ SIZE sizeOf(const RECT& r) {
 // far as the work area allows.
 void fitWindowToPicture(const WindowForm& form, const ControlForm& viewForm,
                         const WindowForm& anchorForm) {
-    TopLevelWindow* window = findWindow(form);
-    MarkView* view = findMarkView(viewForm);
+    OpenWindow* window = findWindow(form);
+    MarkView* view = findControlAs<MarkView>(viewForm);
     if (!window || !view || !window->hwnd() || !view->hwnd()) return;
-    TopLevelWindow* anchor = findWindow(anchorForm);
+    OpenWindow* anchor = findWindow(anchorForm);
     RECT area = workAreaNear(anchor && anchor->hwnd() ? anchor->hwnd() : window->hwnd());
     RECT outer{}, client{};
     ::GetWindowRect(window->hwnd(), &outer);

@@ -8,27 +8,19 @@
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/text_ink.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 
 using namespace win32;
 
-namespace {
-
-TextEntryControl* findTextEntry(const ControlForm& form) {
-    if (form.kind != ControlKind::textEntry) return nullptr;
-    return static_cast<TextEntryControl*>(findControl(form));
-}
-
-}  // namespace
-
 void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text) {
-    if (TextEntryControl* control = findTextEntry(entry)) control->open(style, text);
+    if (TextEntryControl* control = findControlAs<TextEntryControl>(entry))
+        control->open(style, text);
 }
 
 void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, MarkPoint origin,
                            int imagePixelHeight, Color color, std::wstring_view text) {
-    TextEntryControl* control = findTextEntry(entry);
-    MarkView* markView = findMarkView(view);
+    TextEntryControl* control = findControlAs<TextEntryControl>(entry);
+    MarkView* markView = findControlAs<MarkView>(view);
     if (!control || !markView || !markView->hwnd()) return;
     POINT corner = markView->clientPointOf(origin);
     ::MapWindowPoints(markView->hwnd(), ::GetParent(control->hwnd()), &corner, 1);
@@ -38,16 +30,16 @@ void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, Ma
 }
 
 bool textEntryIsOpen(const ControlForm& entry) {
-    TextEntryControl* control = findTextEntry(entry);
+    TextEntryControl* control = findControlAs<TextEntryControl>(entry);
     return control && control->isOpen();
 }
 
 void commitTextEntry(const ControlForm& entry) {
-    if (TextEntryControl* control = findTextEntry(entry)) control->commit();
+    if (TextEntryControl* control = findControlAs<TextEntryControl>(entry)) control->commit();
 }
 
 void cancelTextEntry(const ControlForm& entry) {
-    if (TextEntryControl* control = findTextEntry(entry)) control->cancel();
+    if (TextEntryControl* control = findControlAs<TextEntryControl>(entry)) control->cancel();
 }
 
 Size measureText(std::wstring_view text, int pixelHeight) {

@@ -11,8 +11,8 @@
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 
@@ -87,9 +87,9 @@ LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PictureBox::onDoubleClick(LPARAM lParam, WPARAM wParam) {
     if (!form_.onDoubleClick) return;
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (eventsDelivered())
+    deliverEvent(hwnd(), [&] {
         form_.onDoubleClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), pointerKeys(wParam));
+    });
 }
 
 void PictureBox::onPaint() {

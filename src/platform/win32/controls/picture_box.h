@@ -14,6 +14,8 @@ namespace win32 {
 // of its client area, clipped, over the background colour.
 class PictureBox final : public Control, public WindowBase<PictureBox> {
   public:
+    static constexpr ControlKind kKind = ControlKind::pictureBox;
+
     using Control::Control;
     void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }

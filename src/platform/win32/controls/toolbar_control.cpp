@@ -14,7 +14,7 @@
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/tool_icons.h"
 #include "platform/win32/foundation/fatal_error.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 
 namespace win32 {
 
@@ -294,8 +294,7 @@ void ToolbarControl::onRelease(POINT point) {
     invalidate(index);
     if (index < 0 || buttonAt(point) != index || !states_[index].enabled) return;
     Handler handler = form_.toolbar.buttons[index].onPressed;
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (handler && eventsDelivered()) handler();
+    if (handler) deliverEvent(hwnd(), handler);
 }
 
 LRESULT ToolbarControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -328,11 +327,6 @@ LRESULT ToolbarControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
     }
     return defaultProc(message, wParam, lParam);
-}
-
-ToolbarControl* findToolbar(const ControlForm& form) {
-    if (form.kind != ControlKind::toolbar) return nullptr;
-    return static_cast<ToolbarControl*>(findControl(form));
 }
 
 }  // namespace win32

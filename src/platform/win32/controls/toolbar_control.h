@@ -14,6 +14,8 @@ namespace win32 {
 // Narrower than its buttons, it wraps them onto more rows, a group at a time.
 class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
   public:
+    static constexpr ControlKind kKind = ControlKind::toolbar;
+
     using Control::Control;
     void create(HWND parent, int dpi) override;
     void applyDpi(int dpi) override;
@@ -60,7 +62,5 @@ class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
     int pressed_ = -1;
     bool tracking_ = false;
 };
-
-ToolbarControl* findToolbar(const ControlForm& form);
 
 }  // namespace win32

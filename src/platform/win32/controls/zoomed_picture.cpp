@@ -6,8 +6,8 @@
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/drawing/stretch_in_blocks.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 
@@ -65,9 +65,9 @@ bool ZoomedPicture::paintPicture(HDC dc, const RECT& area) {
 
 // Positions are signed: while the control holds the pointer it may be outside.
 void ZoomedPicture::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (handler && eventsDelivered())
-        handler(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), pointerKeys(wParam));
+    if (!handler) return;
+    deliverEvent(hwnd(),
+                 [&] { handler(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), pointerKeys(wParam)); });
 }
 
 void ZoomedPicture::onWheel(WPARAM wParam, LPARAM lParam) {
@@ -77,9 +77,10 @@ void ZoomedPicture::onWheel(WPARAM wParam, LPARAM lParam) {
     if (steps == 0) return;
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // a screen point
     ::ScreenToClient(hwnd(), &point);
-    EventScope scope(findWindow(::GetAncestor(hwnd(), GA_ROOT)));
-    if (form_.onWheel && eventsDelivered())
+    if (!form_.onWheel) return;
+    deliverEvent(hwnd(), [&] {
         form_.onWheel(point.x, point.y, pointerKeys(GET_KEYSTATE_WPARAM(wParam)), steps);
+    });
 }
 
 LRESULT ZoomedPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -95,9 +96,14 @@ LRESULT ZoomedPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
-            followLeftDrag(hwnd(), message);
+            leftDrag_.follow(hwnd(), message, lParam);
             onPointer(pointerHandlerFor(form_, message), lParam, wParam);
             return 0;
+        case WM_CANCELMODE:
+        case WM_CAPTURECHANGED:
+            if (leftDrag_.cutShort(hwnd(), message, lParam))
+                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam);
             return 0;

@@ -14,6 +14,8 @@ namespace win32 {
 // when larger, smoothed when smaller.
 class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
   public:
+    static constexpr ControlKind kKind = ControlKind::zoomedPicture;
+
     using Control::Control;
     void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
@@ -31,6 +33,7 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
     void onWheel(WPARAM wParam, LPARAM lParam);
 
     unique_hbitmap picture_;
+    LeftDrag leftDrag_;
     SIZE pictureSize_{};
     int wheelRemainder_ = 0;  // of a turn smaller than a notch
 };

@@ -3,8 +3,7 @@
 #include <windows.h>
 
 #include "platform/operations.h"
-#include "platform/win32/windowing/open_windows.h"
-#include "platform/win32/windowing/top_level_window.h"
+#include "platform/win32/foundation/open_windows.h"
 
 using namespace win32;
 
@@ -42,7 +41,7 @@ std::vector<Rect> displayAreas() {
 }
 
 Rect displayAreaOf(WindowId id) {
-    TopLevelWindow* window = findWindow(id);
+    OpenWindow* window = findWindow(id);
     HMONITOR monitor = window && window->hwnd()
                            ? ::MonitorFromWindow(window->hwnd(), MONITOR_DEFAULTTOPRIMARY)
                            : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);

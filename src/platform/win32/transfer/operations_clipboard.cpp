@@ -1,14 +1,13 @@
 // The copy command's clipboard operation.
 
 #include "platform/operations.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/transfer/clipboard.h"
-#include "platform/win32/windowing/open_windows.h"
-#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 
 bool copyImage(const WindowForm& form, const ImageBytes& image) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     if (image.empty() || !window || !window->hwnd()) return false;
     ClipboardResult result = putPictureOnClipboard(window->hwnd(), image.bytes());
     if (result.error == ERROR_SUCCESS) return true;

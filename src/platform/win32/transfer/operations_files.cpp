@@ -4,14 +4,13 @@
 #include "platform/operations.h"
 
 #include "platform/win32/foundation/error_text.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/transfer/clipboard.h"
 #include "platform/win32/transfer/file_writer.h"
 #include "platform/win32/transfer/image_decoder.h"
 #include "platform/win32/transfer/image_file_format.h"
 #include "platform/win32/transfer/png_encoder.h"
 #include "platform/win32/transfer/save_failure.h"
-#include "platform/win32/windowing/open_windows.h"
-#include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
 
@@ -68,7 +67,7 @@ ImageBytes openImageFile(const WindowForm& form, std::wstring_view name) {
         reason = decodeFailureReason(decoded.error);
     }
     std::wstring text = L"无法打开图片\n" + std::wstring(name) + L"\n\n" + reason;
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     ::MessageBoxW(window ? window->hwnd() : nullptr, text.c_str(), L"打开图片",
                   MB_OK | MB_ICONERROR);
     return {};

@@ -5,8 +5,8 @@
 
 #include "platform/operations.h"
 #include "platform/print_screen_snipping.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/windows_build.h"
-#include "platform/win32/windowing/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
@@ -27,11 +27,11 @@ std::optional<std::uint32_t> snippingSetting() {
 }  // namespace
 
 std::vector<bool> heldHotkeys(const WindowForm& form) {
-    TopLevelWindow* window = findWindow(form);
+    TopLevelWindow* window = topLevel(findWindow(form));
     if (!window) return std::vector<bool>(form.hotkeys.size(), false);
     return window->heldHotkeys();
 }
 
-bool printScreenOpensSystemSnipping() {
-    return printScreenGoesToSnipping(snippingSetting(), windowsBuild());
+PrintScreenSnipping printScreenOpensSystemSnipping() {
+    return printScreenSnipping(snippingSetting(), windowsBuild());
 }

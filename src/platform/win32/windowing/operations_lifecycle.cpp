@@ -9,8 +9,8 @@
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 #include "platform/win32/windowing/pointer_nudge.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "platform/win32/windowing/wheel_under_pointer.h"
@@ -28,7 +28,7 @@ bool isPlainEscape(const MSG& message) {
 // Esc acts like the close button on a window whose form asks for it.
 bool closedByEscape(const MSG& message) {
     if (!isPlainEscape(message)) return false;
-    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    OpenWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
     if (!window || !window->form().escCloses) return false;
     ::SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
     return true;
@@ -37,7 +37,7 @@ bool closedByEscape(const MSG& message) {
 // A key the window's form gives a command to goes to that command alone.
 bool ranKeyCommand(const MSG& message, bool typing) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
-    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    TopLevelWindow* window = topLevel(findWindow(::GetAncestor(message.hwnd, GA_ROOT)));
     return window && window->runKeyCommand(message.wParam, message.lParam, typing);
 }
 
@@ -67,7 +67,7 @@ WindowId loadWindow(const WindowForm& form) {
 
 WindowId loadWindow(const WindowForm& form, const std::function<void()>& receive) {
     forgetScreenSize();  // a new window is laid out on the display as it is now
-    if (TopLevelWindow* existing = form.manyInstances ? nullptr : findWindow(form)) {
+    if (TopLevelWindow* existing = form.manyInstances ? nullptr : topLevel(findWindow(form))) {
         if (!existing->destroyPending()) {
             if (receive) {
                 EventScope scope(existing);
@@ -91,15 +91,15 @@ WindowId loadWindow(const WindowForm& form, const std::function<void()>& receive
 }
 
 void destroyWindow(const WindowForm& form) {
-    if (TopLevelWindow* window = findWindow(form)) window->requestDestroy();
+    if (TopLevelWindow* window = topLevel(findWindow(form))) window->requestDestroy();
 }
 
 void destroyWindow(WindowId id) {
-    if (TopLevelWindow* window = findWindow(id)) window->requestDestroy();
+    if (TopLevelWindow* window = topLevel(findWindow(id))) window->requestDestroy();
 }
 
 WindowId eventWindow() {
-    TopLevelWindow* window = runtime().eventWindow;
+    OpenWindow* window = runtime().eventWindow;
     return window ? window->id() : WindowId{};
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/operations.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
@@ -36,7 +36,7 @@ LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND ownerOf(const WindowForm& form) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     return window ? window->hwnd() : nullptr;
 }
 

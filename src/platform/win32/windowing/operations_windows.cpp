@@ -4,9 +4,7 @@
 
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
-#include "platform/win32/controls/picture_box.h"
-#include "platform/win32/controls/zoomed_picture.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 using namespace win32;
@@ -26,25 +24,25 @@ bool moveWindow(HWND hwnd, RECT current, int left, int top, int width, int heigh
 }  // namespace
 
 Size windowOuterSize(const WindowForm& form) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     RECT bounds{};
     if (!window || !::GetWindowRect(window->hwnd(), &bounds)) return {};
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 Bounds windowBounds(const WindowForm& form) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     RECT bounds{};
     if (!window || !::GetWindowRect(window->hwnd(), &bounds)) return {};
     return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 void setWindowBackground(const WindowForm& form, Color color) {
-    if (TopLevelWindow* window = findWindow(form)) window->setBackground(color);
+    if (TopLevelWindow* window = topLevel(findWindow(form))) window->setBackground(color);
 }
 
 void setOpacityPercent(const WindowForm& form, int percent) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     if (!window || !window->hwnd()) return;
     HWND hwnd = window->hwnd();
     LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
@@ -62,14 +60,14 @@ void setOpacityPercent(const WindowForm& form, int percent) {
 }
 
 void setAlwaysOnTop(WindowId id, bool onTop) {
-    TopLevelWindow* window = findWindow(id);
+    OpenWindow* window = findWindow(id);
     if (!window || !window->hwnd()) return;
     ::SetWindowPos(window->hwnd(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void setBounds(const WindowForm& form, int left, int top, int width, int height) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     RECT current{};
     if (!window || !::GetWindowRect(window->hwnd(), &current)) return;
     // A window without a frame is laid out by its handlers, which size its
@@ -93,7 +91,7 @@ void setBounds(const ControlForm& form, int left, int top, int width, int height
 }
 
 NativeWindow windowHandle(const WindowForm& form) {
-    TopLevelWindow* window = findWindow(form);
+    OpenWindow* window = findWindow(form);
     return {window ? window->hwnd() : nullptr};
 }
 
@@ -111,19 +109,5 @@ bool setWindowOpacity(NativeWindow window, int level) {
 }
 
 void popupMenu(const WindowForm& form, const MenuForm& menu, int x, int y) {
-    if (TopLevelWindow* window = findWindow(form)) window->popupMenu(menu, x, y);
-}
-
-void setPicture(const ControlForm& form, const ImageBytes& image) {
-    Control* control = findControl(form);
-    if (!control) return;
-    if (form.kind == ControlKind::pictureBox)
-        static_cast<PictureBox*>(control)->setPicture(image.bytes());
-    else if (form.kind == ControlKind::zoomedPicture)
-        static_cast<ZoomedPicture*>(control)->setPicture(image.bytes());
-}
-
-void setPictureHint(const ControlForm& form, std::wstring_view text) {
-    if (form.kind != ControlKind::pictureBox) return;
-    if (auto* box = static_cast<PictureBox*>(findControl(form))) box->setHint(text);
+    if (TopLevelWindow* window = topLevel(findWindow(form))) window->popupMenu(menu, x, y);
 }

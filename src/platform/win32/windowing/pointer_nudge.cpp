@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/display/screen_metrics.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
 namespace win32 {
@@ -35,7 +35,7 @@ bool arrowDirection(WPARAM key, POINT& direction) {
 bool pointerNudgedByArrowKey(const MSG& message) {
     POINT direction{};
     if (message.message != WM_KEYDOWN || !arrowDirection(message.wParam, direction)) return false;
-    TopLevelWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
+    OpenWindow* window = findWindow(::GetAncestor(message.hwnd, GA_ROOT));
     if (!window || !window->form().arrowKeysMovePointer || window->destroying()) return false;
 
     POINT at{};

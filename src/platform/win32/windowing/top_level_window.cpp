@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/operations.h"
-#include "platform/win32/capture/hide_window.h"
+#include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/dpi.h"
+#include "platform/win32/display/message_font.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "platform/win32/foundation/hide_window.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/timestamps.h"
-#include "platform/win32/windowing/open_windows.h"
 
 namespace win32 {
 
@@ -52,12 +55,26 @@ DWORD extendedStyle(const WindowForm& form) {
 
 bool heldByAnotherWindow(const HotkeyForm& hotkey) {
     for (const auto& window : runtime().openWindows)
-        if (window->holdsHotkey(hotkey)) return true;
+        if (topLevel(window.get())->holdsHotkey(hotkey)) return true;
     return false;
 }
 
 void onFileDropped(HWND hwnd, std::wstring_view path) {
-    if (TopLevelWindow* window = findWindow(hwnd)) window->fileDropped(path);
+    if (TopLevelWindow* window = topLevel(findWindow(hwnd))) window->fileDropped(path);
+}
+
+// With an input method on, letters typed into a window that has an input
+// context go to the input method; only a text entry's edit control keeps one,
+// so that tool keys and shortcuts reach the window everywhere else. Without an
+// input method there is nothing to take away, and a failure changes nothing.
+BOOL CALLBACK leaveInputMethodOut(HWND window, LPARAM) {
+    if (!isTextEntryEdit(window)) ::ImmAssociateContextEx(window, nullptr, 0);
+    return TRUE;
+}
+
+void leaveInputMethodToTextEntries(HWND frame) {
+    leaveInputMethodOut(frame, 0);
+    ::EnumChildWindows(frame, leaveInputMethodOut, 0);
 }
 
 SIZE outerSize(HWND window) {
@@ -99,6 +116,7 @@ void TopLevelWindow::create() {
         controls_.push_back(std::move(control));
     }
     stackControlsInFormOrder();
+    leaveInputMethodToTextEntries(hwnd());
     dockControls();
     hotkeys_.registerFor(hwnd(), form_.hotkeys, heldByAnotherWindow);
     if (form_.onFileDropped) dropTarget_ = acceptDroppedFiles(hwnd(), onFileDropped);
@@ -176,10 +194,11 @@ void TopLevelWindow::destroyNow(bool runHandlers) {
 void TopLevelWindow::destroyWithOthersRequested() {
     std::vector<TopLevelWindow*> going;
     std::vector<HWND> shown;
-    for (const auto& window : runtime().openWindows) {
+    for (const auto& open : runtime().openWindows) {
+        TopLevelWindow* window = topLevel(open.get());
         if (&window->form_ != &form_ || !window->destroyPending_) continue;
         if (!window->startDestroying()) continue;
-        going.push_back(window.get());
+        going.push_back(window);
         if (window->hwnd()) shown.push_back(window->hwnd());
     }
     hideAndRepaintBeneath(shown);
@@ -299,6 +318,11 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_ACTIVATE:
             onActivate(wParam);
+            if (keepFocusAcrossActivation(wParam)) return 0;
+            break;
+        case WM_SETFOCUS:
+            // Restored from the taskbar after an activation while minimised.
+            if (!::IsIconic(hwnd()) && giveFocusBack()) return 0;
             break;
         case WM_COMMAND:
             onCommand(wParam, lParam);
@@ -315,6 +339,9 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_DISPLAYCHANGE:
             forgetScreenSize();
             break;
+        case WM_FONTCHANGE:
+            forgetInstalledFamilies();
+            break;
         case WM_DPICHANGED:
             forgetScreenSize();
             onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -326,6 +353,10 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL:
             if (forwardWheel(message, wParam, lParam)) return 0;
+            break;
+        case WM_CANCELMODE:
+            // Sent to the active window; DefWindowProc frees only its own capture.
+            cancelControlsDrag();
             break;
         case kMsgDestroyRequested:
             if (destroyPending_) destroyWithOthersRequested();
@@ -341,7 +372,8 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             dropTarget_.reset();
             // A key this window shared with others passes to one of them.
             for (const auto& window : runtime().openWindows)
-                if (window.get() != this) window->hotkeys_.retake(heldByAnotherWindow);
+                if (window.get() != this)
+                    topLevel(window.get())->hotkeys_.retake(heldByAnotherWindow);
             break;
     }
     return defaultProc(message, wParam, lParam);
@@ -370,6 +402,26 @@ void TopLevelWindow::onActivate(WPARAM wParam) {
     state.inActivationHandler = true;
     form_.onActivated();
     state.inActivationHandler = false;
+}
+
+// As dialogs do: the control that had the keyboard when the window was left
+// gets it back on return, where the default would give it to the frame, and
+// an open text box would lose its keys to the window's shortcuts.
+bool TopLevelWindow::keepFocusAcrossActivation(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        focusedChild_ = focus && ::IsChild(hwnd(), focus) ? focus : nullptr;
+        return false;
+    }
+    const bool minimised = HIWORD(wParam) != 0;
+    return !minimised && giveFocusBack();
+}
+
+bool TopLevelWindow::giveFocusBack() {
+    HWND child = std::exchange(focusedChild_, nullptr);
+    if (!child || !::IsChild(hwnd(), child) || !::IsWindowVisible(child)) return false;
+    ::SetFocus(child);
+    return true;
 }
 
 void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
@@ -426,6 +478,12 @@ void TopLevelWindow::dockControls() {
         ::SetWindowPos(control->hwnd(), nullptr, 0, top, client.right,
                        std::max<LONG>(0, client.bottom - top), SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void TopLevelWindow::cancelControlsDrag() {
+    HWND holder = ::GetCapture();
+    if (!holder || holder == hwnd() || !::IsChild(hwnd(), holder)) return;
+    ::SendMessageW(holder, WM_CANCELMODE, 0, 0);
 }
 
 // The wheel goes to the control under the pointer, whichever has the focus.

@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
 #include "platform/win32/windowing/file_drop_target.h"
@@ -16,13 +17,14 @@
 namespace win32 {
 
 // One instance of a window form with its controls and menus.
-class TopLevelWindow : public WindowBase<TopLevelWindow> {
+class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
   public:
     explicit TopLevelWindow(const WindowForm& form);
-    ~TopLevelWindow();
+    ~TopLevelWindow() override;
 
-    const WindowForm& form() const { return form_; }
-    WindowId id() const { return id_; }
+    HWND hwnd() const override { return WindowBase::hwnd(); }
+    const WindowForm& form() const override { return form_; }
+    WindowId id() const override { return id_; }
 
     // Builds the window hidden, with its controls and menu bar; events are held
     // back until showAndActivate. Fatal when the window cannot be created.
@@ -35,17 +37,13 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void setBackground(Color color);
 
     void requestDestroy();
-    bool destroyPending() const { return destroyPending_; }
-    bool destroying() const { return destroying_; }
-    // Hides the window, runs its will-be-destroyed handler when asked, destroys
-    // it and its controls, and reports the completion to the runtime.
-    void destroyNow(bool runHandlers);
+    bool destroyPending() const override { return destroyPending_; }
+    bool destroying() const override { return destroying_; }
+    void destroyNow(bool runHandlers) override;
 
-    Control* findControl(const ControlForm& form) const;
-    // What the controls docked at the top take of a client area `width` wide,
-    // and the width they need to show all of themselves.
-    int topDockHeight(int width) const;
-    int topDockWidth() const;
+    Control* findControl(const ControlForm& form) const override;
+    int topDockHeight(int width) const override;
+    int topDockWidth() const override;
     void popupMenu(const MenuForm& menu, int x, int y);
     // Runs the form's command for this key with the modifiers held now; false
     // when it has none. While `typing`, only the commands that take keys from
@@ -66,6 +64,9 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     // Runs the will-be-destroyed handler when asked and destroys the hidden window.
     void finishDestroying(bool runHandlers);
     void onActivate(WPARAM wParam);
+    // True when the focus went back to the control that had it.
+    bool keepFocusAcrossActivation(WPARAM wParam);
+    bool giveFocusBack();
     void onDpiChanged(int dpi, const RECT& suggested);
     void onCommand(WPARAM wParam, LPARAM lParam);
     void onHotkey(WPARAM id);
@@ -75,6 +76,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     void onEraseBackground(HDC dc);
     void setIcon();
     void dockControls();
+    void cancelControlsDrag();
     bool forwardWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void stackControlsInFormOrder();
 
@@ -85,10 +87,20 @@ class TopLevelWindow : public WindowBase<TopLevelWindow> {
     GlobalHotkeys hotkeys_;
     unique_hbrush background_;
     unique_drop_target dropTarget_;
+    HWND focusedChild_ = nullptr;  // had the keyboard when the window was left
     bool eventsHeld_ = true;
     bool destroyPending_ = false;
     bool destroying_ = false;
     bool completed_ = false;
 };
+
+// The message loop's keys that go to the window rather than the focused
+// control (Esc closing, arrow nudges, key commands); true when one took it.
+bool takenByWindowKeys(const MSG& message);
+
+// Every open window is a top-level window; the windowing room's own view of one.
+inline TopLevelWindow* topLevel(OpenWindow* window) {
+    return static_cast<TopLevelWindow*>(window);
+}
 
 }  // namespace win32

@@ -7,7 +7,7 @@
 #include "platform/program_entry.h"
 #include "platform/win32/display/dpi_awareness.h"
 #include "platform/win32/foundation/fatal_error.h"
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 
 namespace {
 

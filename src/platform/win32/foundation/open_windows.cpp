@@ -1,8 +1,6 @@
-#include "platform/win32/windowing/open_windows.h"
+#include "platform/win32/foundation/open_windows.h"
 
 #include <algorithm>
-
-#include "platform/win32/windowing/top_level_window.h"
 
 namespace win32 {
 
@@ -11,23 +9,23 @@ RuntimeState& runtime() {
     return state;
 }
 
-TopLevelWindow* findWindow(const WindowForm& form) {
+OpenWindow* findWindow(const WindowForm& form) {
     RuntimeState& state = runtime();
-    if (TopLevelWindow* event = state.eventWindow)
+    if (OpenWindow* event = state.eventWindow)
         if (&event->form() == &form && !event->destroying()) return event;
     for (auto it = state.openWindows.rbegin(); it != state.openWindows.rend(); ++it)
         if (&(*it)->form() == &form && !(*it)->destroying()) return it->get();
     return nullptr;
 }
 
-TopLevelWindow* findWindow(WindowId id) {
+OpenWindow* findWindow(WindowId id) {
     if (!id) return nullptr;
     for (auto& window : runtime().openWindows)
         if (window->id() == id && !window->destroying()) return window.get();
     return nullptr;
 }
 
-TopLevelWindow* findWindow(HWND hwnd) {
+OpenWindow* findWindow(HWND hwnd) {
     if (!hwnd) return nullptr;
     for (auto& window : runtime().openWindows)
         if (window->hwnd() == hwnd) return window.get();
@@ -36,14 +34,14 @@ TopLevelWindow* findWindow(HWND hwnd) {
 
 Control* findControl(const ControlForm& form) {
     RuntimeState& state = runtime();
-    if (TopLevelWindow* event = state.eventWindow)
+    if (OpenWindow* event = state.eventWindow)
         if (Control* control = event->findControl(form)) return control;
     for (auto it = state.openWindows.rbegin(); it != state.openWindows.rend(); ++it)
         if (Control* control = (*it)->findControl(form)) return control;
     return nullptr;
 }
 
-void windowDestructionCompleted(TopLevelWindow& window) {
+void windowDestructionCompleted(OpenWindow& window) {
     auto& open = runtime().openWindows;
     auto it = std::find_if(open.begin(), open.end(),
                            [&](const auto& candidate) { return candidate.get() == &window; });
