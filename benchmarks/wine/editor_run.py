@@ -3,8 +3,8 @@
 editor_timing.exe: opening against a bare window showing the same picture the
 same way (the editor's size, the picture where and as large as the view has it), a
 pen-drag move at 100 % against a whole-view redraw, flattening 200 marks, the
-memory after 1,000 undoable steps, a key typed into a text box and a drag move
-of a 1920x1080 mosaic.
+memory after 1,000 undoable steps, a key typed into a text box, a drag move
+of a 1920x1080 mosaic and applying a crop of a capture with 200 marks.
 
     editor_run.py --exe editor_timing.exe --rig DIR --out DIR [--moves N] [--rounds R]
 """
@@ -36,6 +36,8 @@ def main(argv):
     print(f"| a key typed into a text box, 3840x2160 at 100 % | {r['text_key_us'] / 1000:.2f} ms | | |")
     print(f"| a drag move of a 1920x1080 mosaic, 3840x2160 at 100 % | "
           f"{r['mosaic_move_us'] / 1000:.2f} ms | | |")
+    print(f"| apply a crop of 3840x2160 with 200 marks, to the cut picture on screen | "
+          f"{r['crop_200_ms']:.1f} ms | | |")
     print(f"| editor's private bytes after 1,000 steps | "
           f"{r['editor_bytes_after_1000_steps'] / 2**20:.1f} MiB "
           f"| capture {r['capture_bytes'] / 2**20:.1f} MiB | {memory_ratio:.2f} |")
@@ -55,6 +57,8 @@ def main(argv):
           f"{verdict(r['text_key_us'] / 1000, 16, ' ms')}")
     print(f"- a mosaic drag move over 1920x1080 on screen <= 16 ms: "
           f"{verdict(r['mosaic_move_us'] / 1000, 16, ' ms')}")
+    print(f"- applying a crop of 3840x2160 with 200 marks <= 100 ms: "
+          f"{verdict(r['crop_200_ms'], 100, ' ms')}")
     return 0
 
 

@@ -63,6 +63,9 @@ PointOnScreen pointerOnScreen();
 // The system's short beep for a request that cannot be met.
 void beep();
 bool windowIsOpen(WindowId window);
+// Once the window's keepsSession says false again, Windows stops naming it as
+// what keeps the session from ending. Called whenever that may have changed.
+void sessionConditionChanged(const WindowForm& window);
 void runMessageLoop();
 [[noreturn]] void endProgram(int code);
 
@@ -108,6 +111,8 @@ enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
 // The view shows `image` itself, not a copy: it stays unchanged, and alive,
 // while the view shows it.
 void setViewPicture(const ControlForm& view, const ImageBytes& image);
+// The same at the zoom that fits the view, 100 % at most.
+void setViewPictureFitted(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection);

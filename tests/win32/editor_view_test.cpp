@@ -186,10 +186,14 @@ class EditorView : public testing::Test {
                                               [&](Rgb c) { return c != face; }));
     }
 
-    // The frame of the checked first button (选择), in the toolbar's pixels.
+    // The frame of the checked first button (选择), in the toolbar's pixels;
+    // only the first row is read, as a wrapped row may begin with a checked
+    // colour or width.
     RECT firstCheckedButton(int buttonSize) const {
+        // Within the first row: a group wrapped onto the next may hold one too.
         RECT area = toolbar();
         area.right = std::min<LONG>(area.right, area.left + 2 * buttonSize);
+        area.bottom = std::min<LONG>(area.bottom, area.top + buttonSize * 5 / 4);
         RECT box = Grab(area).boxOf(kCheckedFrame);
         ::OffsetRect(&box, -area.left, -area.top);
         return box;

@@ -89,13 +89,16 @@ void MarkView::applyDpi(int dpi) {
     redrawAll();
 }
 
-void MarkView::setPicture(std::span<const std::uint8_t> file) {
+void MarkView::setPicture(std::span<const std::uint8_t> file, bool fitIfLarger) {
     picture_ = readBmp24(file);
     pictureSize_ = picture_ ? SIZE{picture_->width, picture_->height} : SIZE{};
     mosaics_.clear();
-    zoom_ = 1.0;
+    // Laid out once, at the zoom it shows: each layout may add or take away
+    // scroll bars and make the buffer anew.
+    zoom_ = fitIfLarger ? std::min(1.0, fitZoom()) : 1.0;
     scroll_ = {};
     layOut();
+    if (fitIfLarger) viewChanged();
 }
 
 SIZE MarkView::clientSize() const {
@@ -192,14 +195,8 @@ void MarkView::zoom(ViewZoom how) {
     if (::GetCursorPos(&pointer) && ::ScreenToClient(hwnd(), &pointer) && pointer.x >= 0 &&
         pointer.y >= 0 && pointer.x < client.cx && pointer.y < client.cy)
         centre = pointer;
-    SIZE picture = pictureSize_;
-    if (picture.cx <= 0 || picture.cy <= 0) return;
-    // The scroll bars shown now go once the picture fits: fitted to the whole view.
-    RECT whole{};
-    ::GetWindowRect(hwnd(), &whole);
-    double fit = std::min(static_cast<double>(whole.right - whole.left) / picture.cx,
-                          static_cast<double>(whole.bottom - whole.top) / picture.cy);
-    fit = std::clamp(fit, kMinZoom, kMaxZoom);
+    if (pictureSize_.cx <= 0 || pictureSize_.cy <= 0) return;
+    const double fit = fitZoom();
     switch (how) {
         case ViewZoom::actualSize:
             return setZoomAround(1.0, centre);
@@ -214,6 +211,16 @@ void MarkView::zoom(ViewZoom how) {
             return;
         }
     }
+}
+
+// The scroll bars shown now go once the picture fits: fitted to the whole view.
+double MarkView::fitZoom() const {
+    if (pictureSize_.cx <= 0 || pictureSize_.cy <= 0) return 1.0;
+    RECT whole{};
+    ::GetWindowRect(hwnd(), &whole);
+    const double fit = std::min(static_cast<double>(whole.right - whole.left) / pictureSize_.cx,
+                                static_cast<double>(whole.bottom - whole.top) / pictureSize_.cy);
+    return std::clamp(fit, kMinZoom, kMaxZoom);
 }
 
 // The image point under `client` stays under it.

@@ -29,8 +29,9 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
     // Shows the picture in `file` without a copy: the bytes stay as they are
-    // while the view shows them.
-    void setPicture(std::span<const std::uint8_t> file);
+    // while the view shows them. At 100 %, or at the zoom that fits it when
+    // larger.
+    void setPicture(std::span<const std::uint8_t> file, bool fitIfLarger = false);
     void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
                    std::optional<PixelRect> selection);
     void showCropArea(std::optional<PixelRect> area);
@@ -53,6 +54,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
 
     void layOut();
     void setZoomAround(double zoom, POINT client);
+    double fitZoom() const;
     void scrollTo(POINT position);
     void viewChanged();
     POINT origin() const;
