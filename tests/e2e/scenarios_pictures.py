@@ -220,6 +220,35 @@ def pictures_open_through_the_dialog(h):
     check((width, height) == (100, 160), "the picture did not stay after the broken file")
 
 
+def a_large_picture_opens_at_the_fitting_zoom_and_pins_at_100_percent(h):
+    """An 8K picture: the editor opens on it inside the screen, and its pin is
+    the picture at 100 %, centred on the main window's display."""
+    h.start()
+    h.wait_main_window()
+    width, height = 7680, 4320
+    path = os.path.join(h.work, "8k.png")
+    made = subprocess.run(["convert", "-size", f"{width}x{height}", "gradient:red-blue", path],
+                          capture_output=True, timeout=120)
+    check(made.returncode == 0, f"ImageMagick could not write the 8K picture: {made.stderr}")
+    open_through_dialog(h, path)
+    h.key("ctrl+e")
+    editor = wait_for(lambda: next(iter(editors(h)), None), "the editor on the 8K picture",
+                      timeout=30)
+    screen = Rect(0, 0, *h.screen)
+    check(editor.rect.intersect(screen).width == editor.rect.width and
+          editor.rect.intersect(screen).height == editor.rect.height,
+          f"the editor at {editor.rect} does not fit the screen {h.screen}")
+    h.key("Escape")
+    wait_for(lambda: not editors(h), "the editor to close")
+    wait_for(lambda: main_window(h)["foreground"], "the main window in front")
+    h.key("ctrl+t")
+    pin = wait_pins(h, 1, "the pin of the 8K picture", timeout=30)[0]
+    area = picture_area(pin)
+    left, top = (h.screen[0] - width) // 2, (h.screen[1] - height) // 2
+    check((area.left, area.top, area.width, area.height) == (left, top, width, height),
+          f"the 8K pin's picture at {area}, expected {width}x{height} at {left},{top}")
+
+
 def drop_source_exe(h):
     return os.path.join(os.path.dirname(h.probe_exe), "drop_source.exe")
 
@@ -299,5 +328,6 @@ def files_dropped_open_in_the_main_window_and_in_a_new_editor(h):
 SCENARIOS = [
     a_png_from_another_program_is_pasted_and_pinned,
     pictures_open_through_the_dialog,
+    a_large_picture_opens_at_the_fitting_zoom_and_pins_at_100_percent,
     files_dropped_open_in_the_main_window_and_in_a_new_editor,
 ]
