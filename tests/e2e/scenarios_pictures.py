@@ -37,14 +37,15 @@ def png_of_region(h, region, name):
 
 
 class PngOnClipboard:
-    """xclip offering a PNG file as image/png, as an X program copying a picture does."""
+    """xclip offering a file as `target` (image/png by default), as an X
+    program copying a picture or a file does."""
 
-    def __init__(self, h, path):
+    def __init__(self, h, path, target="image/png"):
         self.process = subprocess.Popen(
-            ["xclip", "-selection", "clipboard", "-quiet", "-t", "image/png", "-i", path],
+            ["xclip", "-selection", "clipboard", "-quiet", "-t", target, "-i", path],
             env=h.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
-        wait_for(lambda: "image/png" in clipboard_targets(h), "xclip offering image/png")
+        wait_for(lambda: target in clipboard_targets(h), f"xclip offering {target}")
 
     def stop(self):
         if self.process.poll() is None:
@@ -130,6 +131,57 @@ def a_png_from_another_program_is_pasted_and_pinned(h):
           f"the clipboard's pin at {area}, expected {expected}")
     check_shows_region(h, area, REGION, "the clipboard's pin at 100 %")
     check_main_picture_is(h, REGION, "after 粘贴图片")
+
+
+def paste_offered(h, path, target, region):
+    """Ctrl+V while xclip offers `path` as `target`: the picture is `region`'s."""
+    offered = PngOnClipboard(h, path, target)
+    try:
+        h.key("ctrl+v")
+        check_main_picture_is(h, region, f"the pasted {target}")
+    finally:
+        offered.stop()
+
+
+def a_bitmap_or_a_copied_file_is_pasted(h):
+    """An X program's image/bmp reaches the program as a DIB, and a copied
+    file (text/uri-list) as a file list; each is pasted with Ctrl+V."""
+    h.start()
+    h.wait_main_window()
+    bmp = os.path.join(h.work, "offered.bmp")
+    made = subprocess.run(["convert", png_of_region(h, REGION, "for-bmp.png"), "-type",
+                           "TrueColor", f"bmp3:{bmp}"], capture_output=True, timeout=30)
+    check(made.returncode == 0, f"ImageMagick could not write the BMP: {made.stderr}")
+    paste_offered(h, bmp, "image/bmp", REGION)
+    other = Rect(500, 300, 700, 450)
+    copied = png_of_region(h, other, "copied file.png")
+    uris = os.path.join(h.work, "uris")
+    with open(uris, "w") as f:
+        f.write("file://" + copied.replace(" ", "%20") + "\r\n")
+    paste_offered(h, uris, "text/uri-list", other)
+
+
+def ctrl_alt_t_passes_to_a_pin_when_the_main_window_closes(h):
+    """The key is the program's while any main window or pin is open: with
+    the main window gone, the pin that took it over pins the clipboard."""
+    h.start()
+    h.wait_main_window()
+    offered = PngOnClipboard(h, png_of_region(h, REGION, "kept.png"))
+    try:
+        h.move(300, 300)
+        h.key("ctrl+alt+t")
+        wait_pins(h, 1, "the first pin of the clipboard")
+        h.click(*main_window(h).client.center())
+        wait_for(lambda: main_window(h)["foreground"], "the main window in front")
+        h.key("Escape")
+        wait_for(lambda: main_window(h) is None, "the main window to close")
+        h.move(900, 400)
+        h.key("ctrl+alt+t")
+        second = wait_pins(h, 2, "a second pin with only a pin open")
+    finally:
+        offered.stop()
+    centres = sorted(picture_area(p).center() for p in second)
+    check(centres[1] == (900, 400), f"the second pin is not centred on the pointer: {centres}")
 
 
 def open_through_dialog(h, path):
@@ -327,6 +379,8 @@ def files_dropped_open_in_the_main_window_and_in_a_new_editor(h):
 
 SCENARIOS = [
     a_png_from_another_program_is_pasted_and_pinned,
+    a_bitmap_or_a_copied_file_is_pasted,
+    ctrl_alt_t_passes_to_a_pin_when_the_main_window_closes,
     pictures_open_through_the_dialog,
     a_large_picture_opens_at_the_fitting_zoom_and_pins_at_100_percent,
     files_dropped_open_in_the_main_window_and_in_a_new_editor,

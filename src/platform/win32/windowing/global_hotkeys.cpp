@@ -72,6 +72,12 @@ void GlobalHotkeys::retake(HeldElsewhere heldByProgram) {
     }
 }
 
+bool GlobalHotkeys::holdsAny() const {
+    for (const unique_hotkey& key : registered_)
+        if (key) return true;
+    return false;
+}
+
 bool GlobalHotkeys::holds(const HotkeyForm& hotkey) const {
     for (std::size_t i = 0; i < forms_.size(); ++i)
         if (registered_[i] && sameKey(forms_[i], hotkey)) return true;

@@ -27,6 +27,7 @@ class GlobalHotkeys {
     }
     // Whether this window holds the same key as `hotkey` now.
     bool holds(const HotkeyForm& hotkey) const;
+    bool holdsAny() const;
     // In form order, whether each key was had at creation, here or by another
     // window of the program.
     const std::vector<bool>& held() const { return held_; }

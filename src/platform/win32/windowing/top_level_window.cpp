@@ -371,16 +371,19 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case kMsgFileDropped:
             deliverDroppedFile(lParam);
             return 0;
-        case WM_DESTROY:
+        case WM_DESTROY: {
+            bool heldKeys = hotkeys_.holdsAny();
             hotkeys_.releaseAll();
             letSessionEnd();
             if (form_.wheelWithoutFocus) releaseWheelHook();
             dropTarget_.reset();
             // A key this window shared with others passes to one of them.
-            for (const auto& window : runtime().openWindows)
-                if (window.get() != this)
-                    topLevel(window.get())->hotkeys_.retake(heldByAnotherWindow);
+            if (heldKeys)
+                for (const auto& window : runtime().openWindows)
+                    if (window.get() != this)
+                        topLevel(window.get())->hotkeys_.retake(heldByAnotherWindow);
             break;
+        }
     }
     return defaultProc(message, wParam, lParam);
 }
