@@ -409,6 +409,13 @@ void openOn(Picture picture) {
     refresh();
 }
 
+// A picture dropped on an editor opens in an editor of its own.
+void onFileDropped(std::wstring_view path) {
+    ImageBytes opened = openImageFile(EditorWindow, path);
+    if (!opened.empty())
+        openEditor(EditorWindow, Picture{std::move(opened), OpenedFromFile{std::wstring(path)}});
+}
+
 void onEditorDestroyed() {
     editors.erase(eventWindow());
 }
@@ -650,6 +657,7 @@ constexpr WindowForm EditorWindow{
     .mayClose = editorMayClose,
     .keepsSession = editorKeepsSession,
     .sessionKeptBecause = L"有未保存的编辑",
+    .onFileDropped = onFileDropped,
 };
 
 void openEditor(const WindowForm& opener, Picture&& picture) {
