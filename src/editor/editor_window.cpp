@@ -61,12 +61,13 @@ void keep(Editor& editor) {
 void refreshToolbar();
 
 // After a crop, its undo or its redo the view shows the picture the document
-// now covers, whole.
-void showCroppedPicture(Editor& editor) {
+// now covers, whole. False, after saying so, when the memory for it cannot be
+// had: the caller takes the step back.
+bool showCroppedPicture(Editor& editor) {
     const PixelRect area = editor.session.document().area();
-    if (area == editor.shownArea) return;
+    if (area == editor.shownArea) return true;
     const std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes());
-    if (!opened) return;
+    if (!opened) return true;
     if (area == PixelRect{0, 0, opened->width, opened->height}) {
         editor.cropped.release();
     } else {
@@ -74,19 +75,18 @@ void showCroppedPicture(Editor& editor) {
             croppedBmp24(*opened, {area.left, area.top, area.right, area.bottom});
         if (!cut) {
             showMessage(EditorWindow, L"内存不足，无法裁剪图片。");
-            editor.session.undo();
-            return;
+            return false;
         }
         editor.cropped = std::move(*cut);
     }
     editor.shownArea = area;
     setViewPictureFitted(编辑视图, pictureOf(editor));
+    return true;
 }
 
 void refreshView() {
     Editor* editor = currentEditor();
     if (!editor) return;
-    showCroppedPicture(*editor);
     const EditSession& session = editor->session;
     showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
@@ -176,13 +176,15 @@ void onUndo() {
         cancelTextEntry(编辑文字框);
         return;
     }
-    if (Editor* editor = currentEditor()) editor->session.undo();
+    Editor* editor = currentEditor();
+    if (editor && editor->session.undo() && !showCroppedPicture(*editor)) editor->session.redo();
     refresh();
 }
 
 void onRedo() {
     commitTyping();
-    if (Editor* editor = currentEditor()) editor->session.redo();
+    Editor* editor = currentEditor();
+    if (editor && editor->session.redo() && !showCroppedPicture(*editor)) editor->session.undo();
     refresh();
 }
 
@@ -205,7 +207,7 @@ void onNudge() {
 }
 
 void applyCrop(Editor& editor) {
-    editor.session.applyCrop();
+    if (editor.session.applyCrop() && !showCroppedPicture(editor)) editor.session.undo();
     refresh();
 }
 
