@@ -56,6 +56,17 @@ const ImageBytes& flattenedPicture(Editor& editor) {
 
 void keep(Editor& editor) {
     editor.keptRevision = editor.session.document().revision();
+    sessionConditionChanged(EditorWindow);
+}
+
+bool holdsUnkeptChanges(const Editor& editor) {
+    return editor.session.document().revision() != editor.keptRevision;
+}
+
+// A log-off or restart would lose the marks.
+bool editorKeepsSession() {
+    Editor* editor = currentEditor();
+    return editor && holdsUnkeptChanges(*editor);
 }
 
 void refreshToolbar();
@@ -96,6 +107,8 @@ void refreshView() {
 void refresh() {
     refreshView();
     refreshToolbar();
+    // Undone back to what was kept, nothing is lost any more.
+    sessionConditionChanged(EditorWindow);
 }
 
 // A text box being typed is committed before anything else happens to the
@@ -380,7 +393,7 @@ bool editorMayClose() {
         refreshView();
         return false;
     }
-    if (editor->session.document().revision() == editor->keptRevision) return true;
+    if (!holdsUnkeptChanges(*editor)) return true;
     return askQuestion(EditorWindow, L"放弃对图片的修改吗？", L"放弃", L"取消");
 }
 
@@ -603,6 +616,8 @@ constexpr WindowForm EditorWindow{
     .keyCommands = kKeyCommands,
     .onWillBeDestroyed = onEditorDestroyed,
     .mayClose = editorMayClose,
+    .keepsSession = editorKeepsSession,
+    .sessionKeptBecause = L"有未保存的编辑",
 };
 
 void openEditor(const WindowForm& opener, Picture&& picture) {
@@ -626,7 +641,7 @@ void openEditor(const WindowForm& opener, const Picture& picture) {
 
 bool editorsHoldUnkeptChanges() {
     for (const auto& [id, editor] : editors)
-        if (editor.session.document().revision() != editor.keptRevision) return true;
+        if (holdsUnkeptChanges(editor)) return true;
     return false;
 }
 

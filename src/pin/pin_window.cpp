@@ -221,6 +221,7 @@ constexpr WindowForm PinWindow{
     .manyInstances = true,
     .alwaysOnTop = true,
     .showWithoutActivation = true,
+    .wheelWithoutFocus = true,
     .taskbarButton = false,
     .keptInCaptures = true,
     .background = kBlack,

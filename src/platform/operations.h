@@ -59,6 +59,9 @@ WindowId eventWindow();
 // made: unlike a control's own point, it does not move with a window dragged.
 PointOnScreen eventPointerOnScreen();
 bool windowIsOpen(WindowId window);
+// Once the window's keepsSession says false again, Windows stops naming it as
+// what keeps the session from ending. Called whenever that may have changed.
+void sessionConditionChanged(const WindowForm& window);
 void runMessageLoop();
 [[noreturn]] void endProgram(int code);
 

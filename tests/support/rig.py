@@ -59,6 +59,8 @@ def parse_size(text):
 
 
 class Rig:
+    xvfb_screen = XVFB_SCREEN
+
     def __init__(self, state_dir):
         self.dir = os.path.abspath(state_dir)
         self.prefix = os.path.join(self.dir, "prefix")
@@ -128,7 +130,7 @@ class Rig:
                 continue
             with self.log() as log:
                 process = subprocess.Popen(
-                    ["Xvfb", f":{number}", "-screen", "0", XVFB_SCREEN, "-noreset",
+                    ["Xvfb", f":{number}", "-screen", "0", self.xvfb_screen, "-noreset",
                      "-nolisten", "tcp"],
                     stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
             socket = f"/tmp/.X11-unix/X{number}"

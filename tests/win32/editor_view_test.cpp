@@ -186,7 +186,9 @@ class EditorView : public testing::Test {
                                               [&](Rgb c) { return c != face; }));
     }
 
-    // The frame of the checked first button (选择), in the toolbar's pixels.
+    // The frame of the checked first button (选择), in the toolbar's pixels;
+    // only the first row is read, as a wrapped row may begin with a checked
+    // colour or width.
     RECT firstCheckedButton(int buttonSize) const {
         // Within the first row: a group wrapped onto the next may hold one too.
         RECT area = toolbar();
