@@ -8,7 +8,9 @@
 //   stretch), at 1920x1080 and 3840x2160, interleaved round by round;
 // - a pen-drag move at 100 % on a 3840x2160 capture (the WM_MOUSEMOVE dispatch,
 //   the pump and an X round trip), against a redraw of the whole view;
-// - flattening a 3840x2160 capture with 200 marks;
+// - flattening a 3840x2160 capture with 200 marks at once; the wait of a
+//   result for its flattened picture after 200 marks added one by one, and
+//   where the program keeps its flattening up to date, that update per mark;
 // - the process's private bytes added by an editor on a 3840x2160 capture
 //   after 1,000 undoable steps;
 // - a key typed into a text box on a 3840x2160 capture, to its glyph on screen;
@@ -18,8 +20,6 @@
 // Writes one JSON line.
 
 #include <windows.h>
-
-#include <psapi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -153,15 +153,6 @@ double openFittedBareMs(const FittedBare& bare, const ImageBytes& picture) {
     return ms;
 }
 
-std::size_t privateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof(counters);
-    ::GetProcessMemoryInfo(::GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    // Wine leaves PrivateUsage at 0; its commit charge is the same count.
-    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
-}
-
 struct DragTimes {
     std::vector<double> moves;
     std::vector<double> fullRedraws;
@@ -229,6 +220,54 @@ std::vector<MarkRef> twoHundredMarks() {
         marks.push_back(std::make_shared<const Mark>(Mark{.shape = shape, .width = 2 + i % 3 * 3}));
     }
     return marks;
+}
+
+struct KeptFlattening {
+    std::vector<double> updates;  // one per mark added, ms
+    double resultMs = 0;          // a result's wait for its flattened picture
+};
+
+// The 200 marks added one after another, each followed by what the editor does
+// at a change; then what a result (完成, 复制, 保存, 钉) waits for until it has
+// its own copy of the flattened picture. Where the program keeps its
+// flattening up to date, that update after each change and the copy; where it
+// does not, the flattening at the result and the copy.
+KeptFlattening resultAfterMarks(const ImageBytes& picture) {
+    KeptFlattening times;
+    const std::vector<MarkRef> marks = twoHundredMarks();
+    std::vector<double> results;
+#ifdef HAVE_KEPT_FLATTENING
+    ImageBytes kept = flattenMarks(picture, {});
+    std::vector<MarkRef> before, after;
+    for (const MarkRef& mark : marks) {
+        after.push_back(mark);
+        Stopwatch watch;
+        if (!reflattenMarks(kept, picture, before, after)) return {};
+        times.updates.push_back(watch.elapsedMicroseconds() / 1000);
+        before = after;
+    }
+    // Timings of an update that drew something else would say nothing.
+    const ImageBytes fresh = flattenMarks(picture, marks);
+    if (fresh.size() != kept.size() ||
+        !std::equal(fresh.bytes().begin(), fresh.bytes().end(), kept.bytes().begin()))
+        return {};
+    for (int i = 0; i < 5; ++i) {
+        Stopwatch watch;
+        std::optional<ImageBytes> copy = kept.tryCopy();
+        results.push_back(watch.elapsedMicroseconds() / 1000);
+        if (!copy) return {};
+    }
+#else
+    for (int i = 0; i < 5; ++i) {
+        Stopwatch watch;
+        ImageBytes flat = flattenMarks(picture, marks);
+        std::optional<ImageBytes> copy = flat.tryCopy();
+        results.push_back(watch.elapsedMicroseconds() / 1000);
+        if (flat.empty() || !copy) return {};
+    }
+#endif
+    times.resultMs = median(results);
+    return times;
 }
 
 double flattenMs(const ImageBytes& picture) {
@@ -407,10 +446,15 @@ int main(int argc, char** argv) {
     }
     DragTimes drag = penDrag(uhd, moves);
     double flatten = flattenMs(uhd.image);
+    KeptFlattening kept = resultAfterMarks(uhd.image);
     double added = editorBytesAfterSteps(uhd, 1000);
     closeAll();
     std::vector<double> typed = keysTyped(uhd, std::min(moves, 200));
     std::vector<double> mosaic = mosaicMoves(uhd, std::min(moves, 200));
+    if (kept.resultMs <= 0) {
+        std::fprintf(stderr, "editor_timing: the result after 200 marks failed\n");
+        return 1;
+    }
     std::vector<double> crops = cropApplies(uhd, std::max(rounds, 3));
     if (crops.empty()) {
         std::fprintf(stderr, "editor_timing: the crop was not applied\n");
@@ -429,10 +473,16 @@ int main(int argc, char** argv) {
                  "\"pen_move_us\":%.0f,\"full_view_redraw_us\":%.0f,\"flatten_200_ms\":%.2f,"
                  "\"editor_bytes_after_1000_steps\":%.0f,\"capture_bytes\":%zu,"
                  "\"text_key_us\":%.0f,\"mosaic_move_us\":%.0f,\"crop_200_ms\":%.2f,"
-                 "\"moves\":%d,\"rounds\":%d}\n",
+                 "\"moves\":%d,\"rounds\":%d",
                  median(editorHd), median(bareHd), median(editorUhd), median(bareUhd),
                  median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.image.size(),
                  median(typed), median(mosaic), median(crops), moves, rounds);
+    std::fprintf(out, ",\"result_after_200_ms\":%.2f", kept.resultMs);
+    if (!kept.updates.empty())
+        std::fprintf(out, ",\"kept_update_ms\":%.3f,\"kept_update_max_ms\":%.3f",
+                     median(kept.updates),
+                     *std::max_element(kept.updates.begin(), kept.updates.end()));
+    std::fprintf(out, "}\n");
     std::fclose(out);
     std::printf("editor_timing: done\n");
     return 0;

@@ -23,11 +23,16 @@ struct Editor {
     // The picture cut to the document's area, when it is cut.
     ImageBytes cropped;
     PixelRect shownArea;
+    bool newPicture = false;  // cut or uncut since the view was last refreshed
     EditSession session;
     // The revision last applied, saved or copied; the plain capture is 0.
     std::uint64_t keptRevision = 0;
     ImageBytes flattened;
     std::uint64_t flattenedRevision = ~std::uint64_t{0};
+    // The marks `flattened` holds and the area it was cut to: a change of
+    // marks redraws only where they differ.
+    std::vector<MarkRef> flattenedMarks;
+    PixelRect flattenedArea;
 };
 
 std::map<WindowId, Editor> editors;
@@ -44,14 +49,32 @@ const ImageBytes& pictureOf(const Editor& editor) {
     return editor.cropped.empty() ? editor.picture.image : editor.cropped;
 }
 
-// The picture with every mark drawn in, made once per revision.
+// The picture with every mark drawn in, brought up to date once per revision
+// from the one before while the picture is cut the same.
 const ImageBytes& flattenedPicture(Editor& editor) {
-    std::uint64_t revision = editor.session.document().revision();
+    const MarkDocument& document = editor.session.document();
+    std::uint64_t revision = document.revision();
     if (editor.flattenedRevision != revision) {
-        editor.flattened = flattenMarks(pictureOf(editor), editor.session.document().marks());
-        editor.flattenedRevision = editor.flattened.empty() ? ~std::uint64_t{0} : revision;
+        const std::vector<MarkRef>& marks = document.marks();
+        if (editor.flattened.empty() || editor.flattenedArea != document.area() ||
+            !reflattenMarks(editor.flattened, pictureOf(editor), editor.flattenedMarks, marks))
+            editor.flattened = flattenMarks(pictureOf(editor), marks);
+        const bool made = !editor.flattened.empty();
+        editor.flattenedMarks = made ? marks : std::vector<MarkRef>{};
+        editor.flattenedArea = document.area();
+        editor.flattenedRevision = made ? revision : ~std::uint64_t{0};
     }
     return editor.flattened;
+}
+
+constexpr wchar_t kNoPicture[] = L"内存不足，无法生成编辑后的图片。";
+
+// The flattened picture, or none after a message saying why.
+const ImageBytes* flattenedOrSay(Editor& editor) {
+    const ImageBytes& flattened = flattenedPicture(editor);
+    if (!flattened.empty()) return &flattened;
+    showMessage(EditorWindow, kNoPicture);
+    return nullptr;
 }
 
 void keep(Editor& editor) {
@@ -91,6 +114,7 @@ bool showCroppedPicture(Editor& editor) {
         editor.cropped = std::move(*cut);
     }
     editor.shownArea = area;
+    editor.newPicture = true;
     setViewPictureFitted(编辑视图, pictureOf(editor));
     return true;
 }
@@ -102,6 +126,11 @@ void refreshView() {
     showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
               session.shownSelectionBounds());
+    // Kept up to date change by change, so that a result waits for none of it.
+    // A crop (or its undo) makes a new picture: it is flattened at the next
+    // change or result, so that the crop itself waits for none of it either.
+    const bool newPicture = std::exchange(editor->newPicture, false);
+    if (session.document().revision() != 0 && !newPicture) flattenedPicture(*editor);
 }
 
 void refresh() {
@@ -246,10 +275,10 @@ void onDone() {
         applyCrop(*editor);
         return;
     }
-    const ImageBytes& flattened = flattenedPicture(*editor);
-    std::optional<ImageBytes> result = flattened.tryCopy();
-    if (flattened.empty() || !result) {
-        showMessage(EditorWindow, L"无法生成编辑后的图片。");
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    std::optional<ImageBytes> result = flattened ? flattened->tryCopy() : std::nullopt;
+    if (!result) {
+        if (flattened) showMessage(EditorWindow, kNoPicture);
         return;
     }
     showInMainWindow(editedPicture(*editor, std::move(*result)));
@@ -260,14 +289,17 @@ void onDone() {
 void onCopy() {
     commitTyping();
     Editor* editor = currentEditor();
-    if (editor && copyImage(EditorWindow, flattenedPicture(*editor))) keep(*editor);
+    if (!editor) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    if (flattened && copyImage(EditorWindow, *flattened)) keep(*editor);
 }
 
 void onSave() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
-    if (!savePictureThroughDialog(编辑对话框, flattenedPicture(*editor))) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    if (!flattened || !savePictureThroughDialog(编辑对话框, *flattened)) return;
     if ((editor = currentEditor())) keep(*editor);
 }
 
@@ -276,9 +308,12 @@ void onPin() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
-    const ImageBytes& flattened = flattenedPicture(*editor);
-    std::optional<ImageBytes> copy = flattened.tryCopy();
-    if (!copy) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    std::optional<ImageBytes> copy = flattened ? flattened->tryCopy() : std::nullopt;
+    if (!copy) {
+        if (flattened) showMessage(EditorWindow, kNoPicture);
+        return;
+    }
     pinPicture(editedPicture(*editor, std::move(*copy)),
                {.cameFrom = eventWindow(), .centred = true});
 }

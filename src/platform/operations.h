@@ -87,7 +87,12 @@ Rect displayAreaOf(WindowId window);
 void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
 
 // Picture box and zoomed picture
-void setPicture(const ControlForm& box, const ImageBytes& image);
+// False when a zoomed picture could not get the memory for `image`, and then
+// shows none.
+bool setPicture(const ControlForm& box, const ImageBytes& image);
+// The picture a zoomed picture shows, as a 24-bit BMP; empty with none, or
+// when the memory cannot be had.
+ImageBytes shownPicture(const ControlForm& zoomedPicture);
 // A text shown in grey, centred, in the label's font, while the box has no
 // picture; empty shows none.
 void setPictureHint(const ControlForm& box, std::wstring_view text);
@@ -133,12 +138,19 @@ bool drawingAvailable();
 // The image with every mark drawn into it in order, anti-aliased and clipped:
 // a 24-bit BMP of the image's size. Empty when that fails.
 ImageBytes flattenMarks(const ImageBytes& image, const std::vector<MarkRef>& marks);
+// Brings `flattened`, the image flattened with `before`, to the image
+// flattened with `after`, drawing only where the two differ. False when that
+// fails, and `flattened` is then to be made anew.
+bool reflattenMarks(ImageBytes& flattened, const ImageBytes& image,
+                    const std::vector<MarkRef>& before, const std::vector<MarkRef>& after);
 
 // Questions
 // A message box owned by `window` with two buttons; true for the first.
 bool askQuestion(const WindowForm& window, std::wstring_view question, std::wstring_view first,
                  std::wstring_view second);
 void showMessage(const WindowForm& window, std::wstring_view text);
+// The same owned by an open instance; by none for the empty id.
+void showMessage(WindowId owner, std::wstring_view text);
 
 // Colour dialog
 // The system's colour dialog; nothing when it is cancelled.

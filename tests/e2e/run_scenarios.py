@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs one group of end-to-end scenarios against the program on the shared rig
-and prints one line per scenario and a closing count.
+"""Runs one group of end-to-end scenarios against the program on its rig and
+prints one line per scenario and a closing count.
 
     run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins|displays
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
@@ -48,6 +48,9 @@ def windows_at_failure(harness):
 
 
 def main(argv):
+    # tesseract's threads spin while they wait for each other: with groups
+    # side by side on busy cores one reading took over a minute.
+    os.environ["OMP_THREAD_LIMIT"] = "1"
     parser = argparse.ArgumentParser()
     parser.add_argument("--group", required=True, choices=sorted(GROUPS))
     parser.add_argument("--exe", required=True)

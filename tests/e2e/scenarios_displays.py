@@ -1,16 +1,18 @@
 """The program on each kind of X display a user may have (tests/support/
 displays.py), started without the rig: how the overlay looks (the desktop at
 alpha 50 beneath its drawing), that captures are exact, how soon the picture
-is back after the release, and that the main window has a caption that moves
-it. Each display has its own Xvfb and Wine prefix, apart from the rig's."""
+is back after the release, and that the main window, the editor and the save
+dialog have a caption that moves them. Each display has its own Xvfb and Wine prefix, apart from the rig's."""
 
 import os
 import statistics
 import sys
 import time
 
-from harness import Harness, Rect, check, pattern, wait_for
-from scenarios_capture import DRAGS, check_box_shows, check_overlay_drawing, selected_region
+from harness import DIALOG_CLASS, Harness, Rect, check, pattern, wait_for
+from scenarios_capture import (DRAGS, capture, check_box_shows, check_overlay_drawing,
+                               selected_region)
+from scenarios_editor import EDITOR_TITLE
 from scenarios_main_window import centred_rect, picture_box_of
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -19,6 +21,7 @@ import displays  # noqa: E402
 SIZE = "1280x720"
 # From the release to the new main window showing the picture.
 RELEASE_LIMIT_S = 0.3
+SCALED_DPIS = (144, 192)
 
 _shown = {"rig": None}
 
@@ -54,12 +57,14 @@ def stop_display():
         _shown["rig"] = None
 
 
-def check_caption(h, window, what):
-    """Above the menu bar, across the window, a caption is drawn: no pixel of
-    the desktop shows there. Dragging it moves the window."""
+def check_caption(h, window, what, menu_bar=True):
+    """Above the client area (and its menu bar), across the window, a caption
+    is drawn: no pixel of the desktop shows there. Dragging it moves the
+    window."""
     m = h.metrics
     rect, client = window.rect, window.client
-    top, bottom = rect.top + m["frame_y"] + 3, client.top - m["menu"] - 3
+    top = rect.top + m["frame_y"] + 3
+    bottom = client.top - (m["menu"] if menu_bar else 0) - 3
     left, right = rect.left + m["frame_x"] + 2, rect.right - m["frame_x"] - 2
     check(bottom - top >= 8, f"{what}: no room for a caption in {rect} over {client}")
     strip = h.grab(left, top, right - left, bottom - top)
@@ -73,9 +78,30 @@ def check_caption(h, window, what):
     h.press()
     h.move_through([(grip[0] + 20 * k, grip[1] + 12 * k) for k in range(1, 4)])
     h.release()
-    moved = h.wait_only_window(lambda w: w.rect.left == rect.left + 60 and w.rect.top == rect.top + 36,
-                               f"{what}: the window dragged by its caption to move with it")
-    return moved
+
+    def moved():
+        found = [w for w in h.program_windows() if w.hwnd == window.hwnd]
+        return found and found[0].rect.left == rect.left + 60 and \
+            found[0].rect.top == rect.top + 36 and found[0]
+
+    return wait_for(moved, f"{what}: the window dragged by its caption to move with it")
+
+
+def check_other_captions(h, window, kind):
+    """The editor's and the save dialog's captions, over a main window with a
+    picture."""
+    h.key("ctrl+e")
+    editor = wait_for(lambda: [w for w in h.program_windows() if w["title"] == EDITOR_TITLE],
+                      "the editor to open")[0]
+    check_caption(h, editor, f"{kind}: the editor", menu_bar=False)
+    h.key("Escape")
+    window = h.wait_main_window()
+    h.choose_menu_item(window, "保存图片")
+    dialog = wait_for(lambda: [w for w in h.program_windows() if w["class"] == DIALOG_CLASS],
+                      "the save dialog")[0]
+    check_caption(h, dialog, f"{kind}: the save dialog", menu_bar=False)
+    h.key("Escape")
+    return h.wait_main_window()
 
 
 def picture_shown(h, box, region):
@@ -136,11 +162,24 @@ def run_display(h, kind):
     check(median <= RELEASE_LIMIT_S,
           f"{kind}: the picture came back {median * 1000:.0f} ms after the release (median of "
           f"{len(times)}), more than {RELEASE_LIMIT_S * 1000:.0f} ms")
+    if kind != "virtual":
+        window = check_other_captions(h, window, kind)
     if kind == "bare":
         # Wine draws this caption; its close button ends the program.
         h.click(*h.caption_button(window, 0))
         code = h.wait_exit()
         check(code == 0, f"{kind}: the close button ended the program with {code}")
+    else:
+        h.stop()
+    # Captures stay exact in physical pixels on scaled displays.
+    for dpi in SCALED_DPIS:
+        _shown["rig"].set_dpi(dpi)
+        window = h.start()
+        for name, start, end in DRAGS[:2]:
+            window = capture(h, window, start, end)
+            check_box_shows(h, window, selected_region(start, end, h.screen),
+                            f"{kind} at {dpi} dpi: the drag {name}")
+        h.stop()
 
 
 def on_display(kind):

@@ -4,6 +4,7 @@ compared with the same markers drawn fresh, the text read back by tesseract."""
 
 import os
 import subprocess
+import time
 
 from harness import Image, Rect, ScenarioFailure, check, wait_for
 from scenarios_clipboard import TextOnClipboard, wait_text
@@ -84,6 +85,13 @@ def mosaic_hides_what_is_under_it_for_good(h):
     wrong = [(x, y) for y in range(8, 83, 3) for x in range(8, 113, 3)
              if shown.pixel(x, y) != saved_moved.at(90 + x, 60 + y)]
     check(not wrong, f"the view shows other mosaic pixels than were saved, first at {wrong[:3]}")
+    # Where it lay and lies no more, the view shows the capture and the marks again.
+    left_behind = h.grab(editor.origin[0] + 40, editor.origin[1] + 40, 50, 91)
+    h.keep(left_behind, "left behind")
+    wrong = [(x, y) for y in range(0, 91, 2) for x in range(0, 46, 2)
+             if left_behind.pixel(x, y) != saved_moved.at(40 + x, 40 + y)]
+    check(not wrong, f"the view shows other pixels than were saved where the mosaic lay, "
+          f"first at {wrong[:3]}")
 
 
 MARKERS = [(60, 60), (150, 60), (240, 60)]
@@ -384,8 +392,13 @@ def undo_while_typing_and_a_box_at_the_corner(h):
     h.key("t")
     h.click(*editor.screen(40, 60))
     h.type_text("Gone")
+    # Ctrl+Z takes back what was typed and leaves the box open; the emptied box,
+    # committed, leaves nothing.
     h.key("ctrl+z")
-    wait_for(lambda: not text_box_open(h, editor), "Ctrl+Z to close the text box")
+    time.sleep(0.3)
+    check(text_box_open(h, editor), "Ctrl+Z while typing threw the text box away")
+    h.key("ctrl+Return")
+    wait_for(lambda: not text_box_open(h, editor), "Ctrl+Enter to commit the emptied box")
     # Opened at the picture's bottom right corner, the text is cut there.
     h.click(*editor.screen(385, 280))
     h.type_text("Edge")
@@ -393,7 +406,7 @@ def undo_while_typing_and_a_box_at_the_corner(h):
     saved = os.path.join(h.work, "undone-typing.png")
     editor.save(saved)
     picture = Picture(h, saved)
-    check(ink_near(picture, 40, 60) == 0, "the text that Ctrl+Z cancelled was drawn")
+    check(ink_near(picture, 40, 60) == 0, "the text that Ctrl+Z took back was drawn")
     check(picture.at(300, 30) == RED, "Ctrl+Z while typing undid the rectangle too")
     corner = sum(picture.at(x, y) == RED for y in range(280, 300) for x in range(385, 400))
     check(corner >= 10, f"only {corner} pixels of the text at the picture's corner")

@@ -42,14 +42,9 @@ ImageBytes solidGreen(int width, int height) {
 using test_loop::pumpFor;
 
 void pressKey(WORD virtualKey) {
-    INPUT inputs[2]{};
-    for (int i = 0; i < 2; ++i) {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = virtualKey;
-        inputs[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
-    }
-    ::SendInput(2, inputs, sizeof(INPUT));
-    pumpFor(150);
+    ASSERT_TRUE(test_loop::sendKeys(
+        {test_loop::keyInput(virtualKey, false), test_loop::keyInput(virtualKey, true)}))
+        << "the key did not arrive within 5 s";
 }
 
 HWND hwndOf(const ControlForm& form) {
@@ -58,7 +53,7 @@ HWND hwndOf(const ControlForm& form) {
 }
 
 win32::TextEntryControl* textBox() {
-    return static_cast<win32::TextEntryControl*>(win32::findControl(编辑文字框));
+    return win32::findControlAs<win32::TextEntryControl>(编辑文字框);
 }
 
 std::wstring boxText() {

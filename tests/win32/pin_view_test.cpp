@@ -2,14 +2,17 @@
 // enlarged asks for sharp squares (Wine 8 shows both unaveraged); a DPI change
 // leaves it one picture pixel per physical pixel; a drag the system ends by
 // taking the pointer leaves the pin where it was; the wheel over a pin works
-// while another window has the keyboard, which keeps it.
+// while another window has the keyboard, which keeps it; the wheel never makes
+// it larger than the screen; a pin without memory says so.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,9 +20,11 @@
 #include "capture_taken.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
+#include "message_box_answerer.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "platform/win32/windowing/wheel_under_pointer.h"
@@ -66,6 +71,8 @@ class PinView : public testing::Test {
             win32::runtime().openWindows.back()->destroyNow(false);
         win32::releaseFinishedWindows();
         releaseGlobalState();
+        win32::dibSectionFailureForTesting() = false;
+        ImageBytes::allocationFailureForTesting() = false;
     }
 
     // A new pin of a checker picture; its picture control.
@@ -119,6 +126,76 @@ TEST_F(PinView, KeepsItsSizeWhenTheDpiChanges) {
         EXPECT_EQ(client.right, 300);
         EXPECT_EQ(client.bottom, 200);
     }
+}
+
+// The largest 10 % step at which `length` and the pin's two border pixels fit.
+int largestFittingZoom(int length, int screen) {
+    int zoom = 10;
+    while ((zoom + 10) * length / 100 + 2 <= screen) zoom += 10;
+    return zoom;
+}
+
+TEST_F(PinView, TheWheelStopsWhereThePinWouldOutgrowTheScreen) {
+    HWND picture = pin(400, 300);
+    ASSERT_NE(picture, nullptr);
+    const int screenWidth = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int zoom =
+        std::min(largestFittingZoom(400, screenWidth), largestFittingZoom(300, screenHeight));
+    ASSERT_LT(zoom, 500) << "the screen must be too small for 500 %";
+
+    turnWheel(picture, 40);
+    RECT client{}, outer{};
+    ::GetClientRect(picture, &client);
+    ::GetWindowRect(::GetAncestor(picture, GA_ROOT), &outer);
+    EXPECT_EQ(client.right, 400 * zoom / 100);
+    EXPECT_EQ(client.bottom, 300 * zoom / 100);
+    EXPECT_LE(outer.right - outer.left, screenWidth);
+    EXPECT_LE(outer.bottom - outer.top, screenHeight);
+
+    turnWheel(picture, -1);
+    ::GetClientRect(picture, &client);
+    EXPECT_EQ(client.right, 400 * (zoom - 10) / 100);
+}
+
+TEST_F(PinView, APinWithoutMemorySaysSoAndLeavesNoWindow) {
+    test_screen::MessageBoxAnswerer answerer;
+    win32::dibSectionFailureForTesting() = true;
+    EXPECT_EQ(pin(300, 200), nullptr);
+    win32::dibSectionFailureForTesting() = false;
+    settle();
+    EXPECT_EQ(windowHandle(PinWindow).value, nullptr);
+    const auto answered = answerer.answered();
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
+    EXPECT_EQ(answered[0].owner, static_cast<HWND>(windowHandle(MainWindow).value));
+}
+
+// Its picture is held once, as the screen's words; what a command takes from
+// it is the picture it was given, byte for byte, or a message.
+TEST_F(PinView, CommandsGetThePinnedPictureBackOrAMessage) {
+    const ImageBytes given = checkerPicture(7, 5);
+    HWND picture = pin(7, 5);
+    ASSERT_NE(picture, nullptr);
+    const ImageBytes back = shownPicture(钉图画面);
+    ASSERT_EQ(back.size(), given.size());
+    EXPECT_TRUE(std::equal(back.bytes().begin(), back.bytes().end(), given.bytes().begin()));
+
+    test_screen::MessageBoxAnswerer answerer;
+    ImageBytes::allocationFailureForTesting() = true;
+    BYTE keyboard[256]{};
+    ::GetKeyboardState(keyboard);
+    keyboard[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keyboard);
+    MSG ctrlC{picture, WM_KEYDOWN, 'C', 1};
+    EXPECT_TRUE(win32::takenByWindowKeys(ctrlC));
+    keyboard[VK_CONTROL] = 0;
+    ::SetKeyboardState(keyboard);
+    settle();
+    ImageBytes::allocationFailureForTesting() = false;
+    const auto answered = answerer.answered();
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
 }
 
 // Real pointer input, as the pin follows the pointer's place on the screen

@@ -61,26 +61,20 @@ constexpr Color kRed{0xE5, 0x39, 0x35};
 
 using test_loop::pumpFor;
 
-void sendKeys(std::vector<INPUT> inputs) {
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    pumpFor(150);
-}
+using test_loop::keyInput;
 
-INPUT key(WORD virtualKey, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
+// The keys, handled by the time it returns.
+void sendKeys(const std::vector<INPUT>& inputs) {
+    ASSERT_TRUE(test_loop::sendKeys(inputs)) << "the keys did not arrive within 5 s";
 }
 
 // A key pressed and let go, with Ctrl held when asked.
 void press(WORD virtualKey, bool ctrl = false) {
     std::vector<INPUT> inputs;
-    if (ctrl) inputs.push_back(key(VK_CONTROL, false));
-    inputs.push_back(key(virtualKey, false));
-    inputs.push_back(key(virtualKey, true));
-    if (ctrl) inputs.push_back(key(VK_CONTROL, true));
+    if (ctrl) inputs.push_back(keyInput(VK_CONTROL, false));
+    inputs.push_back(keyInput(virtualKey, false));
+    inputs.push_back(keyInput(virtualKey, true));
+    if (ctrl) inputs.push_back(keyInput(VK_CONTROL, true));
     sendKeys(inputs);
 }
 

@@ -18,6 +18,11 @@ struct DibSurface {
     SIZE size{};
 };
 
+// A DIB section of `info`'s rows, its bits in `bits`; null when the memory
+// cannot be had, as it always is while a test sets dibSectionFailureForTesting.
+unique_hbitmap createDibSection(const BITMAPINFO& info, void*& bits);
+bool& dibSectionFailureForTesting();
+
 // The header of top-down 32-bit rows of `size`, as a DibSurface holds them.
 BITMAPINFO bitmapInfo32(SIZE size);
 bool makeDibSurface(SIZE size, DibSurface& out);

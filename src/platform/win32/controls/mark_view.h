@@ -40,6 +40,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     SIZE pictureSize() const { return pictureSize_; }
     // Where the corner of image pixel `image` lies on the view's client area.
     POINT clientPointOf(MarkPoint image) const;
+    POINT clientPointOf(MarkPoint image, POINT origin) const;
 
   private:
     friend class WindowBase<MarkView>;
@@ -78,6 +79,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void keepMosaicBlocks(const std::vector<MarkRef>& marks);
     std::optional<PixelRows> pictureRows() const;
     void paintMosaics(const std::vector<RECT>& area);
+    unique_hrgn regionBelowMosaics(HRGN region) const;
 
     std::optional<Bmp24View> picture_;
     SIZE pictureSize_{};

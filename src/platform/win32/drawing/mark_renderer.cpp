@@ -94,10 +94,10 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
 }  // namespace
 
 void drawMarks(Gdiplus::Graphics& graphics, const std::vector<MarkRef>& marks,
-               const PixelRect& imageArea) {
+               const PixelRect& imageArea, std::size_t first) {
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     const std::vector<int> numbers = stepNumbers(marks);
-    for (std::size_t i = 0; i < marks.size(); ++i)
+    for (std::size_t i = first; i < marks.size(); ++i)
         if (overlaps(markBounds(*marks[i]), imageArea)) drawMark(graphics, *marks[i], numbers[i]);
 }
 
