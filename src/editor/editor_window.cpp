@@ -23,7 +23,8 @@ struct Editor {
     // The picture cut to the document's area, when it is cut.
     ImageBytes cropped;
     PixelRect shownArea;
-    bool newPicture = false;  // cut or uncut since the view was last refreshed
+    // The area shown at the last refresh of the view.
+    PixelRect refreshedArea;
     EditSession session;
     // The revision last applied, saved or copied; the plain capture is 0.
     std::uint64_t keptRevision = 0;
@@ -114,7 +115,6 @@ bool showCroppedPicture(Editor& editor) {
         editor.cropped = std::move(*cut);
     }
     editor.shownArea = area;
-    editor.newPicture = true;
     setViewPictureFitted(编辑视图, pictureOf(editor));
     return true;
 }
@@ -122,6 +122,10 @@ bool showCroppedPicture(Editor& editor) {
 void refreshView() {
     Editor* editor = currentEditor();
     if (!editor) return;
+    // A crop, its undo or its redo has just shown a new picture when the area
+    // differs from the last refresh's.
+    const bool newPicture = editor->shownArea != editor->refreshedArea;
+    editor->refreshedArea = editor->shownArea;
     const EditSession& session = editor->session;
     showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
@@ -129,7 +133,6 @@ void refreshView() {
     // Kept up to date change by change, so that a result waits for none of it.
     // A crop (or its undo) makes a new picture: it is flattened at the next
     // change or result, so that the crop itself waits for none of it either.
-    const bool newPicture = std::exchange(editor->newPicture, false);
     if (session.document().revision() != 0 && !newPicture) flattenedPicture(*editor);
 }
 
@@ -405,11 +408,19 @@ void openOn(Picture picture) {
     if (std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes())) {
         editor.session.setPictureSize(opened->width, opened->height);
         editor.shownArea = editor.session.document().area();
+        editor.refreshedArea = editor.shownArea;
     }
     setViewPicture(编辑视图, editor.picture.image);
     fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
     zoomView(编辑视图, ViewZoom::fitIfLarger);
     refresh();
+}
+
+// A picture dropped on an editor opens in an editor of its own.
+void onFileDropped(std::wstring_view path) {
+    ImageBytes opened = openImageFile(EditorWindow, path);
+    if (!opened.empty())
+        openEditor(EditorWindow, Picture{std::move(opened), OpenedFromFile{std::wstring(path)}});
 }
 
 void onEditorDestroyed() {
@@ -653,6 +664,7 @@ constexpr WindowForm EditorWindow{
     .mayClose = editorMayClose,
     .keepsSession = editorKeepsSession,
     .sessionKeptBecause = L"有未保存的编辑",
+    .onFileDropped = onFileDropped,
 };
 
 void openEditor(const WindowForm& opener, Picture&& picture) {
