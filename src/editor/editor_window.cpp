@@ -68,6 +68,7 @@ const ImageBytes& flattenedPicture(Editor& editor) {
     return editor.flattened;
 }
 
+constexpr wchar_t kNoMemoryToOpen[] = L"内存不足，无法打开编辑器。";
 constexpr wchar_t kNoPicture[] = L"内存不足，无法生成编辑后的图片。";
 
 // The flattened picture, or none after a message saying why.
@@ -673,14 +674,21 @@ void openEditor(const WindowForm& opener, Picture&& picture) {
         showMessage(opener, L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。");
         return;
     }
-    loadWindow(EditorWindow, [&] { openOn(std::move(picture)); });
+    bool drawn = true;
+    WindowId opened = loadWindow(EditorWindow, [&] {
+        openOn(std::move(picture));
+        drawn = viewCanDraw(编辑视图);
+    });
+    if (drawn) return;
+    destroyWindow(opened);
+    showMessage(opener, kNoMemoryToOpen);
 }
 
 void openEditor(const WindowForm& opener, const Picture& picture) {
     if (picture.empty()) return;
     std::optional<Picture> copy = picture.tryCopy();
     if (!copy) {
-        showMessage(opener, L"内存不足，无法打开编辑器。");
+        showMessage(opener, kNoMemoryToOpen);
         return;
     }
     openEditor(opener, std::move(*copy));

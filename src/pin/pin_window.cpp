@@ -54,8 +54,8 @@ void showAt(const Rect& area) {
 }
 
 // A drag goes on from where the pointer is now, with the pin as it now is.
-void restartDrag(Pin& pin) {
-    pin.pointerPressed = eventPointerOnScreen();
+void restartDrag(Pin& pin, PointOnScreen pointer) {
+    pin.pointerPressed = pointer;
     pin.boundsPressed = windowBounds(PinWindow);
 }
 
@@ -78,12 +78,14 @@ int largestZoom(PixelSize picture) {
                              kBorder);
 }
 
-void zoomTo(int zoom, ScreenPoint around) {
+// A turn of the wheel says where the pointer is; a wheel handed over from
+// another program's turn may be delivered with a stale message position.
+void zoomTo(int zoom, ScreenPoint around, PointOnScreen pointer = eventPointerOnScreen()) {
     Pin* pin = eventPin();
     if (!pin || zoom == pin->zoom) return;
     pin->zoom = zoom;
     showAt(zoomedAround(shownArea(), pin->size, zoom, around));
-    if (pin->dragging) restartDrag(*pin);
+    if (pin->dragging) restartDrag(*pin, pointer);
 }
 
 ScreenPoint centreOf(const Rect& area) {
@@ -122,7 +124,7 @@ void onPinWillBeDestroyed() {
 void onLeftPress(int /*x*/, int /*y*/, int /*keys*/) {
     if (Pin* pin = eventPin()) {
         pin->dragging = true;
-        restartDrag(*pin);
+        restartDrag(*pin, eventPointerOnScreen());
     }
 }
 
@@ -156,8 +158,10 @@ void onWheel(int x, int y, int keys, int steps) {
     if (!pin) return;
     if (keys == 1)
         setOpacity(opacityAfterSteps(pin->opacity, steps));
-    else if (keys == 0)
-        zoomTo(zoomAfterSteps(pin->zoom, steps, largestZoom(pin->size)), onScreen(x, y));
+    else if (keys == 0) {
+        ScreenPoint at = onScreen(x, y);
+        zoomTo(zoomAfterSteps(pin->zoom, steps, largestZoom(pin->size)), at, {at.x, at.y});
+    }
 }
 
 void onActualSizeSelected() {

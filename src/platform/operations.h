@@ -127,6 +127,8 @@ void showCropArea(const ControlForm& view, std::optional<PixelRect> area);
 // zoomIn and zoomOut keep the point under the pointer, or the view's centre.
 void zoomView(const ControlForm& view, ViewZoom how);
 int viewZoomPercent(const ControlForm& view);
+// False when the view could not get the memory to draw in at its size.
+bool viewCanDraw(const ControlForm& view);
 // Sizes `window` to show its view's picture at 100 % beside its other
 // controls, within the work area of the display `anchorForm` is on, and centres it
 // there.

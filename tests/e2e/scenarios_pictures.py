@@ -153,6 +153,15 @@ def a_bitmap_or_a_copied_file_is_pasted(h):
                            "TrueColor", f"bmp3:{bmp}"], capture_output=True, timeout=30)
     check(made.returncode == 0, f"ImageMagick could not write the BMP: {made.stderr}")
     paste_offered(h, bmp, "image/bmp", REGION)
+    # Nothing usable on the clipboard: a message, and the picture stays.
+    text = TextOnClipboard(h, "only a text")
+    try:
+        wait_text(h, "only a text")
+        h.key("ctrl+v")
+        answer_message(h, main_window(h), "the message that nothing can be pasted")
+    finally:
+        text.stop()
+    check_main_picture_is(h, REGION, "the picture kept after a paste of a text")
     other = Rect(500, 300, 700, 450)
     copied = png_of_region(h, other, "copied file.png")
     uris = os.path.join(h.work, "uris")

@@ -21,8 +21,10 @@
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
 #include "main_window/main_window.h"
+#include "message_box_answerer.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/system_functions.h"
 #include "platform/win32/windowing/top_level_window.h"
@@ -625,6 +627,21 @@ TEST_F(EditorView, ACropDimsWhatLiesOutsideAndEnterLeavesOnlyItsPixels) {
     EXPECT_EQ(widthOf(whole), 300);
     EXPECT_EQ(heightOf(whole), 200);
     closeEditor();
+}
+
+// Without the memory for the buffer its view draws in, an editor does not
+// stay open showing nothing: it closes and says why, owned by its opener.
+TEST_F(EditorView, AnEditorWithoutMemoryToDrawInSaysSoAndCloses) {
+    test_screen::MessageBoxAnswerer answerer;
+    win32::dibSectionFailureForTesting() = true;
+    openEditor(MainWindow, Picture{solid(300, 200)});
+    win32::dibSectionFailureForTesting() = false;
+    settle();
+    EXPECT_EQ(win32::findWindow(EditorWindow), nullptr);
+    const auto answered = answerer.answered();
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
+    EXPECT_EQ(answered[0].owner, win32::findWindow(MainWindow)->hwnd());
 }
 
 }  // namespace

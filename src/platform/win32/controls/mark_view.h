@@ -39,6 +39,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     double zoomFactor() const { return zoom_; }
     SIZE pictureSize() const { return pictureSize_; }
     // Where the corner of image pixel `image` lies on the view's client area.
+    // False when the buffer it draws in could not get its memory.
+    bool hasBuffer() const { return static_cast<bool>(buffer_.dc); }
     POINT clientPointOf(MarkPoint image) const;
     POINT clientPointOf(MarkPoint image, POINT origin) const;
 

@@ -31,6 +31,11 @@ void zoomView(const ControlForm& view, ViewZoom how) {
     if (MarkView* control = findControlAs<MarkView>(view)) control->zoom(how);
 }
 
+bool viewCanDraw(const ControlForm& view) {
+    MarkView* control = findControlAs<MarkView>(view);
+    return control && control->hasBuffer();
+}
+
 int viewZoomPercent(const ControlForm& view) {
     MarkView* control = findControlAs<MarkView>(view);
     return control ? static_cast<int>(std::lround(control->zoomFactor() * 100)) : 100;
