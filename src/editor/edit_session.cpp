@@ -46,7 +46,7 @@ void EditSession::setTool(EditorTool tool) {
     tool_ = tool;
 }
 
-void EditSession::setColor(Color color) {
+void EditSession::setColor(Rgb color) {
     color_ = color;
     if (typing_) typing_->color = color;
     restyleSelection(color, width_);
@@ -58,7 +58,7 @@ void EditSession::setWidth(int width) {
     restyleSelection(color_, width);
 }
 
-void EditSession::restyleSelection(Color color, int width) {
+void EditSession::restyleSelection(Rgb color, int width) {
     if (!selection_ || dragging() || typing_) return;
     Mark restyled = *document_.marks()[*selection_];
     restyled.color = color;
@@ -250,7 +250,7 @@ std::vector<MarkPoint> EditSession::shownHandles() const {
     return handlesOf(*document_.marks()[*selection_]);
 }
 
-std::optional<PixelRect> EditSession::shownSelectionBounds() const {
+std::optional<Rect> EditSession::shownSelectionBounds() const {
     if (!selection_) return std::nullopt;
     if (drag_ == Drag::move || drag_ == Drag::resize) return markBounds(*preview_);
     return markBounds(*document_.marks()[*selection_]);

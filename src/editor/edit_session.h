@@ -11,7 +11,7 @@
 #include "editor/mark_document.h"
 #include "marks/marks.h"
 
-inline constexpr Color kDefaultMarkColor{0xE5, 0x39, 0x35};
+inline constexpr Rgb kDefaultMarkColor{0xE5, 0x39, 0x35};
 inline constexpr int kDefaultMarkWidth = 4;
 // The modifier bit of the forms' pointer events that constrains a shape.
 inline constexpr int kShiftKey = 2;
@@ -22,10 +22,10 @@ class EditSession {
 
     EditorTool tool() const { return tool_; }
     void setTool(EditorTool tool);
-    Color color() const { return color_; }
+    Rgb color() const { return color_; }
     int width() const { return width_; }
     // Both restyle the selected mark too, as one step.
-    void setColor(Color color);
+    void setColor(Rgb color);
     void setWidth(int width);
 
     // `tolerance`: how far from a mark or handle, in image pixels, a press still
@@ -46,7 +46,7 @@ class EditSession {
     // The marks as they look now, a drag in progress included.
     std::vector<MarkRef> shownMarks() const;
     std::vector<MarkPoint> shownHandles() const;
-    std::optional<PixelRect> shownSelectionBounds() const;
+    std::optional<Rect> shownSelectionBounds() const;
 
     // A text box being typed: a new one, or a text mark edited again (hidden
     // from the shown marks meanwhile). Its colour and width follow setColor
@@ -55,7 +55,7 @@ class EditSession {
         std::optional<std::size_t> editing;
         MarkPoint origin;
         std::wstring text;
-        Color color;
+        Rgb color;
         int width;
     };
     void startText(MarkPoint origin);
@@ -71,11 +71,11 @@ class EditSession {
     enum class Drag { none, draw, move, resize };
     void startDrawing(MarkPoint point);
     Mark drawnMark(MarkPoint point, int keys) const;
-    void restyleSelection(Color color, int width);
+    void restyleSelection(Rgb color, int width);
 
     MarkDocument document_;
     EditorTool tool_ = EditorTool::select;
-    Color color_ = kDefaultMarkColor;
+    Rgb color_ = kDefaultMarkColor;
     int width_ = kDefaultMarkWidth;
     std::optional<std::size_t> selection_;
 

@@ -87,7 +87,7 @@ void onToolChosen() {
 
 struct PresetColor {
     std::wstring_view name;
-    Color color;
+    Rgb color;
 };
 constexpr PresetColor kPresetColors[] = {
     {L"红", {0xE5, 0x39, 0x35}}, {L"橙", {0xFB, 0x8C, 0x00}}, {L"黄", {0xFD, 0xD8, 0x35}},
@@ -119,7 +119,7 @@ void onPresetColorChosen() {
 void onMoreColorsChosen() {
     Editor* editor = currentEditor();
     if (!editor) return;
-    std::optional<Color> chosen = chooseColor(EditorWindow, editor->session.color());
+    std::optional<Rgb> chosen = chooseColor(EditorWindow, editor->session.color());
     // The dialog ran its own loop: the editor may have changed meanwhile.
     editor = currentEditor();
     if (!chosen || !editor) return;
@@ -195,7 +195,7 @@ void onSave() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
-    if (!savePictureThroughDialog(编辑对话框, flattenedPicture(*editor))) return;
+    if (!savePictureThroughDialog(flattenedPicture(*editor))) return;
     if ((editor = currentEditor())) keep(*editor);
 }
 
@@ -486,7 +486,7 @@ void refreshToolbar() {
 }
 
 // The text box first: it lies over the view.
-constexpr const ControlForm* kControls[] = {&编辑文字框, &编辑工具栏, &编辑视图, &编辑对话框};
+constexpr const ControlForm* kControls[] = {&编辑文字框, &编辑工具栏, &编辑视图, &保存对话框};
 
 }  // namespace
 
@@ -514,12 +514,6 @@ constexpr ControlForm 编辑视图{
     .onDoubleClick = onViewDoubleClick,
     .onViewChanged = onViewChanged,
     .dock = Dock::fill,
-};
-
-constexpr ControlForm 编辑对话框{
-    .kind = ControlKind::fileDialog,
-    .name = L"编辑对话框",
-    .fileDialog = kPictureSaveDialog,
 };
 
 constexpr WindowForm EditorWindow{

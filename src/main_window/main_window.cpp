@@ -89,7 +89,7 @@ constexpr MenuItemForm kMenuItems[] = {
 constexpr MenuForm 菜单{.text = L"菜单", .items = kMenuItems};
 constexpr const MenuForm* kMenus[] = {&菜单};
 
-constexpr const ControlForm* kControls[] = {&标签1, &通用对话框1, &图片框1};
+constexpr const ControlForm* kControls[] = {&标签1, &保存对话框, &图片框1};
 
 // Both start a capture as the menu item does, wherever the focus is.
 constexpr HotkeyForm kHotkeys[] = {
@@ -118,13 +118,6 @@ constexpr ControlForm 标签1{
     .label = {.text = {kLabelText.data(), kLabelText.size()},
               .textColor = kBlack,
               .background = kButtonFace},
-};
-
-constexpr ControlForm 通用对话框1{
-    .kind = ControlKind::fileDialog,
-    .name = L"通用对话框1",
-    .bounds = {296, 104, 26, 26},
-    .fileDialog = kPictureSaveDialog,
 };
 
 constexpr ControlForm 图片框1{

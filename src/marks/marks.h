@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/canvas_frame.h"
-#include "platform/forms.h"
+#include "image/rect.h"
+#include "image/rgb.h"
 
 struct MarkPoint {
     float x = 0;
@@ -78,7 +78,7 @@ using MarkShape = std::variant<RectangleMark, EllipseMark, LineMark, ArrowMark, 
 
 struct Mark {
     MarkShape shape;
-    Color color{0xE5, 0x39, 0x35};
+    Rgb color{0xE5, 0x39, 0x35};
     int width = 4;
     friend bool operator==(const Mark&, const Mark&) = default;
 };
@@ -121,12 +121,12 @@ TextBox textBox(const TextMark& text, int width);
 std::vector<int> stepNumbers(const std::vector<MarkRef>& marks);
 
 // The square of the picture a mosaic covers, corners in order, in whole pixels.
-PixelRect mosaicArea(const MosaicMark& mosaic);
+Rect mosaicArea(const MosaicMark& mosaic);
 
 // Every image pixel drawing `mark` can touch (anti-aliasing included).
-PixelRect markBounds(const Mark& mark);
+Rect markBounds(const Mark& mark);
 
 // Image pixels whose colour can differ between the picture drawn with `before`
 // and with `after`.
-std::vector<PixelRect> changedMarkArea(const std::vector<MarkRef>& before,
-                                       const std::vector<MarkRef>& after);
+std::vector<Rect> changedMarkArea(const std::vector<MarkRef>& before,
+                                  const std::vector<MarkRef>& after);

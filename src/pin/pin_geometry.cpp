@@ -51,12 +51,12 @@ int opacityAfterSteps(int opacityPercent, int steps) {
     return steppedWithin(opacityPercent, steps, kPinOpacityStep, kPinMinOpacity, kPinMaxOpacity);
 }
 
-PixelSize zoomedSize(PixelSize picture, int zoomPercent) {
+Size zoomedSize(Size picture, int zoomPercent) {
     return {scaled(picture.width, zoomPercent), scaled(picture.height, zoomPercent)};
 }
 
-Rect zoomedAround(const Rect& shown, PixelSize picture, int zoomPercent, ScreenPoint pointer) {
-    PixelSize size = zoomedSize(picture, zoomPercent);
+Rect zoomedAround(const Rect& shown, Size picture, int zoomPercent, ScreenPoint pointer) {
+    Size size = zoomedSize(picture, zoomPercent);
     int shownWidth = std::max(1, shown.right - shown.left);
     int shownHeight = std::max(1, shown.bottom - shown.top);
     // The pointer's place as a fraction of the picture, the same before and after.
@@ -67,7 +67,7 @@ Rect zoomedAround(const Rect& shown, PixelSize picture, int zoomPercent, ScreenP
     return {left, top, left + size.width, top + size.height};
 }
 
-Rect pinPlacement(PixelSize picture, const std::optional<Rect>& capturedRegion,
+Rect pinPlacement(Size picture, const std::optional<Rect>& capturedRegion,
                   std::span<const Rect> displays, const Rect& home) {
     if (capturedRegion) {
         const Rect& r = *capturedRegion;

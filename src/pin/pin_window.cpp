@@ -17,12 +17,12 @@ constexpr int kBorder = 1;
 
 struct Pin {
     Picture picture;
-    PixelSize size;
+    Size size;
     int zoom = 100;
     int opacity = 100;
     bool dragging = false;
     // Screen points: a client point of a window being moved can be stale.
-    PointOnScreen pointerPressed;
+    ScreenPoint pointerPressed;
     Bounds boundsPressed;
 };
 
@@ -31,10 +31,6 @@ std::map<WindowId, Pin> pins;
 Pin* eventPin() {
     auto found = pins.find(eventWindow());
     return found == pins.end() ? nullptr : &found->second;
-}
-
-Color toColor(Rgb rgb) {
-    return {rgb.red, rgb.green, rgb.blue};
 }
 
 // The picture's area on screen, inside the border.
@@ -82,7 +78,7 @@ void setOpacity(int opacity) {
 }
 
 // `area` is the picture's area on screen.
-void openPin(Pin opened, const Rect& area, Color border) {
+void openPin(Pin opened, const Rect& area, Rgb border) {
     Pin& pin = pins[eventWindow()] = std::move(opened);
     setWindowBackground(PinWindow, border);
     setPicture(钉图画面, pin.picture.image);
@@ -103,7 +99,7 @@ void onLeftPress(int /*x*/, int /*y*/, int /*keys*/) {
 void onPointerMove(int /*x*/, int /*y*/, int /*keys*/) {
     Pin* pin = eventPin();
     if (!pin || !pin->dragging) return;
-    PointOnScreen at = eventPointerOnScreen();
+    ScreenPoint at = eventPointerOnScreen();
     const Bounds& b = pin->boundsPressed;
     setBounds(PinWindow, b.left + at.x - pin->pointerPressed.x,
               b.top + at.y - pin->pointerPressed.y, b.width, b.height);
@@ -143,7 +139,7 @@ void onCopySelected() {
 }
 
 void onSaveSelected() {
-    if (Pin* pin = eventPin()) savePictureThroughDialog(钉图对话框, pin->picture.image);
+    if (Pin* pin = eventPin()) savePictureThroughDialog(pin->picture.image);
 }
 
 void onEditSelected() {
@@ -185,7 +181,7 @@ constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'0', .keys = 1, .onPressed = onActualSizeSelected},
 };
 
-constexpr const ControlForm* kControls[] = {&钉图画面, &钉图对话框};
+constexpr const ControlForm* kControls[] = {&钉图画面, &保存对话框};
 constexpr const MenuForm* kMenus[] = {&钉图菜单};
 
 }  // namespace
@@ -203,12 +199,6 @@ constexpr ControlForm 钉图画面{
     .onDoubleClick = onDoubleClick,
     .onWheel = onWheel,
     .contextMenu = &钉图菜单,
-};
-
-constexpr ControlForm 钉图对话框{
-    .kind = ControlKind::fileDialog,
-    .name = L"钉图对话框",
-    .fileDialog = kPictureSaveDialog,
 };
 
 constexpr WindowForm PinWindow{
@@ -233,10 +223,10 @@ constexpr WindowForm PinWindow{
 void pinPicture(Picture&& picture, const PinPlacement& placement) {
     std::optional<Bmp24View> view = readBmp24(picture.image.bytes());
     if (!view) return;
-    PixelSize size{view->width, view->height};
+    Size size{view->width, view->height};
     std::optional<Rect> region = placement.centred ? std::nullopt : picture.capturedRegion();
     Rect area = pinPlacement(size, region, displayAreas(), displayAreaOf(placement.cameFrom));
-    Color border = toColor(borderColorFor(edgePixels(*view)));
+    Rgb border = borderColorFor(edgePixels(*view));
     Pin pin{.picture = std::move(picture), .size = size};
     loadWindow(PinWindow, [&] { openPin(std::move(pin), area, border); });
 }

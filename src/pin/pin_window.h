@@ -27,5 +27,4 @@ void raisePins();
 
 extern const WindowForm PinWindow;
 extern const ControlForm 钉图画面;
-extern const ControlForm 钉图对话框;
 extern const MenuForm 钉图菜单;

@@ -4,8 +4,11 @@
 // fresh instance from the form at every loadWindow.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "image/rgb.h"
 
 using Handler = void (*)();
 // Text as typed, its line breaks as '\n'.
@@ -23,17 +26,9 @@ struct Bounds {
     int height = 0;
 };
 
-struct Color {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    // When set, the system's button-face colour replaces red, green and blue.
-    bool buttonFace = false;
-    friend bool operator==(const Color&, const Color&) = default;
-};
-
-inline constexpr Color kBlack{};
-inline constexpr Color kButtonFace{0, 0, 0, true};
+inline constexpr Rgb kBlack{};
+// A background left empty is the system's button-face colour.
+inline constexpr std::optional<Rgb> kButtonFace{};
 
 enum class BrushStyle { hollow = 0, solid = 1 };
 enum class DrawMode { copyPen, notXorPen };
@@ -108,7 +103,7 @@ struct ToolButtonForm {
     int keys = 0;
     Handler onPressed = nullptr;
     bool whileTyping = false;  // see KeyCommandForm
-    Color swatch{};
+    Rgb swatch{};
     bool gapBefore = false;
     // Shows text set at run time instead of being a button (the zoom).
     bool isLabel = false;
@@ -120,13 +115,13 @@ struct ToolbarSettings {
 
 struct LabelSettings {
     std::wstring_view text;
-    Color textColor = kBlack;
-    Color background = kButtonFace;
+    Rgb textColor = kBlack;
+    std::optional<Rgb> background = kButtonFace;
 };
 
 struct PictureBoxSettings {
     bool sunkenEdge = true;
-    Color background = kButtonFace;
+    std::optional<Rgb> background = kButtonFace;
 };
 
 struct FileDialogSettings {
@@ -138,9 +133,9 @@ struct FileDialogSettings {
 };
 
 struct CanvasSettings {
-    Color background = kBlack;
-    Color penColor = kBlack;
-    Color brushColor = kBlack;
+    Rgb background = kBlack;
+    Rgb penColor = kBlack;
+    Rgb brushColor = kBlack;
     BrushStyle brushStyle = BrushStyle::solid;
     DrawMode drawMode = DrawMode::copyPen;
     bool autoRedraw = false;
@@ -241,7 +236,7 @@ struct WindowForm {
     // translucent windows of the program (the overlay) are left out.
     bool keptInCaptures = false;
     int iconResource = 0;  // 0: none of its own
-    Color background = kButtonFace;
+    std::optional<Rgb> background = kButtonFace;
     // In form order, which is also the stacking order, the first on top.
     std::span<const ControlForm* const> controls;
     std::span<const MenuForm* const> menus;

@@ -14,16 +14,6 @@
 #include "marks/marks.h"
 #include "platform/forms.h"
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-struct PointOnScreen {
-    int x = 0;
-    int y = 0;
-};
-
 // A window's native handle, opaque to the program.
 struct NativeWindow {
     void* value = nullptr;
@@ -56,7 +46,7 @@ void destroyWindow(WindowId window);           // queued too
 WindowId eventWindow();
 // Where the pointer was on the screen when the message being handled was
 // made: unlike a control's own point, it does not move with a window dragged.
-PointOnScreen eventPointerOnScreen();
+ScreenPoint eventPointerOnScreen();
 bool windowIsOpen(WindowId window);
 void runMessageLoop();
 [[noreturn]] void endProgram(int code);
@@ -65,7 +55,7 @@ void runMessageLoop();
 Size windowOuterSize(const WindowForm& window);
 // The window's outer bounds on the screen.
 Bounds windowBounds(const WindowForm& window);
-void setWindowBackground(const WindowForm& window, Color color);
+void setWindowBackground(const WindowForm& window, Rgb color);
 // 100 is opaque; a capture still shows it when its form keeps it in captures.
 void setOpacityPercent(const WindowForm& window, int percent);
 // Puts an always-on-top window below the topmost ones, or back among them.
@@ -103,7 +93,7 @@ enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
 void setViewPicture(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
-               const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection);
+               const std::vector<MarkPoint>& handles, std::optional<Rect> selection);
 // zoomIn and zoomOut keep the point under the pointer, or the view's centre.
 void zoomView(const ControlForm& view, ViewZoom how);
 int viewZoomPercent(const ControlForm& view);
@@ -133,7 +123,7 @@ void showMessage(const WindowForm& window, std::wstring_view text);
 
 // Colour dialog
 // The system's colour dialog; nothing when it is cancelled.
-std::optional<Color> chooseColor(const WindowForm& owner, Color initial);
+std::optional<Rgb> chooseColor(const WindowForm& owner, Rgb initial);
 // Hotkeys
 // For each of the window's hotkeys, in form order, whether the window holds it.
 std::vector<bool> heldHotkeys(const WindowForm& window);
@@ -149,7 +139,7 @@ struct TextEntryStyle {
     int left = 0;
     int top = 0;
     int pixelHeight = 16;
-    Color color{};
+    Rgb color{};
 };
 // Shows the entry with `text` in it, the caret at its end, and gives it the
 // keyboard; an entry already open is moved and restyled, keeping its text.
@@ -157,7 +147,7 @@ void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::w
 // The same over a mark view: the text's corner on image point `origin`, its em
 // `imagePixelHeight` image pixels at the view's zoom.
 void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, MarkPoint origin,
-                           int imagePixelHeight, Color color, std::wstring_view text);
+                           int imagePixelHeight, Rgb color, std::wstring_view text);
 bool textEntryIsOpen(const ControlForm& entry);
 // Close an open entry as its keys would, running its handler; nothing when closed.
 void commitTextEntry(const ControlForm& entry);

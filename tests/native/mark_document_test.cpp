@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float kTolerance = 3;
-constexpr Color kBlue{0x1E, 0x88, 0xE5};
+constexpr Rgb kBlue{0x1E, 0x88, 0xE5};
 
 void dragWith(EditSession& session, EditorTool tool, MarkPoint from, MarkPoint to, int keys = 0) {
     session.setTool(tool);
@@ -228,7 +228,7 @@ TEST(MarkArea, OnlyMarksInOneListAndNotTheOtherCount) {
     auto b = std::make_shared<const Mark>(rectangle({100, 100}, {110, 110}));
     auto c = std::make_shared<const Mark>(rectangle({200, 0}, {210, 10}));
     EXPECT_TRUE(changedMarkArea({a, b, c}, {a, b, c}).empty());
-    std::vector<PixelRect> removed = changedMarkArea({a, b, c}, {a, c});
+    std::vector<Rect> removed = changedMarkArea({a, b, c}, {a, c});
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed[0], markBounds(*b));
     EXPECT_LE(removed[0].left, 98);
@@ -249,14 +249,14 @@ TEST(MarkArea, AGrowingStrokeChangesOnlyNearItsNewEnd) {
 
 TEST(MarkArea, BoundsHoldTheWidthAndTheArrowHead) {
     Mark wide{.shape = HighlighterMark{{{10, 10}, {20, 10}}}, .width = 8};
-    PixelRect highlighter = markBounds(wide);
+    Rect highlighter = markBounds(wide);
     EXPECT_LE(highlighter.top, 10 - 12);
     EXPECT_GE(highlighter.bottom, 10 + 12);
     Mark arrow{.shape = ArrowMark{{0, 50}, {100, 50}}, .width = 8};
     ArrowHead head = arrowHead(std::get<ArrowMark>(arrow.shape), 8);
     EXPECT_EQ(head.tip, (MarkPoint{100, 50}));
     EXPECT_GT(head.left.y - head.right.y, 16) << "the head is wider than the shaft";
-    PixelRect bounds = markBounds(arrow);
+    Rect bounds = markBounds(arrow);
     EXPECT_LE(bounds.top, head.right.y - 4);
     EXPECT_GE(bounds.bottom, head.left.y + 4);
 }

@@ -43,8 +43,8 @@ TEST(StepNumbers, DeletingTheSecondRenumbersTheThirdAndPuttingItBackRestoresIt) 
 
 struct InkCase {
     std::string name;
-    Color fill;
-    Color ink;
+    Rgb fill;
+    Rgb ink;
 };
 
 void PrintTo(const InkCase& c, std::ostream* out) {
@@ -54,7 +54,7 @@ void PrintTo(const InkCase& c, std::ostream* out) {
 class StepDigitInk : public testing::TestWithParam<InkCase> {};
 
 TEST_P(StepDigitInk, IsWhiteUnlessTheFillIsLight) {
-    const Color ink = stepDigitInk(GetParam().fill);
+    const Rgb ink = stepDigitInk(GetParam().fill);
     EXPECT_EQ((Rgb{ink.red, ink.green, ink.blue}),
               (Rgb{GetParam().ink.red, GetParam().ink.green, GetParam().ink.blue}));
 }

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr Rgb kGrey{128, 128, 128};
-constexpr Color kRed{0xE5, 0x39, 0x35};
+constexpr Rgb kRed{0xE5, 0x39, 0x35};
 
 ImageBytes greyPicture(int width, int height) {
     std::vector<Rgb> grid(static_cast<std::size_t>(width) * height, kGrey);

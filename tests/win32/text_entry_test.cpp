@@ -50,11 +50,11 @@ constexpr KeyCommandForm kKeys[] = {
 constexpr WindowForm kForm{.title = L"text entry",
                            .designedBounds = {0, 0, 480, 320},
                            .escCloses = true,
-                           .background = {255, 255, 255},
+                           .background = Rgb{255, 255, 255},
                            .controls = kControls,
                            .keyCommands = kKeys};
 
-constexpr Color kRed{0xE5, 0x39, 0x35};
+constexpr Rgb kRed{0xE5, 0x39, 0x35};
 
 // Dispatches as the program's loop does, the window's keys first.
 void pumpFor(int milliseconds) {

@@ -96,9 +96,12 @@ void followLeftDrag(HWND hwnd, UINT message) {
         ::ReleaseCapture();
 }
 
-COLORREF colorRef(const Color& color) {
-    if (color.buttonFace) return ::GetSysColor(COLOR_BTNFACE);
+COLORREF colorRef(Rgb color) {
     return RGB(color.red, color.green, color.blue);
+}
+
+COLORREF colorRef(const std::optional<Rgb>& background) {
+    return background ? colorRef(*background) : ::GetSysColor(COLOR_BTNFACE);
 }
 
 }  // namespace win32

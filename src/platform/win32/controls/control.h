@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/forms.h"
 
@@ -47,7 +48,9 @@ std::unique_ptr<Control> makeControl(const ControlForm& form);
 // Registers a window class of this module once; fatal when that fails.
 void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style = 0);
 
-COLORREF colorRef(const Color& color);
+COLORREF colorRef(Rgb color);
+// An empty background is the system's button face.
+COLORREF colorRef(const std::optional<Rgb>& background);
 
 // The modifiers of a mouse message as the forms count them: Ctrl 1, Shift 2, Alt 4.
 int pointerKeys(WPARAM wParam);

@@ -106,7 +106,7 @@ RECT MarkView::pictureOnClient() const {
     return {o.x, o.y, o.x + zoomed.cx, o.y + zoomed.cy};
 }
 
-RECT MarkView::toClient(const PixelRect& r) const {
+RECT MarkView::toClient(const Rect& r) const {
     POINT o = origin();
     return {static_cast<LONG>(std::floor(o.x + r.left * zoom_)) - 1,
             static_cast<LONG>(std::floor(o.y + r.top * zoom_)) - 1,
@@ -114,7 +114,7 @@ RECT MarkView::toClient(const PixelRect& r) const {
             static_cast<LONG>(std::ceil(o.y + r.bottom * zoom_)) + 1};
 }
 
-PixelRect MarkView::toImage(const RECT& r) const {
+Rect MarkView::toImage(const RECT& r) const {
     POINT o = origin();
     return {static_cast<int>(std::floor((r.left - o.x) / zoom_)) - 1,
             static_cast<int>(std::floor((r.top - o.y) / zoom_)) - 1,
@@ -233,7 +233,7 @@ void MarkView::viewChanged() {
 }
 
 std::vector<RECT> MarkView::handleRects(const std::vector<MarkPoint>& handles,
-                                        std::optional<PixelRect> selection) const {
+                                        std::optional<Rect> selection) const {
     std::vector<RECT> rects;
     int half = scaleToDpi(kHandleSize, dpi_) / 2 + 1;
     POINT o = origin();
@@ -253,9 +253,9 @@ std::vector<RECT> MarkView::handleRects(const std::vector<MarkPoint>& handles,
 }
 
 void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
-                         std::optional<PixelRect> selection) {
+                         std::optional<Rect> selection) {
     std::vector<RECT> area;
-    for (const PixelRect& r : changedMarkArea(marks_, marks)) area.push_back(toClient(r));
+    for (const Rect& r : changedMarkArea(marks_, marks)) area.push_back(toClient(r));
     if (!sameHandles(handles, handles_) || selection != selection_) {
         for (const RECT& r : handleRects(handles_, selection_)) area.push_back(r);
         for (const RECT& r : handleRects(handles, selection)) area.push_back(r);

@@ -32,7 +32,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     // while the view shows them.
     void setPicture(std::span<const std::uint8_t> file);
     void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
-                   std::optional<PixelRect> selection);
+                   std::optional<Rect> selection);
     void zoom(ViewZoom how);
     double zoomFactor() const { return zoom_; }
     SIZE pictureSize() const { return pictureSize_; }
@@ -57,11 +57,11 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     SIZE clientSize() const;
     SIZE clientWithNeededBars() const;
     RECT pictureOnClient() const;
-    RECT toClient(const PixelRect& image) const;
-    PixelRect toImage(const RECT& client) const;
+    RECT toClient(const Rect& image) const;
+    Rect toImage(const RECT& client) const;
     MarkPoint imagePoint(POINT client) const;
     std::vector<RECT> handleRects(const std::vector<MarkPoint>& handles,
-                                  std::optional<PixelRect> selection) const;
+                                  std::optional<Rect> selection) const;
 
     // Draws `area` into the buffer, and on screen when `show` is set.
     void redraw(const std::vector<RECT>& area, bool show);
@@ -84,7 +84,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     SIZE shownSize_{};   // the last client size that showed anything
     std::vector<MarkRef> marks_;
     std::vector<MarkPoint> handles_;
-    std::optional<PixelRect> selection_;
+    std::optional<Rect> selection_;
     // Each shown mosaic's blocks, from the picture's own pixels.
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };

@@ -14,7 +14,7 @@ void setViewPicture(const ControlForm& view, const ImageBytes& image) {
 }
 
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
-               const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection) {
+               const std::vector<MarkPoint>& handles, std::optional<Rect> selection) {
     if (MarkView* control = findControlAs<MarkView>(view))
         control->showMarks(marks, handles, selection);
 }

@@ -28,7 +28,7 @@ void reportUnshownPicture(HWND box, DWORD error) {
 
 void PictureBox::create(HWND parent, int dpi) {
     registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
-    if (!form_.pictureBox.background.buttonFace)
+    if (form_.pictureBox.background)
         background_.reset(::CreateSolidBrush(colorRef(form_.pictureBox.background)));
     Bounds b = scaleToDpi(form_.bounds, dpi);
     DWORD exStyle = form_.pictureBox.sunkenEdge ? WS_EX_CLIENTEDGE : 0;

@@ -11,6 +11,6 @@
 namespace win32 {
 
 void drawMarks(Gdiplus::Graphics& graphics, const std::vector<MarkRef>& marks,
-               const PixelRect& imageArea);
+               const Rect& imageArea);
 
 }  // namespace win32

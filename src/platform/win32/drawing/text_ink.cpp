@@ -58,7 +58,7 @@ float textLineSpacing(float pixelHeight) {
 }
 
 void drawTextInk(Gdiplus::Graphics& graphics, std::wstring_view text, Gdiplus::PointF origin,
-                 float pixelHeight, Color color) {
+                 float pixelHeight, Rgb color) {
     auto font = inkFont(pixelHeight);
     auto format = inkFormat();
     Gdiplus::SolidBrush ink(Gdiplus::Color(255, color.red, color.green, color.blue));

@@ -103,7 +103,7 @@ WindowId eventWindow() {
     return window ? window->id() : WindowId{};
 }
 
-PointOnScreen eventPointerOnScreen() {
+ScreenPoint eventPointerOnScreen() {
     DWORD at = ::GetMessagePos();
     return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
 }

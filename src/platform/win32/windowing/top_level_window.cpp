@@ -64,8 +64,7 @@ TopLevelWindow::~TopLevelWindow() = default;
 
 void TopLevelWindow::create() {
     registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
-    if (!form_.background.buttonFace)
-        background_.reset(::CreateSolidBrush(colorRef(form_.background)));
+    if (form_.background) background_.reset(::CreateSolidBrush(colorRef(form_.background)));
 
     unique_hmenu menuBar = buildMenuBar(form_, commands_);
     std::wstring title(form_.title);
@@ -136,7 +135,7 @@ void TopLevelWindow::showAndActivate() {
     ::UpdateWindow(hwnd());
 }
 
-void TopLevelWindow::setBackground(Color color) {
+void TopLevelWindow::setBackground(Rgb color) {
     background_.reset(::CreateSolidBrush(colorRef(color)));
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, TRUE);
 }

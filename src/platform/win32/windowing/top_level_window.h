@@ -33,7 +33,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void runCreationHandlers(const std::function<void()>& receive);
     void showAndActivate();
     void activate();
-    void setBackground(Color color);
+    void setBackground(Rgb color);
 
     void requestDestroy();
     bool destroyPending() const override { return destroyPending_; }
