@@ -1,5 +1,8 @@
 #include "editor/edit_session.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "editor/mark_geometry.h"
 
 namespace {
@@ -43,7 +46,13 @@ std::vector<MarkPoint> smoothedStroke(const std::vector<MarkPoint>& points) {
 
 void EditSession::setTool(EditorTool tool) {
     cancelDrag();
+    if (toolRow(tool).use == ToolUse::crop) selection_.reset();
+    if (tool != tool_) crop_.reset();
     tool_ = tool;
+}
+
+void EditSession::setPictureSize(int width, int height) {
+    document_.setPictureSize(width, height);
 }
 
 void EditSession::setColor(Rgb color) {
@@ -70,6 +79,10 @@ void EditSession::press(MarkPoint point, int keys, float tolerance) {
     (void)keys;
     cancelDrag();
     start_ = point;
+    if (toolRow(tool_).use == ToolUse::crop) {
+        pressCrop(point, tolerance);
+        return;
+    }
     if (selection_) {
         const MarkRef& selected = document_.marks()[*selection_];
         if (auto handle = handleAt(*selected, point, tolerance)) {
@@ -113,6 +126,11 @@ void EditSession::drag(MarkPoint point, int keys) {
     switch (drag_) {
         case Drag::none:
             return;
+        case Drag::cropNew:
+        case Drag::cropMove:
+        case Drag::cropResize:
+            dragCrop(point, keys);
+            return;
         case Drag::draw: {
             if (!isStroke(tool_)) {
                 preview_ = std::make_shared<const Mark>(drawnMark(point, keys));
@@ -141,6 +159,14 @@ void EditSession::release(MarkPoint point, int keys) {
     drag(point, keys);
     Drag finished = drag_;
     drag_ = Drag::none;
+    if (finished == Drag::cropNew || finished == Drag::cropMove || finished == Drag::cropResize) {
+        // A click that sets no rectangle drops the one shown.
+        if (finished == Drag::cropNew && cropShown_.corner1 == cropShown_.corner2)
+            crop_.reset();
+        else
+            crop_ = cropShown_;
+        return;
+    }
     MarkRef result = std::move(preview_);
     if (finished == Drag::draw) {
         Mark drawn = *result;
@@ -175,6 +201,10 @@ bool EditSession::undo() {
         typing_.reset();
         return true;
     }
+    if (crop_) {
+        crop_.reset();
+        return true;
+    }
     bool undone = document_.undo();
     if (undone) selection_.reset();
     return undone;
@@ -182,6 +212,7 @@ bool EditSession::undo() {
 
 bool EditSession::redo() {
     cancelDrag();
+    crop_.reset();
     bool redone = document_.redo();
     if (redone) selection_.reset();
     return redone;
@@ -245,6 +276,8 @@ std::vector<MarkRef> EditSession::shownMarks() const {
 }
 
 std::vector<MarkPoint> EditSession::shownHandles() const {
+    if (std::optional<Rect> crop = cropArea())
+        return handlesOf(Mark{.shape = dragging() ? cropShown_ : *crop_});
     if (!selection_) return {};
     if (drag_ == Drag::move || drag_ == Drag::resize) return handlesOf(*preview_);
     return handlesOf(*document_.marks()[*selection_]);
@@ -254,4 +287,110 @@ std::optional<Rect> EditSession::shownSelectionBounds() const {
     if (!selection_) return std::nullopt;
     if (drag_ == Drag::move || drag_ == Drag::resize) return markBounds(*preview_);
     return markBounds(*document_.marks()[*selection_]);
+}
+
+// Corners stay on the picture's pixels.
+MarkPoint EditSession::inPicture(MarkPoint point) const {
+    const Rect area = document_.area();
+    return {std::clamp(point.x, 0.0f, static_cast<float>(area.right - area.left - 1)),
+            std::clamp(point.y, 0.0f, static_cast<float>(area.bottom - area.top - 1))};
+}
+
+// The corner opposite `from`, towards `to`, inside the picture; with
+// `keepProportions` the rectangle's width and height are the picture's, scaled.
+MarkPoint EditSession::cropCorner(MarkPoint from, MarkPoint to, bool keepProportions) const {
+    to = inPicture(to);
+    if (!keepProportions) return to;
+    const Rect area = document_.area();
+    const float width = static_cast<float>(area.right - area.left);
+    const float height = static_cast<float>(area.bottom - area.top);
+    const float across = to.x < from.x ? -1.0f : 1.0f, down = to.y < from.y ? -1.0f : 1.0f;
+    // The pixels the rectangle can take each way from `from`.
+    const float roomAcross = across > 0 ? width - from.x : from.x + 1;
+    const float roomDown = down > 0 ? height - from.y : from.y + 1;
+    float scale =
+        std::max((std::abs(to.x - from.x) + 1) / width, (std::abs(to.y - from.y) + 1) / height);
+    scale = std::min({scale, roomAcross / width, roomDown / height});
+    const float pixelsAcross = std::clamp(std::round(scale * width), 1.0f, roomAcross);
+    const float pixelsDown = std::clamp(std::round(scale * height), 1.0f, roomDown);
+    return {from.x + across * (pixelsAcross - 1), from.y + down * (pixelsDown - 1)};
+}
+
+void EditSession::pressCrop(MarkPoint point, float tolerance) {
+    selection_.reset();
+    if (crop_) {
+        const Mark box{.shape = *crop_};
+        cropShown_ = *crop_;
+        if (std::optional<int> handle = handleAt(box, point, tolerance)) {
+            drag_ = Drag::cropResize;
+            handle_ = *handle;
+            return;
+        }
+        const Rect area = *cropArea();
+        if (point.x >= area.left && point.x < area.right && point.y >= area.top &&
+            point.y < area.bottom) {
+            drag_ = Drag::cropMove;
+            return;
+        }
+    }
+    start_ = inPicture(point);
+    drag_ = Drag::cropNew;
+    cropShown_ = {start_, start_};
+}
+
+void EditSession::dragCrop(MarkPoint point, int keys) {
+    const bool shift = (keys & kShiftKey) != 0;
+    switch (drag_) {
+        case Drag::cropNew:
+            cropShown_ = {start_, cropCorner(start_, point, shift)};
+            return;
+        case Drag::cropResize: {
+            const MarkPoint stays = handlesOf(Mark{.shape = *crop_})[(handle_ + 2) % 4];
+            cropShown_ = {stays, cropCorner(stays, point, shift)};
+            return;
+        }
+        case Drag::cropMove: {
+            // The whole rectangle stays on the picture.
+            const Rect area = document_.area();
+            const float left = std::min(crop_->corner1.x, crop_->corner2.x);
+            const float right = std::max(crop_->corner1.x, crop_->corner2.x);
+            const float top = std::min(crop_->corner1.y, crop_->corner2.y);
+            const float bottom = std::max(crop_->corner1.y, crop_->corner2.y);
+            const float dx = std::clamp(point.x - start_.x, -left,
+                                        static_cast<float>(area.right - area.left - 1) - right);
+            const float dy = std::clamp(point.y - start_.y, -top,
+                                        static_cast<float>(area.bottom - area.top - 1) - bottom);
+            cropShown_ = std::get<RectangleMark>(translated(Mark{.shape = *crop_}, dx, dy).shape);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+std::optional<Rect> EditSession::cropArea() const {
+    const bool cropDrag =
+        drag_ == Drag::cropNew || drag_ == Drag::cropMove || drag_ == Drag::cropResize;
+    if (!cropDrag && !crop_) return std::nullopt;
+    const RectangleMark& box = cropDrag ? cropShown_ : *crop_;
+    return Rect{static_cast<int>(std::min(box.corner1.x, box.corner2.x)),
+                static_cast<int>(std::min(box.corner1.y, box.corner2.y)),
+                static_cast<int>(std::max(box.corner1.x, box.corner2.x)) + 1,
+                static_cast<int>(std::max(box.corner1.y, box.corner2.y)) + 1};
+}
+
+bool EditSession::applyCrop() {
+    if (!crop_ || dragging()) return false;
+    const Rect part = *cropArea();
+    crop_.reset();
+    const Rect area = document_.area();
+    if (part == Rect{0, 0, area.right - area.left, area.bottom - area.top}) return false;
+    selection_.reset();
+    document_.crop(part);
+    return true;
+}
+
+void EditSession::dropCrop() {
+    if (dragging() && cropArea()) cancelDrag();
+    crop_.reset();
 }

@@ -19,6 +19,8 @@ inline constexpr int kShiftKey = 2;
 class EditSession {
   public:
     const MarkDocument& document() const { return document_; }
+    // The opened picture's size, which a crop rectangle stays inside.
+    void setPictureSize(int width, int height);
 
     EditorTool tool() const { return tool_; }
     void setTool(EditorTool tool);
@@ -48,6 +50,13 @@ class EditSession {
     std::vector<MarkPoint> shownHandles() const;
     std::optional<Rect> shownSelectionBounds() const;
 
+    // The crop rectangle set with 裁剪 and not yet applied, in picture pixels,
+    // as it shows now (a drag included). Shift keeps the picture's proportions.
+    std::optional<Rect> cropArea() const;
+    // Cuts the picture to the crop rectangle, as one step; false without one.
+    bool applyCrop();
+    void dropCrop();
+
     // A text box being typed: a new one, or a text mark edited again (hidden
     // from the shown marks meanwhile). Its colour and width follow setColor
     // and setWidth until it is committed.
@@ -68,9 +77,13 @@ class EditSession {
     void cancelText();
 
   private:
-    enum class Drag { none, draw, move, resize };
+    enum class Drag { none, draw, move, resize, cropNew, cropMove, cropResize };
     void startDrawing(MarkPoint point);
     Mark drawnMark(MarkPoint point, int keys) const;
+    void pressCrop(MarkPoint point, float tolerance);
+    void dragCrop(MarkPoint point, int keys);
+    MarkPoint inPicture(MarkPoint point) const;
+    MarkPoint cropCorner(MarkPoint from, MarkPoint to, bool keepProportions) const;
     void restyleSelection(Rgb color, int width);
 
     MarkDocument document_;
@@ -84,6 +97,9 @@ class EditSession {
     int handle_ = 0;
     MarkRef preview_;  // the mark as the drag has it now
     std::optional<TypedText> typing_;
+    // A crop rectangle's corner pixels, both inside it, as a box mark has them.
+    std::optional<RectangleMark> crop_;
+    RectangleMark cropShown_;  // as the drag has it now
 };
 
 // A freehand stroke with the pointer's jitter taken out; its ends stay.

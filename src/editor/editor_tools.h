@@ -15,6 +15,7 @@
 // What a press and a drag with a tool do.
 enum class ToolUse {
     select,  // takes the mark under the pointer and moves it
+    crop,    // sets the rectangle the picture is cut to, moved and resized like a box
     text,    // a click places a text box
     shape,   // the mark from the press to the pointer, made by the row's shape
     stroke,  // the row's shape at the press, grown by every point the pointer passes
@@ -41,6 +42,7 @@ MarkShape mosaicOfDrag(MarkPoint press, MarkPoint now, bool shift);
 // clang-format off
 #define EDITOR_TOOLS(TOOL)                                                                            \
     TOOL(select,      ToolIcon::select,      L"选择 (V)",   L'V', ToolUse::select, nullptr)           \
+    TOOL(crop,        ToolIcon::crop,        L"裁剪 (C)",   L'C', ToolUse::crop,   nullptr)           \
     TOOL(rectangle,   ToolIcon::rectangle,   L"矩形 (R)",   L'R', ToolUse::shape,  rectangleOfDrag)   \
     TOOL(ellipse,     ToolIcon::ellipse,     L"椭圆 (E)",   L'E', ToolUse::shape,  ellipseOfDrag)     \
     TOOL(line,        ToolIcon::line,        L"直线 (L)",   L'L', ToolUse::shape,  lineOfDrag)        \

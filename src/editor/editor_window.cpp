@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "editor/edit_session.h"
+#include "image/bmp_crop.h"
+#include "image/bmp_reader.h"
 #include "main_window/main_window.h"
 #include "main_window/save_command.h"
 #include "marks/mark_sizes.h"
@@ -17,7 +19,10 @@
 namespace {
 
 struct Editor {
-    Picture picture;
+    Picture picture;  // as opened
+    // The picture cut to the document's area, when it is cut.
+    ImageBytes cropped;
+    Rect shownArea;
     EditSession session;
     // The revision last applied, saved or copied; the plain capture is 0.
     std::uint64_t keptRevision = 0;
@@ -35,11 +40,15 @@ Editor* currentEditor() {
     return found == editors.end() ? nullptr : &found->second;
 }
 
+const ImageBytes& pictureOf(const Editor& editor) {
+    return editor.cropped.empty() ? editor.picture.image : editor.cropped;
+}
+
 // The picture with every mark drawn in, made once per revision.
 const ImageBytes& flattenedPicture(Editor& editor) {
     std::uint64_t revision = editor.session.document().revision();
     if (editor.flattenedRevision != revision) {
-        editor.flattened = flattenMarks(editor.picture.image, editor.session.document().marks());
+        editor.flattened = flattenMarks(pictureOf(editor), editor.session.document().marks());
         editor.flattenedRevision = editor.flattened.empty() ? ~std::uint64_t{0} : revision;
     }
     return editor.flattened;
@@ -51,10 +60,36 @@ void keep(Editor& editor) {
 
 void refreshToolbar();
 
+// After a crop, its undo or its redo the view shows the picture the document
+// now covers, whole.
+void showCroppedPicture(Editor& editor) {
+    const Rect area = editor.session.document().area();
+    if (area == editor.shownArea) return;
+    const std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes());
+    if (!opened) return;
+    if (area == Rect{0, 0, opened->width, opened->height}) {
+        editor.cropped.release();
+    } else {
+        std::optional<ImageBytes> cut =
+            croppedBmp24(*opened, {area.left, area.top, area.right, area.bottom});
+        if (!cut) {
+            showMessage(EditorWindow, L"内存不足，无法裁剪图片。");
+            editor.session.undo();
+            return;
+        }
+        editor.cropped = std::move(*cut);
+    }
+    editor.shownArea = area;
+    setViewPicture(编辑视图, pictureOf(editor));
+    zoomView(编辑视图, ViewZoom::fitIfLarger);
+}
+
 void refreshView() {
     Editor* editor = currentEditor();
     if (!editor) return;
+    showCroppedPicture(*editor);
     const EditSession& session = editor->session;
+    showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
               session.shownSelectionBounds());
 }
@@ -170,17 +205,40 @@ void onNudge() {
     refresh();
 }
 
+void applyCrop(Editor& editor) {
+    editor.session.applyCrop();
+    refresh();
+}
+
+// The edited picture keeps the origin it opened with; a capture's region
+// becomes that of the part cropped, so that its pin opens where that part was.
+Picture editedPicture(const Editor& editor, ImageBytes image) {
+    Picture edited = editor.picture.withImage(std::move(image));
+    if (auto* captured = std::get_if<CapturedInThisRun>(&edited.origin)) {
+        const Rect area = editor.session.document().area();
+        const Rect was = captured->region;
+        captured->region = {was.left + area.left, was.top + area.top, was.left + area.right,
+                            was.top + area.bottom};
+    }
+    return edited;
+}
+
+// While a crop rectangle shows, Enter applies it and does nothing else.
 void onDone() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
+    if (editor->session.cropArea()) {
+        applyCrop(*editor);
+        return;
+    }
     const ImageBytes& flattened = flattenedPicture(*editor);
     std::optional<ImageBytes> result = flattened.tryCopy();
     if (flattened.empty() || !result) {
         showMessage(EditorWindow, L"无法生成编辑后的图片。");
         return;
     }
-    showInMainWindow(editor->picture.withImage(std::move(*result)));
+    showInMainWindow(editedPicture(*editor, std::move(*result)));
     keep(*editor);
     destroyWindow(eventWindow());
 }
@@ -207,7 +265,7 @@ void onPin() {
     const ImageBytes& flattened = flattenedPicture(*editor);
     std::optional<ImageBytes> copy = flattened.tryCopy();
     if (!copy) return;
-    pinPicture(editor->picture.withImage(std::move(*copy)),
+    pinPicture(editedPicture(*editor, std::move(*copy)),
                {.cameFrom = eventWindow(), .centred = true});
 }
 
@@ -238,11 +296,17 @@ void onViewPress(int x, int y, int keys) {
     refreshView();
 }
 
-// With 选择, a double-click on a text edits it again.
+// With 选择, a double-click on a text edits it again; inside a crop rectangle
+// it applies the crop.
 void onViewDoubleClick(int x, int y, int) {
     Editor* editor = currentEditor();
-    if (!editor || editor->session.tool() != EditorTool::select || textEntryIsOpen(编辑文字框))
+    if (!editor || textEntryIsOpen(编辑文字框)) return;
+    if (std::optional<Rect> crop = editor->session.cropArea()) {
+        if (x >= crop->left && x < crop->right && y >= crop->top && y < crop->bottom)
+            applyCrop(*editor);
         return;
+    }
+    if (editor->session.tool() != EditorTool::select) return;
     editor->session.cancelDrag();
     if (!editor->session.startTextEditAt(pointAt(x, y), reachInImagePixels())) return;
     // The view drops the text first, so that the box does not show it twice.
@@ -289,6 +353,10 @@ void onViewChanged() {
 void openOn(Picture picture) {
     Editor& editor = editors[eventWindow()];
     editor.picture = std::move(picture);
+    if (std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes())) {
+        editor.session.setPictureSize(opened->width, opened->height);
+        editor.shownArea = editor.session.document().area();
+    }
     setViewPicture(编辑视图, editor.picture.image);
     fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
     zoomView(编辑视图, ViewZoom::fitIfLarger);
@@ -299,14 +367,15 @@ void onEditorDestroyed() {
     editors.erase(eventWindow());
 }
 
-// A drag in progress is dropped first; unkept marks are given up only when
-// the user says so.
+// A drag in progress, or a crop rectangle shown, is dropped first (Esc means
+// only that then); unkept marks are given up only when the user says so.
 bool editorMayClose() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return true;
-    if (editor->session.dragging()) {
+    if (editor->session.dragging() || editor->session.cropArea()) {
         editor->session.cancelDrag();
+        editor->session.dropCrop();
         refreshView();
         return false;
     }

@@ -2,6 +2,33 @@
 
 #include <utility>
 
+#include "editor/mark_geometry.h"
+
+void MarkDocument::setPictureSize(int width, int height) {
+    area_ = {0, 0, width, height};
+}
+
+std::vector<MarkRef> croppedMarks(const std::vector<MarkRef>& marks, Rect part) {
+    std::vector<MarkRef> out;
+    out.reserve(marks.size());
+    const auto dx = static_cast<float>(-part.left), dy = static_cast<float>(-part.top);
+    for (const MarkRef& mark : marks)
+        out.push_back(std::make_shared<const Mark>(translated(*mark, dx, dy)));
+    return out;
+}
+
+void MarkDocument::crop(Rect part) {
+    auto crop = std::make_shared<Crop>();
+    crop->areaBefore = area_;
+    crop->areaAfter = {area_.left + part.left, area_.top + part.top, area_.left + part.right,
+                       area_.top + part.bottom};
+    crop->marksBefore = marks_;
+    crop->marksAfter = croppedMarks(marks_, part);
+    Step step;
+    step.crop = std::move(crop);
+    record(std::move(step));
+}
+
 void MarkDocument::add(Mark mark) {
     record({marks_.size(), nullptr, std::make_shared<const Mark>(std::move(mark))});
 }
@@ -24,6 +51,11 @@ void MarkDocument::record(Step step) {
 }
 
 void MarkDocument::apply(const Step& step, bool forward) {
+    if (step.crop) {
+        marks_ = forward ? step.crop->marksAfter : step.crop->marksBefore;
+        area_ = forward ? step.crop->areaAfter : step.crop->areaBefore;
+        return;
+    }
     const MarkRef& from = forward ? step.before : step.after;
     const MarkRef& to = forward ? step.after : step.before;
     auto at = marks_.begin() + static_cast<std::ptrdiff_t>(step.index);

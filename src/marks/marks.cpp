@@ -35,7 +35,9 @@ const std::vector<MarkPoint>* strokePoints(const Mark& mark) {
 }
 
 // A stroke being drawn grows by points at its end: only the new part can
-// change pixels, since a stroke never darkens where it covers itself.
+// change pixels, since a stroke never darkens where it covers itself. Every
+// old point must stay: a stroke smoothed when it is finished keeps its ends
+// and moves the points between them.
 bool extends(const Mark& before, const Mark& after) {
     if (before.shape.index() != after.shape.index() || before.color != after.color ||
         before.width != after.width)
@@ -43,7 +45,7 @@ bool extends(const Mark& before, const Mark& after) {
     const auto* old = strokePoints(before);
     const auto* grown = strokePoints(after);
     if (!old || !grown || old->empty() || grown->size() < old->size()) return false;
-    return (*grown)[0] == (*old)[0] && (*grown)[old->size() - 1] == old->back();
+    return std::equal(old->begin(), old->end(), grown->begin());
 }
 
 Rect extensionBounds(const Mark& before, const Mark& after) {

@@ -74,6 +74,7 @@ enum class Dock { none, top, fill };
 enum class ToolIcon {
     none,  // the button shows its text
     select,
+    crop,
     rectangle,
     ellipse,
     line,

@@ -9,8 +9,8 @@ bool offersExclusion(const SystemKind& kind) {
     return !kind.wine && kind.build >= kWindows10Version2004;
 }
 
-bool copyLeavesLayeredWindowsOut(const SystemKind& kind) {
-    return !kind.wine && kind.build < kWindows8;
+bool copyLeavesLayeredWindowsOut(const SystemKind& kind, KeepOutSystem& system) {
+    return !kind.wine && kind.build < kWindows8 && !system.answersCloakedQuery();
 }
 
 // DwmFlush returns at the next composition pass, which may have begun before
@@ -27,7 +27,7 @@ void prepareLayeredWindow(const SystemKind& kind, KeepOutSystem& system) {
 }
 
 KeepOutResult keepOutOfCapture(const SystemKind& kind, KeepOutSystem& system) {
-    if (copyLeavesLayeredWindowsOut(kind)) return {KeepOutMethod::copiedAtOnce};
+    if (copyLeavesLayeredWindowsOut(kind, system)) return {KeepOutMethod::copiedAtOnce};
     if (kind.wine) {
         system.hide();
         return {KeepOutMethod::hiddenAndRepainted, system.repaintBeneath()};

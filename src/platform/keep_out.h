@@ -6,7 +6,10 @@
 // checked with the calls faked.
 //
 // Windows 7, with or without composition: a copy without CAPTUREBLT leaves
-//   layered windows out by itself; the copy is made at once.
+//   layered windows out by itself; the copy is made at once. A build below 8's
+//   is taken for Windows 7 only when the compositor cannot tell whether a
+//   window is cloaked: a program run in Windows 7 compatibility mode on 10 or
+//   11 is told 7601, while BitBlt there puts layered windows into the copy.
 // Windows 10 2004 (build 19041) and later: the window asks to be excluded from
 //   capture when it becomes layered, and nothing is done at capture time while
 //   it is. Earlier systems accept the value but black the window out instead.
@@ -37,6 +40,9 @@ class KeepOutSystem {
     virtual bool requestExclusionFromCapture() = 0;
     // Whether every window still carries an accepted exclusion.
     virtual bool excludedFromCapture() = 0;
+    // Whether the compositor answers DWMWA_CLOAKED for the windows, as it does
+    // from Windows 8 on; Windows 7, and any system without composition, refuses.
+    virtual bool answersCloakedQuery() = 0;
     // Cloaks the windows; true once the system confirms each one is cloaked.
     virtual bool cloak() = 0;
     // Returns at the next composition pass; false when it cannot be waited for.

@@ -13,6 +13,7 @@
 #include "image/rect.h"
 #include "marks/marks.h"
 #include "platform/forms.h"
+#include "platform/print_screen_snipping.h"
 
 // A window's native handle, opaque to the program.
 struct NativeWindow {
@@ -94,6 +95,9 @@ void setViewPicture(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<Rect> selection);
+// A crop being set: the picture outside `area` is dimmed and the area framed;
+// none shows the whole picture plainly.
+void showCropArea(const ControlForm& view, std::optional<Rect> area);
 // zoomIn and zoomOut keep the point under the pointer, or the view's centre.
 void zoomView(const ControlForm& view, ViewZoom how);
 int viewZoomPercent(const ControlForm& view);
@@ -128,8 +132,8 @@ std::optional<Rgb> chooseColor(const WindowForm& owner, Rgb initial);
 // For each of the window's hotkeys, in form order, whether the window holds it.
 std::vector<bool> heldHotkeys(const WindowForm& window);
 // Whether the user's Windows setting gives PrintScreen to the system's own
-// screen snipping. Only read, never changed.
-bool printScreenOpensSystemSnipping();
+// screen snipping, and on which Windows. Only read, never changed.
+PrintScreenSnipping printScreenOpensSystemSnipping();
 
 // Text entry
 // Where and how an entry shows its text: the top left corner of its first line

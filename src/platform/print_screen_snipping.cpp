@@ -4,7 +4,9 @@ namespace {
 constexpr std::uint32_t kWindows11Build = 22000;
 }
 
-bool printScreenGoesToSnipping(std::optional<std::uint32_t> setting, std::uint32_t windowsBuild) {
-    if (setting) return *setting != 0;
-    return windowsBuild >= kWindows11Build;
+PrintScreenSnipping printScreenSnipping(std::optional<std::uint32_t> setting,
+                                        std::uint32_t windowsBuild) {
+    bool windows11 = windowsBuild >= kWindows11Build;
+    if (setting ? *setting == 0 : !windows11) return PrintScreenSnipping::off;
+    return windows11 ? PrintScreenSnipping::onWindows11 : PrintScreenSnipping::onWindows10;
 }

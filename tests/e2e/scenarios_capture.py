@@ -5,9 +5,6 @@ openings in a row."""
 from harness import MAIN_SIZE, Rect, ScenarioFailure, check, pattern, wait_for
 from scenarios_main_window import centred_rect, label_of, picture_box_of
 
-WHITE, BLACK = (255, 255, 255), (0, 0, 0)
-
-
 def selected_region(start, end, screen):
     """The rectangle a drag from start to end selects, cut at the screen."""
     (x0, y0), (x1, y1) = start, end
@@ -126,13 +123,14 @@ def escape_and_abandon_keep_the_image(h):
 
 def wait_for_pointer_drawn(h, x, y):
     """Waits until the crosshair for pointer (x, y) is on screen: its row left
-    of the pointer and column above it are inverted."""
+    of the pointer and column above it are inverted (white over the desktop)."""
 
     def drawn():
         row = h.grab(0, y, x, 1)
         column = h.grab(x, 0, 1, y)
-        return all(row.pixel(i, 0) == WHITE for i in range(1, x - 12)) and \
-            all(column.pixel(0, i) == WHITE for i in range(1, y - 12))
+        return all(row.pixel(i, 0) == blended(255, pattern.pixel(i, y))
+                   for i in range(1, x - 12)) and \
+            all(column.pixel(0, i) == blended(255, pattern.pixel(x, i)) for i in range(1, y - 12))
 
     wait_for(drawn, f"the crosshair at {x},{y}", timeout=10)
 
@@ -202,7 +200,8 @@ def releases_without_rectangle_keep_the_image(h):
 def expected_overlay(screen, pointer, anchor):
     """The canvas after a move to pointer, as rows of 0/255 values, circle left
     out: the crosshair lines (start pixel drawn, end pixel not) and, while
-    dragging, the selection box, each inverting what it touches."""
+    dragging, the selection box, each inverting what it touches. The overlay
+    shows them at alpha 50 over the desktop (blended)."""
     width, height = screen
     x, y = pointer
     rows = [bytearray(width) for _ in range(height)]
@@ -226,28 +225,60 @@ def expected_overlay(screen, pointer, anchor):
     return rows
 
 
+def blended(value, beneath):
+    """A canvas value (0 or 255) as the overlay shows it at alpha 50 over a
+    desktop pixel, channel by channel: (50·value + 205·beneath + 127) / 255."""
+    return tuple((50 * value + 205 * c + 127) // 255 for c in beneath)
+
+
+_pattern_rows = {}
+
+
+def pattern_rows_beneath(screen, value):
+    """The desktop pattern's rows as the overlay shows them over its black (0)
+    or its white (255), as RGB bytes."""
+    key = (screen, value)
+    if key not in _pattern_rows:
+        width, height = screen
+        table = [(50 * value + 205 * c + 127) // 255 for c in range(256)]
+        rows = []
+        for py in range(height):
+            row = bytearray(width * 3)
+            for px in range(width):
+                row[px * 3:px * 3 + 3] = bytes(table[c] for c in pattern.pixel(px, py))
+            rows.append(bytes(row))
+        _pattern_rows[key] = rows
+    return _pattern_rows[key]
+
+
 def overlay_mismatches(h, pointer, anchor):
     width, height = h.screen
     expected = expected_overlay(h.screen, pointer, anchor)
+    over_black = pattern_rows_beneath(h.screen, 0)
+    over_white = pattern_rows_beneath(h.screen, 255)
     image = h.grab(0, 0, width, height)
     x, y = pointer
     outside, ring = [], 0
     for py in range(height):
         row = image.data[py * width * 3:(py + 1) * width * 3]
-        want = bytearray(width * 3)
-        want[0::3] = want[1::3] = want[2::3] = expected[py]
+        mask = bytearray(width * 3)
+        mask[0::3] = mask[1::3] = mask[2::3] = expected[py]
+        black = int.from_bytes(over_black[py], "big")
+        white = int.from_bytes(over_white[py], "big")
+        bits = int.from_bytes(mask, "big")
+        want = ((black & ~bits) | (white & bits)).to_bytes(width * 3, "big")
         if row == want:
             continue
         for px in range(width):
             seen = tuple(row[px * 3:px * 3 + 3])
-            value = expected[py][px]
-            if seen == (value, value, value):
+            if seen == tuple(want[px * 3:px * 3 + 3]):
                 continue
             distance = ((px - x) ** 2 + (py - y) ** 2) ** 0.5
-            if 8.0 <= distance <= 11.5 and seen in (WHITE, BLACK):
+            beneath = pattern.pixel(px, py)
+            if 8.0 <= distance <= 11.5 and seen in (blended(0, beneath), blended(255, beneath)):
                 ring += 1  # the circle's outline inverts these
             else:
-                outside.append(((px, py), seen, (value,) * 3))
+                outside.append(((px, py), seen, tuple(want[px * 3:px * 3 + 3])))
     return outside, ring, image
 
 

@@ -228,6 +228,53 @@ def each_tool_undo_and_redo(h):
     check(Picture(h, redone).rgb == picture.rgb, "redo to the end gives other pixels than before")
 
 
+def zigzag(left, top, right, bottom, teeth=6, steps=4):
+    """Points of a zigzag across the box, `steps` moves to each tooth."""
+    corners = [(left + (right - left) * i // teeth, top if i % 2 == 0 else bottom)
+               for i in range(teeth + 1)]
+    points = []
+    for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
+        points += [(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+                   for i in range(1, steps + 1)]
+    return corners[0], points
+
+
+def stroke(editor, start, points):
+    h = editor.h
+    h.move(*editor.screen(*start))
+    h.press()
+    h.move_through([editor.screen(x, y) for x, y in points])
+    h.release()
+
+
+def the_view_shows_what_is_saved(h):
+    """A finished pen or highlighter stroke is smoothed; the view at 100 % must
+    show the smoothed stroke the save gets, pixel for pixel, and so must it for
+    an arrow."""
+    _, editor = open_editor(h)
+    h.key("p")
+    stroke(editor, *zigzag(20, 20, 180, 120))
+    h.key("a")
+    editor.drag((200, 40), (380, 140))
+    h.key("h")
+    stroke(editor, *zigzag(20, 170, 380, 280, teeth=8))
+    # Nothing selected: no handles or outline over the picture.
+    h.key("v")
+    h.click(*editor.screen(395, 295))
+    saved = os.path.join(h.work, "strokes.png")
+    editor.save(saved)
+    picture = Picture(h, saved)
+    shown = h.grab(*editor.screen(0, 0), REGION.width, REGION.height)
+    h.keep(shown, "view")
+    marked = sum(picture.at(x, y) != plain(x, y)
+                 for y in range(REGION.height) for x in range(REGION.width))
+    check(marked > 3000, f"only {marked} pixels were marked")
+    wrong = [(x, y) for y in range(REGION.height) for x in range(REGION.width)
+             if shown.pixel(x, y) != picture.at(x, y)]
+    check(not wrong, f"the view at 100 % differs from the saved picture in {len(wrong)} of "
+                     f"{marked} marked pixels, first at {wrong[:4]}")
+
+
 def move_nudge_and_delete(h):
     _, editor = open_editor(h)
     h.key("r")
@@ -695,6 +742,7 @@ def at_192_dpi(h):
 
 SCENARIOS = [
     each_tool_undo_and_redo,
+    the_view_shows_what_is_saved,
     move_nudge_and_delete,
     close_and_exit_questions,
     exit_answered_no_then_yes,

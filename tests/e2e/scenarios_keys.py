@@ -23,6 +23,8 @@ HINT_PRINT_SCREEN = "按 PrintScreen 截图"
 HINT_NO_KEY = "从“菜单”中选“进行截图”截图"
 PRINT_SCREEN_TO_SNIPPING = ("PrintScreen 已被 Windows 的截图工具占用（可在 设置 → 辅助功能 → 键盘 "
                             "中关闭“使用 Print Screen 键打开屏幕截图”）")
+# Before Windows 11 the switch is under Ease of Access.
+PRINT_SCREEN_TO_SNIPPING_10 = PRINT_SCREEN_TO_SNIPPING.replace("辅助功能", "轻松使用")
 PRINT_SCREEN_TO_A_PROGRAM = "PrintScreen 已被其他程序占用（例如 另一个截图软件）"
 CTRL_ALT_A_TO_A_PROGRAM = "Ctrl+Alt+A 已被其他程序占用（例如 QQ 的截图快捷键）"
 
@@ -269,8 +271,8 @@ def print_screen_taken_with_snipping_on_points_to_the_setting(h):
     program as the reason. The setting is only read."""
     try:
         set_reg(h, KEYBOARD_KEY, SNIPPING_VALUE, "REG_DWORD", "1")
-        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, PRINT_SCREEN_TO_SNIPPING],
-                              "PrintScreen taken, the snipping setting on")
+        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, PRINT_SCREEN_TO_SNIPPING_10],
+                              "PrintScreen taken before Windows 11, the snipping setting on")
         # The key free, the setting does not matter.
         window = h.start()
         check_hint(h, window, [HINT_BOTH_KEYS], "PrintScreen free, the snipping setting on")

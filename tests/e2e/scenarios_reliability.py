@@ -10,11 +10,11 @@ ImageBytes::allocationFailureForTesting()."""
 import os
 import time
 
-from harness import Rect, check, wait_for
+from harness import Rect, check, pattern, wait_for
 from scenarios_bad_targets import SCENARIOS as BAD_TARGET_SCENARIOS
 from scenarios_scaled import SCENARIOS as SCALED_SCENARIOS
 from reliability_support import apply_rig_settings, memory_kib, rig_settings
-from scenarios_capture import (check_box_shows, check_overlay_drawing, expected_overlay,
+from scenarios_capture import (blended, check_box_shows, check_overlay_drawing, expected_overlay,
                                selected_region)
 from scenarios_save import check_bmp_of_region, enter_name, open_save_dialog, with_added_extension
 
@@ -77,10 +77,11 @@ def pointer_lines_drawn(h, pointer, anchor, expected):
     x, y = pointer
     row, column = h.grab(0, y, width, 1), h.grab(x, 0, 1, height)
     for px in range(width):
-        if abs(px - x) > 12 and row.pixel(px, 0) != (expected[y][px],) * 3:
+        if abs(px - x) > 12 and row.pixel(px, 0) != blended(expected[y][px], pattern.pixel(px, y)):
             return False
     for py in range(height):
-        if abs(py - y) > 12 and column.pixel(0, py) != (expected[py][x],) * 3:
+        if abs(py - y) > 12 and \
+                column.pixel(0, py) != blended(expected[py][x], pattern.pixel(x, py)):
             return False
     return True
 

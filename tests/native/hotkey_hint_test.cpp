@@ -15,8 +15,13 @@ constexpr HotkeyForm kHotkeys[] = {
     {.key = HotkeyKey::letterA, .ctrl = true, .alt = true, .usualHolder = L"QQ 的截图快捷键"},
 };
 
-const std::wstring kSnipping =
+using enum PrintScreenSnipping;
+
+const std::wstring kSnipping11 =
     L"PrintScreen 已被 Windows 的截图工具占用（可在 设置 → 辅助功能 → 键盘 "
+    L"中关闭“使用 Print Screen 键打开屏幕截图”）";
+const std::wstring kSnipping10 =
+    L"PrintScreen 已被 Windows 的截图工具占用（可在 设置 → 轻松使用 → 键盘 "
     L"中关闭“使用 Print Screen 键打开屏幕截图”）";
 const std::wstring kPrintScreenTaken = L"PrintScreen 已被其他程序占用（例如 另一个截图软件）";
 const std::wstring kCtrlAltATaken = L"Ctrl+Alt+A 已被其他程序占用（例如 QQ 的截图快捷键）";
@@ -24,27 +29,31 @@ const std::wstring kCtrlAltATaken = L"Ctrl+Alt+A 已被其他程序占用（例�
 struct Case {
     const char* name;
     std::vector<bool> held;
-    bool snipping;
+    PrintScreenSnipping snipping;
     std::wstring expected;
 };
 
 TEST(HotkeyHint, NamesTheKeysHeldAndWhoHoldsTheOthers) {
     const Case cases[] = {
-        {"both held", {true, true}, false, L"按 PrintScreen 或 Ctrl+Alt+A 截图"},
-        {"both held, snipping on", {true, true}, true, L"按 PrintScreen 或 Ctrl+Alt+A 截图"},
-        {"PrintScreen to the snipping tool",
+        {"both held", {true, true}, off, L"按 PrintScreen 或 Ctrl+Alt+A 截图"},
+        {"both held, snipping on", {true, true}, onWindows11, L"按 PrintScreen 或 Ctrl+Alt+A 截图"},
+        {"PrintScreen to the snipping tool of Windows 11",
          {false, true},
-         true,
-         L"按 Ctrl+Alt+A 截图\n" + kSnipping},
+         onWindows11,
+         L"按 Ctrl+Alt+A 截图\n" + kSnipping11},
+        {"PrintScreen to the snipping tool of Windows 10",
+         {false, true},
+         onWindows10,
+         L"按 Ctrl+Alt+A 截图\n" + kSnipping10},
         {"PrintScreen to another program",
          {false, true},
-         false,
+         off,
          L"按 Ctrl+Alt+A 截图\n" + kPrintScreenTaken},
-        {"Ctrl+Alt+A taken", {true, false}, true, L"按 PrintScreen 截图\n" + kCtrlAltATaken},
+        {"Ctrl+Alt+A taken", {true, false}, onWindows11, L"按 PrintScreen 截图\n" + kCtrlAltATaken},
         {"neither held",
          {false, false},
-         true,
-         L"从“菜单”中选“进行截图”截图\n" + kSnipping + L"\n" + kCtrlAltATaken},
+         onWindows11,
+         L"从“菜单”中选“进行截图”截图\n" + kSnipping11 + L"\n" + kCtrlAltATaken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,7 +64,7 @@ TEST(HotkeyHint, NamesTheKeysHeldAndWhoHoldsTheOthers) {
 // The snipping tool takes PrintScreen alone, not a combination with it.
 TEST(HotkeyHint, SnippingExplainsOnlyPlainPrintScreen) {
     constexpr HotkeyForm kCtrlPrintScreen[] = {{.key = HotkeyKey::printScreen, .ctrl = true}};
-    EXPECT_EQ(hotkeyHint(kCtrlPrintScreen, {false}, true),
+    EXPECT_EQ(hotkeyHint(kCtrlPrintScreen, {false}, onWindows11),
               L"从“菜单”中选“进行截图”截图\nCtrl+PrintScreen 已被其他程序占用");
 }
 

@@ -18,6 +18,7 @@ using Calls = std::vector<std::string>;
 // What the system's calls return.
 struct Answers {
     bool composed = true;         // DwmIsCompositionEnabled
+    bool knowsCloaked = true;     // DwmGetWindowAttribute(DWMWA_CLOAKED): Windows 8 and later
     bool acceptsAffinity = true;  // SetWindowDisplayAffinity
     bool confirmsCloak = true;    // DwmSetWindowAttribute, then DWMWA_CLOAKED
     bool repaintsInTime = true;   // the desktop, within the safety limit
@@ -36,6 +37,10 @@ class FakeSystem final : public KeepOutSystem {
     bool excludedFromCapture() override {
         calls.push_back("GetWindowDisplayAffinity");
         return excluded_;
+    }
+    bool answersCloakedQuery() override {
+        calls.push_back("DWMWA_CLOAKED");
+        return answers_.knowsCloaked && answers_.composed;
     }
     bool cloak() override {
         calls.push_back("DWMWA_CLOAK");
@@ -81,9 +86,10 @@ TEST(KeepOut, EachSystemTakesTheWayItsDocumentationGives) {
     const Calls cloakAndTwoFrames = {"DWMWA_CLOAK", "DwmFlush", "DwmFlush"};
     const Calls hideAndRepaint = {"hide", "repaint"};
     // BitBlt without CAPTUREBLT leaves layered windows out, composed or not.
-    const Expected copied{transitionsOff, {}, copiedAtOnce};
+    const Expected copied{transitionsOff, {"DWMWA_CLOAKED"}, copiedAtOnce};
     // Without composition the screen holds each window's pixels.
-    const Expected copiedAndRepaintedAfterHiding{transitionsOff, {}, copiedAtOnce, true, true};
+    const Expected copiedAndRepaintedAfterHiding{
+        transitionsOff, {"DWMWA_CLOAKED"}, copiedAtOnce, true, true};
     // Before Windows 10 2004, WDA_EXCLUDEFROMCAPTURE is accepted but acts as
     // WDA_MONITOR, a black window in every copy: it is never asked for.
     const Expected cloakedBy8To1909{transitionsOff, cloakAndTwoFrames, cloaked};
@@ -92,8 +98,23 @@ TEST(KeepOut, EachSystemTakesTheWayItsDocumentationGives) {
     // Wine puts layered windows into a screen read, whatever version it reports.
     const Expected wine{transitionsOff, hideAndRepaint, hiddenAndRepainted, true, true};
     const System systems[] = {
-        {"Windows 7 SP1, Aero", {false, 7601}, {}, copied},
-        {"Windows 7 SP1, Basic", {false, 7601}, {.composed = false}, copiedAndRepaintedAfterHiding},
+        {"Windows 7 SP1, Aero", {false, 7601}, {.knowsCloaked = false}, copied},
+        {"Windows 7 SP1, Basic",
+         {false, 7601},
+         {.composed = false, .knowsCloaked = false},
+         copiedAndRepaintedAfterHiding},
+        // Windows 7 compatibility mode on 10 or 11 reports 7601, but BitBlt puts
+        // layered windows into the copy there: the compositor's answer tells.
+        {"Windows 10 in Windows 7 compatibility mode",
+         {false, 7601},
+         {},
+         {transitionsOff, {"DWMWA_CLOAKED", "DWMWA_CLOAK", "DwmFlush", "DwmFlush"}, cloaked}},
+        {"Windows 11 in Windows 7 compatibility mode, cloak refused",
+         {false, 7601},
+         {.confirmsCloak = false},
+         {transitionsOff,
+          {"DWMWA_CLOAKED", "DWMWA_CLOAK", "hide", "DwmFlush", "DwmFlush"},
+          hiddenComposed}},
         // Composition is always on from Windows 8; without a Windows 8 entry in
         // the manifest DwmIsCompositionEnabled says it is off all the same.
         {"Windows 8, reported uncomposed", {false, 9200}, {.composed = false}, cloakedBy8To1909},

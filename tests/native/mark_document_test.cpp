@@ -13,6 +13,9 @@ namespace {
 
 constexpr float kTolerance = 3;
 constexpr Rgb kBlue{0x1E, 0x88, 0xE5};
+// What a new editor draws with: the first preset colour, red, at 中.
+constexpr Rgb kStartingRed{0xE5, 0x39, 0x35};
+constexpr int kStartingWidth = 4;
 
 void dragWith(EditSession& session, EditorTool tool, MarkPoint from, MarkPoint to, int keys = 0) {
     session.setTool(tool);
@@ -44,8 +47,8 @@ TEST(EditSession, EachToolDrawsItsKindAndOneUndoStepPerDraw) {
         dragWith(session, c.tool, {10, y}, {60, y + 15});
         ASSERT_FALSE(session.document().marks().empty());
         EXPECT_EQ(session.document().marks().back()->shape.index(), c.kind);
-        EXPECT_EQ(session.document().marks().back()->color, kDefaultMarkColor);
-        EXPECT_EQ(session.document().marks().back()->width, kDefaultMarkWidth);
+        EXPECT_EQ(session.document().marks().back()->color, kStartingRed);
+        EXPECT_EQ(session.document().marks().back()->width, kStartingWidth);
     }
     ASSERT_EQ(session.document().marks().size(), 6u);
     for (int undone = 6; undone > 0; --undone) ASSERT_TRUE(session.undo());
@@ -245,6 +248,27 @@ TEST(MarkArea, AGrowingStrokeChangesOnlyNearItsNewEnd) {
     EXPECT_GE(area[0].left, 490);
     EXPECT_GE(area[0].top, 490);
     EXPECT_GE(area[0].right, 523);
+}
+
+// A finished stroke is smoothed: its ends stay, the points between move, and
+// the whole stroke is to be drawn again, not only its last piece.
+TEST(MarkArea, AStrokeWhosePointsMovedChangesWhole) {
+    for (Mark before : {Mark{.shape = PenMark{{{0, 0}, {500, 0}, {500, 500}}}},
+                        Mark{.shape = HighlighterMark{{{0, 0}, {500, 0}, {500, 500}}}}}) {
+        Mark after = before;
+        auto& points = std::holds_alternative<PenMark>(after.shape)
+                           ? std::get<PenMark>(after.shape).points
+                           : std::get<HighlighterMark>(after.shape).points;
+        points[1] = {400, 100};
+        auto area = changedMarkArea({std::make_shared<const Mark>(before)},
+                                    {std::make_shared<const Mark>(after)});
+        ASSERT_FALSE(area.empty());
+        bool coversTheOldCorner = false;
+        for (const Rect& r : area)
+            coversTheOldCorner = coversTheOldCorner ||
+                                 (r.left <= 0 && r.top <= 0 && r.right > 500 && r.bottom > 500);
+        EXPECT_TRUE(coversTheOldCorner) << "the old stroke's whole area is redrawn";
+    }
 }
 
 TEST(MarkArea, BoundsHoldTheWidthAndTheArrowHead) {

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr float kTolerance = 3;
+// What a new editor draws with: the first preset colour, red.
+constexpr Rgb kStartingRed{0xE5, 0x39, 0x35};
 
 void click(EditSession& session, MarkPoint at) {
     session.press(at, 0, kTolerance);
@@ -76,7 +78,7 @@ TEST(StepMarkers, AClickPlacesOneAtThePointInTheCurrentColourAndSize) {
     ASSERT_EQ(session.document().marks().size(), 1u);
     const MarkRef& marker = session.document().marks()[0];
     EXPECT_EQ(centreOf(marker), (MarkPoint{30, 40}));
-    EXPECT_EQ(marker->color, kDefaultMarkColor);
+    EXPECT_EQ(marker->color, kStartingRed);
     // Taken anywhere inside its circle of 44, not outside it.
     EXPECT_TRUE(hitsMark(*marker, {30 + 21, 40}, 0));
     EXPECT_FALSE(hitsMark(*marker, {30 + 24, 40}, 0));
@@ -126,17 +128,22 @@ TEST(TextMarks, CommitAddsOneStepAndEditingAgainReplacesIt) {
     EXPECT_TRUE(session.document().marks().empty()) << "emptied, the text goes";
 }
 
-TEST(TextMarks, UndoWhileTypingCancelsTheBoxFirst) {
+// Undo while typing: the editor cancels the box (its entry tells the session
+// so), and the undo after that takes back the marker.
+TEST(TextMarks, ACancelledBoxLeavesTheMarksAndTheirUndoSteps) {
     EditSession session;
     session.setTool(EditorTool::step);
     click(session, {50, 50});
     session.setTool(EditorTool::text);
     session.startText({10, 10});
-    ASSERT_TRUE(session.undo());
+    ASSERT_TRUE(session.typedText());
+    session.cancelText();
     EXPECT_FALSE(session.typedText());
     EXPECT_EQ(session.document().marks().size(), 1u) << "the marker stays";
+    EXPECT_EQ(session.document().revision(), 1u);
     ASSERT_TRUE(session.undo());
     EXPECT_TRUE(session.document().marks().empty());
+    EXPECT_FALSE(session.typedText());
 }
 
 TEST(TextMarks, ColourAndSizeChosenWhileTypingGoToTheBox) {

@@ -1,7 +1,8 @@
 // The editor's window and view, read back from the screen: it opens showing
 // the whole picture at 100 % with the whole toolbar, centred in the work area,
 // or at the largest zoom that fits; the zoom keys and their limits; sharp
-// squares above 100 %; a DPI change; the toolbar
+// squares above 100 %; a DPI change, and the scroll bars' size at the view's
+// DPI; a drag the system ends by taking the pointer; the toolbar
 // wrapping onto more rows in a narrow window.
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "capture_taken.h"
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
@@ -22,6 +24,7 @@
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/foundation/open_windows.h"
+#include "platform/win32/foundation/system_functions.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"
@@ -183,10 +186,13 @@ class EditorView : public testing::Test {
                                               [&](Rgb c) { return c != face; }));
     }
 
-    // The frame of the checked first button (选择), in the toolbar's pixels.
+    // The frame of the checked first button (选择), in the toolbar's pixels;
+    // only the first row is read, as a wrapped row may begin with a checked
+    // colour or width.
     RECT firstCheckedButton(int buttonSize) const {
         RECT area = toolbar();
         area.right = std::min<LONG>(area.right, area.left + 2 * buttonSize);
+        area.bottom = std::min<LONG>(area.bottom, area.top + buttonSize * 5 / 4);
         RECT box = Grab(area).boxOf(kCheckedFrame);
         ::OffsetRect(&box, -area.left, -area.top);
         return box;
@@ -414,6 +420,107 @@ TEST_F(EditorView, AsksForAveragingWhenReducedAndSharpSquaresWhenEnlarged) {
     const test_stretch::Tally enlarged = test_stretch::tally(false, COLORONCOLOR);
     EXPECT_GT(enlarged.inMode, 0);
     EXPECT_EQ(enlarged.otherwise, 0);
+}
+
+// Per monitor v2 draws a window's scroll bars at its display's DPI, which
+// GetSystemMetricsForDpi gives (Windows 10 1607); Wine draws them at one size
+// and gives its system metrics, so the function is faked with sizes of its own
+// and the pages the view sets must leave exactly those for the bars.
+struct ScrollBarSizes {
+    int vertical = 0, horizontal = 0;
+    std::vector<UINT> dpis;
+};
+ScrollBarSizes fakeBars;
+
+int WINAPI fakeMetricsForDpi(int index, UINT dpi) {
+    fakeBars.dpis.push_back(dpi);
+    if (index == SM_CXVSCROLL) return fakeBars.vertical;
+    if (index == SM_CYHSCROLL) return fakeBars.horizontal;
+    return ::GetSystemMetrics(index);
+}
+
+TEST_F(EditorView, ScrollPagesLeaveTheBarsTheirSizeAtTheViewsDpi) {
+    const int systemVertical = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int systemHorizontal = ::GetSystemMetrics(SM_CYHSCROLL);
+    struct Case {
+        const char* name;
+        bool lookedUp;
+        int vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"Windows 10 1607 and later", true, 2 * systemVertical + 3, 2 * systemHorizontal + 1},
+        {"older systems: the system's size", false, systemVertical, systemHorizontal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeBars = {c.vertical, c.horizontal, {}};
+        if (c.lookedUp)
+            win32::replaceSystemFunction("GetSystemMetricsForDpi",
+                                         reinterpret_cast<FARPROC>(fakeMetricsForDpi));
+        else
+            win32::hideSystemFunction("GetSystemMetricsForDpi");
+        open(solid(3000, 2000));
+        const int dpi = 2 * 96;
+        RECT suggested{20, 10, 20 + 1200, 10 + 700};
+        ::SendMessageW(editor_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        settle();
+        press('1');  // 100 %: both bars
+        RECT whole = screenRectOf(view_);
+        SCROLLINFO across{sizeof(across), SIF_ALL}, down{sizeof(down), SIF_ALL};
+        ASSERT_TRUE(::GetScrollInfo(view_, SB_HORZ, &across));
+        ASSERT_TRUE(::GetScrollInfo(view_, SB_VERT, &down));
+        EXPECT_EQ(static_cast<int>(across.nPage), widthOf(whole) - c.vertical);
+        EXPECT_EQ(static_cast<int>(down.nPage), heightOf(whole) - c.horizontal);
+        if (c.lookedUp) {
+            ASSERT_FALSE(fakeBars.dpis.empty());
+            EXPECT_EQ(fakeBars.dpis.back(), static_cast<UINT>(dpi));
+        }
+        closeEditor();
+        win32::showSystemFunctions();
+    }
+}
+
+// The pen's stroke ends where the pointer was when the capture went: it is
+// drawn that far, and the pointer moving on over the view adds nothing.
+TEST_F(EditorView, ADragEndsWhereTheSystemTookThePointer) {
+    for (const test_capture::Taking& c : test_capture::kTakings) {
+        SCOPED_TRACE(c.name);
+        open(solid(300, 200));
+        press('P', false);
+        RECT picture = shown(kGreen);
+        POINT corner{picture.left, picture.top};
+        ::ScreenToClient(view_, &corner);
+        auto pointer = [&](UINT message, int x, int y) {
+            ::SendMessageW(view_, message, message == WM_MOUSEMOVE ? 0 : MK_LBUTTON,
+                           MAKELPARAM(corner.x + x, corner.y + y));
+        };
+        pointer(WM_MOUSEMOVE, 20, 40);
+        pointer(WM_LBUTTONDOWN, 20, 40);
+        for (int x = 40; x <= 140; x += 20) pointer(WM_MOUSEMOVE, x, 40);
+        ASSERT_EQ(::GetCapture(), view_);
+        test_capture::take(c.how, editor_, view_, win32::findWindow(MainWindow)->hwnd());
+        EXPECT_NE(::GetCapture(), view_);
+        for (int y = 60; y <= 160; y += 20) pointer(WM_MOUSEMOVE, 140, y);
+        settle();
+        Grab grab(view());
+        auto inkNear = [&](int x, int y) {
+            int ink = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    ink += grab.at(picture.left + x + dx, picture.top + y + dy) != kGreen;
+            return ink;
+        };
+        EXPECT_GT(inkNear(80, 40), 10) << "the stroke as drawn so far";
+        EXPECT_EQ(inkNear(140, 110), 0) << "moves after the capture went";
+        // A later release ends nothing more; the stroke was one step.
+        pointer(WM_LBUTTONUP, 140, 160);
+        press('Z');
+        settle();
+        EXPECT_EQ(Grab(picture).boxOf([](Rgb seen) { return seen != kGreen; }).right, 0)
+            << "undone in one step";
+        closeEditor();
+    }
 }
 
 }  // namespace

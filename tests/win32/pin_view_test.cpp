@@ -1,6 +1,7 @@
 // A pin reduced with the wheel asks Windows to average its picture, and one
 // enlarged asks for sharp squares (Wine 8 shows both unaveraged); a DPI change
-// leaves it one picture pixel per physical pixel.
+// leaves it one picture pixel per physical pixel; a drag the system ends by
+// taking the pointer leaves the pin where it was.
 
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "capture_taken.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "pin/pin_window.h"
@@ -112,6 +114,51 @@ TEST_F(PinView, KeepsItsSizeWhenTheDpiChanges) {
         EXPECT_TRUE(::EqualRect(&after, &before));
         EXPECT_EQ(client.right, 300);
         EXPECT_EQ(client.bottom, 200);
+    }
+}
+
+// Real pointer input, as the pin follows the pointer's place on the screen
+// when each message was made.
+void pointerInput(DWORD flags, POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((screen.x * 65535LL) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>((screen.y * 65535LL) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(input));
+    settle();
+}
+
+RECT boundsOf(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+// A menu, a message box, Alt+Tab or a consent prompt takes the pointer in the
+// middle of a drag: the pin stays where the drag had brought it.
+TEST_F(PinView, ADragEndsWhereTheSystemTookThePointer) {
+    for (const test_capture::Taking& c : test_capture::kTakings) {
+        SCOPED_TRACE(c.name);
+        HWND picture = pin(200, 150);
+        ASSERT_NE(picture, nullptr);
+        HWND window = ::GetAncestor(picture, GA_ROOT);
+        const RECT start = boundsOf(window);
+        POINT at{start.left + 50, start.top + 50};
+        pointerInput(0, at);
+        pointerInput(MOUSEEVENTF_LEFTDOWN, at);
+        pointerInput(0, {at.x + 30, at.y + 20});
+        ASSERT_EQ(boundsOf(window).left, start.left + 30) << "the drag moves the pin";
+        ASSERT_EQ(::GetCapture(), picture);
+        test_capture::take(c.how, window, picture, win32::findWindow(MainWindow)->hwnd());
+        EXPECT_NE(::GetCapture(), picture);
+        pointerInput(0, {at.x + 60, at.y + 50});
+        RECT after = boundsOf(window);
+        EXPECT_EQ(after.left, start.left + 30);
+        EXPECT_EQ(after.top, start.top + 20);
+        pointerInput(MOUSEEVENTF_LEFTUP, {at.x + 60, at.y + 50});
+        ::DestroyWindow(window);
+        settle();
     }
 }
 

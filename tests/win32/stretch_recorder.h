@@ -7,8 +7,9 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <vector>
+
+#include "import_redirect.h"
 
 namespace test_stretch {
 
@@ -47,50 +48,23 @@ inline int WINAPI recordStretchDIBits(HDC dc, int x, int y, int width, int heigh
     return realStretchDIBits(dc, x, y, width, height, sx, sy, sw, sh, bits, info, usage, rop);
 }
 
-// Points the exe's import of `function` from gdi32 at `replacement`; returns
-// what it pointed at, or null when the exe does not import it.
-inline void* redirectImport(const char* function, void* replacement) {
-    auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-    for (; library->Name; ++library) {
-        if (_stricmp(reinterpret_cast<const char*>(base + library->Name), "gdi32.dll") != 0)
-            continue;
-        auto* name = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
-        auto* address = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
-        for (; name->u1.AddressOfData; ++name, ++address) {
-            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
-            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
-            DWORD protection = 0;
-            void* slot = &address->u1.Function;
-            ::VirtualProtect(slot, sizeof(void*), PAGE_READWRITE, &protection);
-            void* before = reinterpret_cast<void*>(address->u1.Function);
-            address->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
-            ::VirtualProtect(slot, sizeof(void*), protection, &protection);
-            return before;
-        }
-    }
-    return nullptr;
-}
-
 // Recording from construction to destruction.
 class Recorder {
   public:
     Recorder() {
         seen().clear();
-        realStretchBlt = reinterpret_cast<StretchBltCall>(
-            redirectImport("StretchBlt", reinterpret_cast<void*>(&recordStretchBlt)));
-        realStretchDIBits = reinterpret_cast<StretchDIBitsCall>(
-            redirectImport("StretchDIBits", reinterpret_cast<void*>(&recordStretchDIBits)));
+        realStretchBlt = reinterpret_cast<StretchBltCall>(test_imports::redirectImport(
+            "gdi32.dll", "StretchBlt", reinterpret_cast<void*>(&recordStretchBlt)));
+        realStretchDIBits = reinterpret_cast<StretchDIBitsCall>(test_imports::redirectImport(
+            "gdi32.dll", "StretchDIBits", reinterpret_cast<void*>(&recordStretchDIBits)));
     }
     ~Recorder() {
-        if (realStretchBlt) redirectImport("StretchBlt", reinterpret_cast<void*>(realStretchBlt));
+        if (realStretchBlt)
+            test_imports::redirectImport("gdi32.dll", "StretchBlt",
+                                         reinterpret_cast<void*>(realStretchBlt));
         if (realStretchDIBits)
-            redirectImport("StretchDIBits", reinterpret_cast<void*>(realStretchDIBits));
+            test_imports::redirectImport("gdi32.dll", "StretchDIBits",
+                                         reinterpret_cast<void*>(realStretchDIBits));
     }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "input_method_fake.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/drawing/text_ink.h"
@@ -150,7 +151,7 @@ TEST_F(TextEntry, EnterStartsALineAndCtrlEnterCommitsTheLinesAsTyped) {
     EXPECT_FALSE(::IsWindowVisible(entryControl().hwnd()));
 }
 
-TEST_F(TextEntry, EscAndCtrlZCancelWithoutClosingTheWindow) {
+TEST_F(TextEntry, EscCancelsAndCtrlZUndoesTheBoxsLastChangeWithoutClosingTheWindow) {
     typeKeys("X");
     press(VK_ESCAPE);
     EXPECT_EQ(cancelled, 1);
@@ -161,8 +162,20 @@ TEST_F(TextEntry, EscAndCtrlZCancelWithoutClosingTheWindow) {
     pumpFor(50);
     typeKeys("Y");
     press('Z', true);
+    EXPECT_EQ(shownText(), L"old") << "only what was typed is taken back";
+    EXPECT_TRUE(textEntryIsOpen(kEntry));
+    EXPECT_EQ(cancelled, 1);
+    typeKeys("W");
+    press(VK_RETURN, true);
+    EXPECT_EQ(committed, (std::vector<std::wstring>{L"oldw"}));
+
+    // A box with nothing to take back goes, as the first undo step.
+    openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"old");
+    pumpFor(50);
+    press('Z', true);
     EXPECT_EQ(cancelled, 2);
-    EXPECT_TRUE(committed.empty());
+    EXPECT_FALSE(textEntryIsOpen(kEntry));
+    EXPECT_TRUE(windowIsOpen(window_));
 }
 
 TEST_F(TextEntry, TheWindowsKeyCommandsDoNotTakeTypedLetters) {
@@ -213,6 +226,94 @@ TEST_F(TextEntry, WhileComposingEnterEscSpaceAndDigitsBelongToTheInputMethod) {
     press(VK_RETURN);
     press(VK_RETURN, true);
     EXPECT_EQ(committed, (std::vector<std::wstring>{L"a截图 1\n"}));
+}
+
+// With the input method of input_method_fake.h answering for the one Wine lacks.
+class Composing : public TextEntry {
+  protected:
+    void SetUp() override {
+        TextEntry::SetUp();
+        ime_.emplace(editWindow());
+        ASSERT_TRUE(ime_->active());
+    }
+    void TearDown() override {
+        ime_.reset();
+        TextEntry::TearDown();
+    }
+    std::optional<test_ime::Fake> ime_;
+};
+
+// A click on the picture, or a tool, a zoom or a result chosen, commits the
+// box while the input method still composes: what it shows is kept, and
+// nothing arrives later.
+TEST_F(Composing, ACommitKeepsWhatTheInputMethodStillComposes) {
+    struct Way {
+        const char* name;
+        void (*commit)(HWND root);
+    };
+    const Way ways[] = {
+        {"another control takes the keyboard", [](HWND root) { ::SetFocus(root); }},
+        {"the handlers commit", [](HWND) { commitTextEntry(kEntry); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        committed.clear();
+        openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"");
+        pumpFor(50);
+        typeKeys("A");
+        ime_->compose(L"截图");
+        way.commit(root());
+        pumpFor(100);
+        EXPECT_EQ(committed, (std::vector<std::wstring>{L"a截图"}));
+        EXPECT_FALSE(textEntryIsOpen(kEntry));
+        EXPECT_EQ(shownText(), L"") << "a result arrived after the box had closed";
+    }
+    committed.clear();
+    openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"");
+    pumpFor(50);
+    ime_->compose(L"截图");
+    cancelTextEntry(kEntry);
+    pumpFor(100);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(committed.empty());
+    EXPECT_EQ(ime_->notified().back(), static_cast<DWORD>(CPS_CANCEL));
+}
+
+// A result given while the rest is still composed, its digits, spaces and
+// line breaks too, goes into the box however it comes: as the result string
+// or as WM_IME_CHARs; the queue is served before the composition ends.
+TEST_F(Composing, TheResultsCharactersAreKeptWhileTheRestIsComposed) {
+    struct Case {
+        const wchar_t* given;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"第1", L"a第1个"},
+        {L"1 2", L"a1 2个"},
+        {L"行\r", L"a行\n个"},
+    };
+    for (bool asCharacters : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (asCharacters ? "WM_IME_CHAR " : "result ")
+                                            << static_cast<int>(&c - cases));
+            committed.clear();
+            openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"");
+            pumpFor(50);
+            typeKeys("A");
+            ime_->compose(L"di1ge");
+            if (asCharacters) {
+                for (wchar_t character : std::wstring(c.given))
+                    ::SendMessageW(editWindow(), WM_IME_CHAR, character, 1);
+                ime_->compose(L"ge");
+            } else {
+                ime_->give(c.given, L"ge");
+            }
+            pumpFor(100);
+            ime_->give(L"个", L"");
+            ime_->end();
+            press(VK_RETURN, true);
+            EXPECT_EQ(committed, (std::vector<std::wstring>{c.expected}));
+        }
 }
 
 TEST_F(TextEntry, TheCompositionWindowStartsAtTheCaret) {
@@ -324,7 +425,7 @@ TEST_F(TextEntry, GrowsWithItsTextAndKeepsTheFirstCharacterAtItsCorner) {
     typeKeys("W");
     RECT taller{};
     ::GetWindowRect(entryControl().hwnd(), &taller);
-    const int spacing = static_cast<int>(win32::textLineSpacing(24));
+    const int spacing = static_cast<int>(win32::textLineSpacing(L"W", 24));
     EXPECT_EQ(taller.bottom - taller.top, wider.bottom - wider.top + spacing);
     // The first character lies at the corner the entry was opened at.
     const LRESULT first = ::SendMessageW(editWindow(), EM_POSFROMCHAR, 0, 0);
@@ -424,7 +525,7 @@ TEST_F(DrawnText, LiesWhereTheEntryShowedItLineByLine) {
     const std::vector<Rgb> shown = test_screen::screenGrid(onScreen);
     cancelTextEntry(kEntry);
 
-    const int spacing = static_cast<int>(win32::textLineSpacing(height));
+    const int spacing = static_cast<int>(win32::textLineSpacing(L"Hk\nHHH\nk", height));
     const auto typed = inkPerLine(shown, client.right, 50, spacing, 3);
     const auto drawn =
         inkPerLine(drawnGrid(L"Hk\nHHH\nk", client.right, client.bottom, {40, 50}, height),
@@ -448,7 +549,7 @@ TEST_F(DrawnText, InkIsTheColourAndIsClippedToThePicture) {
     EXPECT_GT(exact, 40);
     const Gdiplus::SizeF size = win32::measureTextInk(L"HHHHHHHH", 36);
     EXPECT_GT(size.Width, 60.0f) << "the text runs past the right edge";
-    EXPECT_FLOAT_EQ(size.Height, win32::textLineSpacing(36));
+    EXPECT_FLOAT_EQ(size.Height, win32::textLineSpacing(L"HHHHHHHH", 36));
 }
 
 }  // namespace

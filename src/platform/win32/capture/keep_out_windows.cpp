@@ -29,6 +29,17 @@ bool KeepOutWindows::excludedFromCapture() {
     return !windows_.empty();
 }
 
+// Windows 7 does not know the attribute (E_INVALIDARG), and without
+// composition every attribute is refused.
+bool KeepOutWindows::answersCloakedQuery() {
+    for (HWND hwnd : windows_) {
+        DWORD cloaked = 0;
+        if (FAILED(::DwmGetWindowAttribute(hwnd, DWMWA_CLOAKED, &cloaked, sizeof(cloaked))))
+            return false;
+    }
+    return !windows_.empty();
+}
+
 // A window the compositor reports as cloaked is left out of every frame
 // composed from then on.
 bool KeepOutWindows::cloak() {

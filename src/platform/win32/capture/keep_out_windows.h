@@ -18,6 +18,7 @@ class KeepOutWindows final : public KeepOutSystem {
     void disableTransitions() override;
     bool requestExclusionFromCapture() override;
     bool excludedFromCapture() override;
+    bool answersCloakedQuery() override;
     bool cloak() override;
     bool waitForComposedFrame() override;
     void hide() override;

@@ -60,7 +60,24 @@ int pointerKeys(WPARAM wParam);
 PointerHandler pointerHandlerFor(const ControlForm& form, UINT message);
 
 // A left press takes the pointer, so that a drag is followed outside the
-// control, and the release gives it back.
-void followLeftDrag(HWND hwnd, UINT message);
+// control, and the release gives it back. The system may take the pointer
+// first (Alt+Tab, the Windows key, Ctrl+Alt+Del, a consent prompt, a menu:
+// WM_CANCELMODE, then WM_CAPTURECHANGED); the drag then ends as a release at
+// the last point the control saw would end it.
+class LeftDrag {
+  public:
+    // Before the message's handler runs.
+    void follow(HWND hwnd, UINT message, LPARAM lParam);
+    // On WM_CANCELMODE, which gives the pointer back, and WM_CAPTURECHANGED:
+    // whether a drag was cut short, when its release is to be delivered at
+    // `lastPoint()` with `heldKeys()`.
+    bool cutShort(HWND hwnd, UINT message, LPARAM lParam);
+    LPARAM lastPoint() const { return last_; }
+    static WPARAM heldKeys();
+
+  private:
+    bool held_ = false;
+    LPARAM last_ = 0;
+};
 
 }  // namespace win32

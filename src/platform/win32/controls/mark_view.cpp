@@ -43,6 +43,23 @@ bool sameHandles(const std::vector<MarkPoint>& a, const std::vector<MarkPoint>& 
     return a == b;
 }
 
+// What of `a` lies outside `b`: up to four bands.
+void addOutside(const RECT& a, const RECT& b, std::vector<RECT>& out) {
+    RECT common{};
+    if (!::IntersectRect(&common, &a, &b)) {
+        out.push_back(a);
+        return;
+    }
+    if (a.top < common.top) out.push_back({a.left, a.top, a.right, common.top});
+    if (common.bottom < a.bottom) out.push_back({a.left, common.bottom, a.right, a.bottom});
+    if (a.left < common.left) out.push_back({a.left, common.top, common.left, common.bottom});
+    if (common.right < a.right) out.push_back({common.right, common.top, a.right, common.bottom});
+}
+
+RECT grown(RECT r, int by) {
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
 unique_hrgn regionOf(const std::vector<RECT>& area) {
     unique_hrgn region(::CreateRectRgn(0, 0, 0, 0));
     if (!region) return {};
@@ -136,13 +153,15 @@ SIZE MarkView::clientWithNeededBars() const {
     ::GetWindowRect(hwnd(), &whole);
     SIZE client{whole.right - whole.left, whole.bottom - whole.top};
     SIZE zoomed = zoomedSize();
+    const int verticalBar = systemMetricAtDpi(SM_CXVSCROLL, dpi_);
+    const int horizontalBar = systemMetricAtDpi(SM_CYHSCROLL, dpi_);
     bool across = zoomed.cx > client.cx, down = zoomed.cy > client.cy;
     for (int round = 0; round < 2; ++round) {
-        down = down || (across && zoomed.cy > client.cy - ::GetSystemMetrics(SM_CYHSCROLL));
-        across = across || (down && zoomed.cx > client.cx - ::GetSystemMetrics(SM_CXVSCROLL));
+        down = down || (across && zoomed.cy > client.cy - horizontalBar);
+        across = across || (down && zoomed.cx > client.cx - verticalBar);
     }
-    if (down) client.cx -= ::GetSystemMetrics(SM_CXVSCROLL);
-    if (across) client.cy -= ::GetSystemMetrics(SM_CYHSCROLL);
+    if (down) client.cx -= verticalBar;
+    if (across) client.cy -= horizontalBar;
     return {std::max<LONG>(client.cx, 0), std::max<LONG>(client.cy, 0)};
 }
 
@@ -265,6 +284,66 @@ void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<Ma
     handles_ = handles;
     selection_ = selection;
     if (!stale_) redraw(area, true);
+}
+
+// Only what changes between dimmed and plain is drawn again, with both frames.
+void MarkView::showCropArea(std::optional<Rect> area) {
+    if (area == crop_) return;
+    const std::optional<RECT> before = crop_ ? std::optional<RECT>(cropOnClient()) : std::nullopt;
+    crop_ = area;
+    if (stale_) return;
+    SIZE client = clientSize();
+    const RECT whole{0, 0, client.cx, client.cy};
+    if (!before || !crop_) {
+        redraw({whole}, true);
+        return;
+    }
+    const RECT after = cropOnClient();
+    std::vector<RECT> changed;
+    addOutside(*before, after, changed);
+    addOutside(after, *before, changed);
+    for (const RECT& frame : {*before, after})
+        for (const RECT& edge : std::vector<RECT>{
+                 {frame.left - 2, frame.top - 2, frame.right + 2, frame.top + 2},
+                 {frame.left - 2, frame.bottom - 2, frame.right + 2, frame.bottom + 2},
+                 {frame.left - 2, frame.top - 2, frame.left + 2, frame.bottom + 2},
+                 {frame.right - 2, frame.top - 2, frame.right + 2, frame.bottom + 2}})
+            changed.push_back(edge);
+    redraw(changed, true);
+}
+
+RECT MarkView::cropOnClient() const {
+    const POINT topLeft =
+        clientPointOf({static_cast<float>(crop_->left), static_cast<float>(crop_->top)});
+    const POINT bottomRight =
+        clientPointOf({static_cast<float>(crop_->right), static_cast<float>(crop_->bottom)});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+// The picture outside the crop at half its brightness, and a frame around it.
+void MarkView::dimOutsideCrop(HDC dc, const std::vector<RECT>& area) {
+    if (!crop_ || !buffer_.pixels) return;
+    const RECT picture = pictureOnClient();
+    const RECT inside = cropOnClient();
+    const SIZE buffer = buffer_.size;
+    std::vector<RECT> outside;
+    addOutside(picture, inside, outside);
+    for (const RECT& band : outside)
+        for (const RECT& r : area) {
+            RECT dim{};
+            if (!::IntersectRect(&dim, &band, &r)) continue;
+            const LONG right = std::min<LONG>(dim.right, buffer.cx);
+            for (LONG y = std::max<LONG>(dim.top, 0); y < std::min<LONG>(dim.bottom, buffer.cy);
+                 ++y)
+                for (std::uint32_t* p =
+                         buffer_.pixels + y * buffer.cx + std::max<LONG>(dim.left, 0);
+                     p < buffer_.pixels + y * buffer.cx + right; ++p)
+                    *p = (*p >> 1) & 0x7F7F7F;
+        }
+    RECT frame = grown(inside, 1);
+    ::FrameRect(dc, &frame, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    frame = grown(inside, 2);
+    ::FrameRect(dc, &frame, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
 }
 
 // Blocks are computed once per mosaic mark; marks never change once made.
@@ -419,6 +498,7 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
         drawMarks(graphics, marks_, toImage(box));
     }
     paintMosaics(area);
+    dimOutsideCrop(dc, area);
     drawHandles(dc);
     ::SelectClipRgn(dc, nullptr);
     ::GdiFlush();
@@ -431,12 +511,15 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
                  SRCCOPY);
 }
 
+void MarkView::redrawIfStale() {
+    if (!stale_) return;
+    stale_ = false;
+    SIZE client = clientSize();
+    redraw({RECT{0, 0, client.cx, client.cy}}, false);
+}
+
 void MarkView::onPaint() {
-    if (stale_) {
-        stale_ = false;
-        SIZE client = clientSize();
-        redraw({RECT{0, 0, client.cx, client.cy}}, false);
-    }
+    redrawIfStale();
     unique_paint paint(hwnd());
     const RECT& area = paint.area();
     if (buffer_.dc)
@@ -444,6 +527,13 @@ void MarkView::onPaint() {
                  buffer_.dc.get(), area.left, area.top, SRCCOPY);
     else
         ::FillRect(paint.dc(), &area, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+}
+
+// The buffer as the screen shows it, for a control laid over the view.
+void MarkView::onPrintClient(HDC dc) {
+    redrawIfStale();
+    if (buffer_.dc)
+        ::BitBlt(dc, 0, 0, buffer_.size.cx, buffer_.size.cy, buffer_.dc.get(), 0, 0, SRCCOPY);
 }
 
 void MarkView::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
@@ -514,6 +604,9 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 timestampOnScreen("editor-shown");
             }
             return 0;
+        case WM_PRINTCLIENT:
+            onPrintClient(reinterpret_cast<HDC>(wParam));
+            return 0;
         case WM_SIZE:
             onSize();
             return 0;
@@ -524,9 +617,14 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
             if (message == WM_LBUTTONUP) timestamp("release");
-            followLeftDrag(hwnd(), message);
+            leftDrag_.follow(hwnd(), message, lParam);
             onPointer(pointerHandlerFor(form_, message), lParam, wParam);
             return 0;
+        case WM_CANCELMODE:
+        case WM_CAPTURECHANGED:
+            if (leftDrag_.cutShort(hwnd(), message, lParam))
+                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam, false);
             return 0;

@@ -33,6 +33,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void setPicture(std::span<const std::uint8_t> file);
     void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
                    std::optional<Rect> selection);
+    void showCropArea(std::optional<Rect> area);
     void zoom(ViewZoom how);
     double zoomFactor() const { return zoom_; }
     SIZE pictureSize() const { return pictureSize_; }
@@ -43,6 +44,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     friend class WindowBase<MarkView>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
+    void onPrintClient(HDC dc);
+    void redrawIfStale();
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void onScroll(int bar, WPARAM wParam);
@@ -68,6 +71,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void redrawAll();
     void drawPicture(HDC dc, const RECT& box);
     void drawHandles(HDC dc);
+    RECT cropOnClient() const;
+    void dimOutsideCrop(HDC dc, const std::vector<RECT>& area);
     void keepMosaicBlocks(const std::vector<MarkRef>& marks);
     std::optional<PixelRows> pictureRows() const;
     void paintMosaics(const std::vector<RECT>& area);
@@ -75,6 +80,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::optional<Bmp24View> picture_;
     SIZE pictureSize_{};
     DibSurface buffer_;
+    LeftDrag leftDrag_;
     double zoom_ = 1.0;
     POINT scroll_{};  // zoomed-picture pixel at the client's top-left when it is larger
     int dpi_ = 96;
@@ -85,6 +91,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::vector<MarkRef> marks_;
     std::vector<MarkPoint> handles_;
     std::optional<Rect> selection_;
+    std::optional<Rect> crop_;
     // Each shown mosaic's blocks, from the picture's own pixels.
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };

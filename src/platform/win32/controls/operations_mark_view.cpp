@@ -19,6 +19,10 @@ void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
         control->showMarks(marks, handles, selection);
 }
 
+void showCropArea(const ControlForm& view, std::optional<Rect> area) {
+    if (MarkView* control = findControlAs<MarkView>(view)) control->showCropArea(area);
+}
+
 void zoomView(const ControlForm& view, ViewZoom how) {
     if (MarkView* control = findControlAs<MarkView>(view)) control->zoom(how);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text_family.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/drawing/text_ink.h"
 #include "platform/win32/foundation/fatal_error.h"
@@ -41,12 +42,38 @@ std::wstring withLineFeeds(std::wstring text) {
     return out;
 }
 
+constexpr LPARAM kResultFlags =
+    GCS_RESULTSTR | GCS_RESULTREADSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE;
+
+// `which` of the context's strings; its length is given in bytes.
+std::wstring compositionString(HIMC context, DWORD which) {
+    const LONG bytes = ::ImmGetCompositionStringW(context, which, nullptr, 0);
+    if (bytes <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(bytes) / sizeof(wchar_t), L'\0');
+    const LONG read = ::ImmGetCompositionStringW(context, which, text.data(), bytes);
+    text.resize(read > 0 ? static_cast<std::size_t>(read) / sizeof(wchar_t) : 0);
+    return text;
+}
+
 POINT positionInParent(HWND window) {
     RECT bounds{};
     ::GetWindowRect(window, &bounds);
     POINT corner{bounds.left, bounds.top};
     ::ScreenToClient(::GetParent(window), &corner);
     return corner;
+}
+
+// `child`'s client area as it paints it into `dc`, which covers `parent`'s.
+void printClient(HWND child, HWND parent, HDC dc) {
+    RECT area{};
+    if (!::GetClientRect(child, &area)) return;
+    ::MapWindowPoints(child, parent, reinterpret_cast<POINT*>(&area), 2);
+    const int saved = ::SaveDC(dc);
+    if (!saved) return;
+    ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    ::SetViewportOrgEx(dc, area.left, area.top, nullptr);
+    ::SendMessageW(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    ::RestoreDC(dc, saved);
 }
 
 }  // namespace
@@ -88,7 +115,7 @@ bool TextEntryControl::composing() const {
 void TextEntryControl::open(const TextEntryStyle& style, std::wstring_view text) {
     const bool wasOpen = open_;
     style_ = style;
-    setFont(style.pixelHeight);
+    setFont(style.pixelHeight, wasOpen ? holdsCjk(typedText()) : holdsCjk(text));
     if (!wasOpen) {
         ++opening_;
         takeBackground();
@@ -111,33 +138,45 @@ void TextEntryControl::open(const TextEntryStyle& style, std::wstring_view text)
     }
 }
 
-void TextEntryControl::setFont(int pixelHeight) {
-    LOGFONTW logFont = messageFontOfHeight(pixelHeight, false);
+void TextEntryControl::setFont(int pixelHeight, bool cjk) {
+    LOGFONTW logFont = textFontOfHeight(pixelHeight, cjk);
     unique_hfont font(::CreateFontIndirectW(&logFont));
     if (!font) return;
     ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     font_ = std::move(font);
+    cjkFont_ = cjk;
 }
 
-// A copy of what the parent shows now, so that the frame seems clear.
+// The first Chinese character typed, or the last one deleted, changes the family.
+void TextEntryControl::onTextChanged() {
+    if (holdsCjk(typedText()) != cjkFont_) {
+        setFont(style_.pixelHeight, !cjkFont_);
+        fitToText();
+    }
+    ::InvalidateRect(edit_, nullptr, TRUE);
+}
+
+// What the parent's controls beneath show now, from their own buffers, so that
+// the frame seems clear; whatever lies above the window on screen, a pin or a
+// notification, stays out of it.
 void TextEntryControl::takeBackground() {
     background_.reset();
     beneath_.reset();
     HWND parent = ::GetParent(hwnd());
     RECT client{};
     if (!::GetClientRect(parent, &client) || client.right <= 0 || client.bottom <= 0) return;
-    ::RedrawWindow(parent, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    POINT corner{0, 0};
-    ::ClientToScreen(parent, &corner);
-    unique_hdc_window screen(nullptr);
-    unique_hdc_mem copy(::CreateCompatibleDC(screen.get()));
-    unique_hbitmap bitmap(::CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
-    if (!screen || !copy || !bitmap) return;
+    unique_hdc_window window(parent);
+    unique_hdc_mem copy(::CreateCompatibleDC(window.get()));
+    unique_hbitmap bitmap(::CreateCompatibleBitmap(window.get(), client.right, client.bottom));
+    if (!window || !copy || !bitmap) return;
     {
         unique_select_object selection(copy.get(), bitmap.get());
-        if (!::BitBlt(copy.get(), 0, 0, client.right, client.bottom, screen.get(), corner.x,
-                      corner.y, SRCCOPY))
-            return;
+        ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(copy.get()), 0);
+        // From the bottom of the stack up, as the controls lie on screen.
+        for (HWND child = ::GetWindow(hwnd(), GW_HWNDLAST); child;
+             child = ::GetWindow(child, GW_HWNDPREV)) {
+            if (child != hwnd() && ::IsWindowVisible(child)) printClient(child, parent, copy.get());
+        }
     }
     background_.reset(::CreatePatternBrush(bitmap.get()));
     beneath_ = std::move(bitmap);
@@ -188,10 +227,16 @@ std::wstring TextEntryControl::typedText() const {
     return withLineFeeds(std::move(text));
 }
 
+// What the input method still composes is taken as shown and its composition
+// dropped: asked to complete instead, it would hand the result over later,
+// through the queue, to a box already closed.
 void TextEntryControl::finish(bool committed) {
     if (!open_) return;
-    if (unique_himc context(edit_); context)
-        ::ImmNotifyIME(context.get(), NI_COMPOSITIONSTR, committed ? CPS_COMPLETE : CPS_CANCEL, 0);
+    if (unique_himc context(edit_); context) {
+        const std::wstring composed = compositionString(context.get(), GCS_COMPSTR);
+        ::ImmNotifyIME(context.get(), NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+        if (committed) typeIn(composed);
+    }
     open_ = false;
     composing_ = false;
     const std::wstring text = typedText();
@@ -228,6 +273,19 @@ LRESULT TextEntryControl::onEditMessage(UINT message, WPARAM wParam, LPARAM lPar
             onCompositionStarted();
             return result;
         }
+        // The composition itself is the default input method window's to show,
+        // as the edit control leaves it for Chinese on Windows; Wine's would
+        // also type it into the text and move the caret back to its start.
+        case WM_IME_COMPOSITION:
+            if (lParam & GCS_RESULTSTR) {
+                takeCompositionResult();
+                lParam &= ~kResultFlags;
+                if (!lParam) return 0;
+            }
+            return ::DefWindowProcW(edit_, message, wParam, lParam);
+        case WM_IME_CHAR:
+            if (open_) typeIn(std::wstring(1, static_cast<wchar_t>(wParam)));
+            return 0;
         case WM_IME_ENDCOMPOSITION:
             composing_ = false;
             break;
@@ -263,9 +321,12 @@ bool TextEntryControl::onEditKey(WPARAM key) {
         cancel();
         return true;
     }
-    // Undo while typing takes the box away first.
+    // Undo while typing takes back the box's last change; with none, the box.
     if (key == 'Z' && ctrl && !shift && !alt) {
-        cancel();
+        if (::SendMessageW(edit_, EM_CANUNDO, 0, 0))
+            ::SendMessageW(edit_, EM_UNDO, 0, 0);
+        else
+            cancel();
         return true;
     }
     if (key == 'A' && ctrl && !shift && !alt) {
@@ -275,6 +336,20 @@ bool TextEntryControl::onEditKey(WPARAM key) {
     return false;
 }
 
+// The result read at once and typed in, where the edit control would take it
+// later as characters from the queue, after the composition has ended or the
+// box has closed, and where digits, space and Enter would pass for the input
+// method's keys.
+void TextEntryControl::takeCompositionResult() {
+    unique_himc context(edit_);
+    if (context && open_) typeIn(compositionString(context.get(), GCS_RESULTSTR));
+}
+
+// As typed characters, so that the box breaks lines and keeps its undo as for keys.
+void TextEntryControl::typeIn(std::wstring_view text) {
+    for (wchar_t character : text) ::CallWindowProcW(editDefault_, edit_, WM_CHAR, character, 1);
+}
+
 void TextEntryControl::onCompositionStarted() {
     composing_ = true;
     unique_himc context(edit_);
@@ -282,7 +357,8 @@ void TextEntryControl::onCompositionStarted() {
     COMPOSITIONFORM place{};
     place.dwStyle = CFS_POINT;
     if (::GetCaretPos(&place.ptCurrentPos)) ::ImmSetCompositionWindow(context.get(), &place);
-    LOGFONTW font = messageFontOfHeight(style_.pixelHeight, false);
+    // What an input method composes here is Chinese, or becomes so.
+    LOGFONTW font = textFontOfHeight(style_.pixelHeight, true);
     ::ImmSetCompositionFontW(context.get(), &font);
 }
 
@@ -325,7 +401,7 @@ LRESULT TextEntryControl::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
         case WM_COMMAND:
             if (reinterpret_cast<HWND>(lParam) == edit_ && HIWORD(wParam) == EN_UPDATE) fitToText();
             if (reinterpret_cast<HWND>(lParam) == edit_ && HIWORD(wParam) == EN_CHANGE)
-                ::InvalidateRect(edit_, nullptr, TRUE);
+                onTextChanged();
             return 0;
         case WM_CTLCOLOREDIT:
             return reinterpret_cast<LRESULT>(onColorEdit(reinterpret_cast<HDC>(wParam)));

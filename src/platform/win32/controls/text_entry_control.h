@@ -43,10 +43,14 @@ class TextEntryControl final : public Control, public WindowBase<TextEntryContro
     bool isEntryCharacter(wchar_t character) const;
     void onEditFocusLost(HWND gainer);
     void onCompositionStarted();
+    void takeCompositionResult();
+    void typeIn(std::wstring_view text);
     HBRUSH onColorEdit(HDC dc);
     void onPaint();
 
-    void setFont(int pixelHeight);
+    void setFont(int pixelHeight, bool cjk);
+    void onTextChanged();
+    // Copies what the controls beneath show into the frame's background.
     void takeBackground();
     void fitToText();
     POINT firstCharacterOffset();
@@ -62,6 +66,7 @@ class TextEntryControl final : public Control, public WindowBase<TextEntryContro
     TextEntryStyle style_;
     bool open_ = false;
     bool composing_ = false;
+    bool cjkFont_ = false;
     unsigned opening_ = 0;  // tells a stale posted commit from one for this opening
 };
 

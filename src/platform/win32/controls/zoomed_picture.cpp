@@ -96,9 +96,14 @@ LRESULT ZoomedPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
-            followLeftDrag(hwnd(), message);
+            leftDrag_.follow(hwnd(), message, lParam);
             onPointer(pointerHandlerFor(form_, message), lParam, wParam);
             return 0;
+        case WM_CANCELMODE:
+        case WM_CAPTURECHANGED:
+            if (leftDrag_.cutShort(hwnd(), message, lParam))
+                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam);
             return 0;

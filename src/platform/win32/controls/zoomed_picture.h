@@ -33,6 +33,7 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
     void onWheel(WPARAM wParam, LPARAM lParam);
 
     unique_hbitmap picture_;
+    LeftDrag leftDrag_;
     SIZE pictureSize_{};
     int wheelRemainder_ = 0;  // of a turn smaller than a notch
 };

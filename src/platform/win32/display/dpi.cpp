@@ -46,4 +46,9 @@ int systemDpi() {
     return screenLogicalDpi();
 }
 
+int systemMetricAtDpi(int index, int dpi) {
+    if (auto forDpi = getSystemMetricsForDpi.get()) return forDpi(index, static_cast<UINT>(dpi));
+    return ::GetSystemMetrics(index);
+}
+
 }  // namespace win32

@@ -32,4 +32,9 @@ int windowDpi(HWND window);
 // The DPI the system's metrics are given in for this process.
 int systemDpi();
 
+// A system metric (a scroll bar's width) as a window at `dpi` has it: per
+// monitor v2 scales a window's own bars to its display. Before Windows 10 1607
+// the system's one size, which is what those systems draw.
+int systemMetricAtDpi(int index, int dpi);
+
 }  // namespace win32

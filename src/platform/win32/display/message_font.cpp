@@ -1,5 +1,12 @@
 #include "platform/win32/display/message_font.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "platform/text_family.h"
+
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/system_functions.h"
 
@@ -23,7 +30,44 @@ bool messageFontAt(int dpi, LOGFONTW& font) {
     return true;
 }
 
+int CALLBACK noteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool familyInstalled(std::wstring_view family) {
+    unique_hdc_mem dc(::CreateCompatibleDC(nullptr));
+    if (!dc || family.size() >= LF_FACESIZE) return false;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    family.copy(wanted.lfFaceName, family.size());
+    bool found = false;
+    ::EnumFontFamiliesExW(dc.get(), &wanted, noteFamilyFound, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+std::optional<std::wstring>& chosenCjkFamily() {
+    static std::optional<std::wstring> family;
+    return family;
+}
+
 }  // namespace
+
+void forgetInstalledFamilies() {
+    chosenCjkFamily().reset();
+}
+
+LOGFONTW textFontOfHeight(int pixelHeight, bool cjk) {
+    LOGFONTW font = messageFontOfHeight(pixelHeight, false);
+    if (!cjk) return font;
+    std::optional<std::wstring>& family = chosenCjkFamily();
+    if (!family) family = std::wstring(cjkFamily(familyInstalled));
+    if (!family->empty()) {
+        std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), L'\0');
+        family->copy(font.lfFaceName, LF_FACESIZE - 1);
+    }
+    return font;
+}
 
 LOGFONTW messageFontOfHeight(int pixelHeight, bool bold) {
     LOGFONTW font{};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_family.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/foundation/unique_handles.h"
 
@@ -13,10 +14,10 @@ namespace win32 {
 
 namespace {
 
-// The family the text entry's font has; the generic sans serif one when GDI+
-// cannot use it.
-std::unique_ptr<Gdiplus::Font> inkFont(float pixelHeight) {
-    LOGFONTW logFont = messageFontOfHeight(static_cast<int>(std::lround(pixelHeight)), false);
+// The family the text entry's font has for `text`; the generic sans serif one
+// when GDI+ cannot use it.
+std::unique_ptr<Gdiplus::Font> inkFont(std::wstring_view text, float pixelHeight) {
+    LOGFONTW logFont = textFontOfHeight(static_cast<int>(std::lround(pixelHeight)), holdsCjk(text));
     Gdiplus::FontFamily family(logFont.lfFaceName);
     const Gdiplus::FontFamily* chosen =
         family.GetLastStatus() == Gdiplus::Ok ? &family : Gdiplus::FontFamily::GenericSansSerif();
@@ -45,9 +46,9 @@ std::vector<std::wstring_view> textLines(std::wstring_view text) {
     }
 }
 
-float textLineSpacing(float pixelHeight) {
+float textLineSpacing(std::wstring_view text, float pixelHeight) {
     const int em = std::max(1, static_cast<int>(std::lround(pixelHeight)));
-    LOGFONTW logFont = messageFontOfHeight(em, false);
+    LOGFONTW logFont = textFontOfHeight(em, holdsCjk(text));
     unique_hfont font(::CreateFontIndirectW(&logFont));
     unique_hdc_mem dc(::CreateCompatibleDC(nullptr));
     TEXTMETRICW metrics{};
@@ -59,12 +60,12 @@ float textLineSpacing(float pixelHeight) {
 
 void drawTextInk(Gdiplus::Graphics& graphics, std::wstring_view text, Gdiplus::PointF origin,
                  float pixelHeight, Rgb color) {
-    auto font = inkFont(pixelHeight);
+    auto font = inkFont(text, pixelHeight);
     auto format = inkFormat();
     Gdiplus::SolidBrush ink(Gdiplus::Color(255, color.red, color.green, color.blue));
     const Gdiplus::TextRenderingHint hint = graphics.GetTextRenderingHint();
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    const float spacing = textLineSpacing(pixelHeight);
+    const float spacing = textLineSpacing(text, pixelHeight);
     float top = origin.Y;
     for (std::wstring_view line : textLines(text)) {
         if (!line.empty())
@@ -76,7 +77,7 @@ void drawTextInk(Gdiplus::Graphics& graphics, std::wstring_view text, Gdiplus::P
 }
 
 Gdiplus::SizeF measureTextInk(std::wstring_view text, float pixelHeight) {
-    auto font = inkFont(pixelHeight);
+    auto font = inkFont(text, pixelHeight);
     auto format = inkFormat();
     unique_hdc_mem dc(::CreateCompatibleDC(nullptr));
     Gdiplus::Graphics graphics(dc.get());
@@ -90,7 +91,7 @@ Gdiplus::SizeF measureTextInk(std::wstring_view text, float pixelHeight) {
                                    Gdiplus::PointF(0, 0), format.get(), &box) == Gdiplus::Ok)
             widest = std::max(widest, box.Width);
     }
-    return {widest, textLineSpacing(pixelHeight) * static_cast<float>(lines.size())};
+    return {widest, textLineSpacing(text, pixelHeight) * static_cast<float>(lines.size())};
 }
 
 }  // namespace win32

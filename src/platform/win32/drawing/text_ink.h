@@ -12,8 +12,9 @@
 
 namespace win32 {
 
-// Lines of `text` ('\n' between them) at `origin`, in the system's message font
-// family at an em of `pixelHeight`, anti-aliased; clipped by `graphics`.
+// Lines of `text` ('\n' between them) at `origin`, in the family the text entry
+// types it in (textFontOfHeight) at an em of `pixelHeight`, anti-aliased;
+// clipped by `graphics`.
 void drawTextInk(Gdiplus::Graphics& graphics, std::wstring_view text, Gdiplus::PointF origin,
                  float pixelHeight, Rgb color);
 
@@ -23,7 +24,7 @@ Gdiplus::SizeF measureTextInk(std::wstring_view text, float pixelHeight);
 // The lines of `text`, split at each '\n'; an empty text is one empty line.
 std::vector<std::wstring_view> textLines(std::wstring_view text);
 
-// The spacing of lines in the text entry and in drawn text, in pixels.
-float textLineSpacing(float pixelHeight);
+// The spacing of the lines of `text` in the text entry and drawn, in pixels.
+float textLineSpacing(std::wstring_view text, float pixelHeight);
 
 }  // namespace win32

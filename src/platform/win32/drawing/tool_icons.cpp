@@ -94,6 +94,14 @@ void drawMosaicIcon(Gdiplus::Graphics& g, bool enabled, const Grid& grid) {
         }
 }
 
+// Two corner brackets crossing, as a cutting frame.
+void drawCropIcon(Gdiplus::Graphics& g, IconPen& ink, const Grid& grid) {
+    Gdiplus::PointF upper[] = {grid.at(4, 1), grid.at(4, 12), grid.at(15, 12)};
+    Gdiplus::PointF lower[] = {grid.at(1, 4), grid.at(12, 4), grid.at(12, 15)};
+    g.DrawLines(&ink.pen, upper, 3);
+    g.DrawLines(&ink.pen, lower, 3);
+}
+
 }  // namespace
 
 void drawToolIcon(Gdiplus::Graphics& g, ToolIcon icon, const Gdiplus::RectF& box, Rgb swatch,
@@ -110,6 +118,9 @@ void drawToolIcon(Gdiplus::Graphics& g, ToolIcon icon, const Gdiplus::RectF& box
             g.FillPolygon(&ink.brush, cursor, 7);
             return;
         }
+        case ToolIcon::crop:
+            drawCropIcon(g, ink, grid);
+            return;
         case ToolIcon::rectangle:
             g.DrawRectangle(&ink.pen, Gdiplus::RectF(grid.at(2, 4).X, grid.at(2, 4).Y,
                                                      grid.units(12), grid.units(8)));

@@ -73,6 +73,7 @@ using GetDpiForWindowFunction = UINT WINAPI(HWND window);
 using GetDpiForSystemFunction = UINT WINAPI();
 using SystemParametersInfoForDpiFunction = BOOL WINAPI(UINT action, UINT parameter, void* value,
                                                        UINT winIni, UINT dpi);
+using GetSystemMetricsForDpiFunction = int WINAPI(int index, UINT dpi);
 using SetProcessDpiAwarenessFunction = HRESULT WINAPI(ProcessDpiAwareness awareness);
 using GetDpiForMonitorFunction = HRESULT WINAPI(HMONITOR monitor, MonitorDpiType type, UINT* dpiX,
                                                 UINT* dpiY);
@@ -87,6 +88,8 @@ inline constinit SystemFunction<GetDpiForSystemFunction> getDpiForSystem{SystemL
                                                                          "GetDpiForSystem"};
 inline constinit SystemFunction<SystemParametersInfoForDpiFunction> systemParametersInfoForDpi{
     SystemLibrary::user32, "SystemParametersInfoForDpi"};
+inline constinit SystemFunction<GetSystemMetricsForDpiFunction> getSystemMetricsForDpi{
+    SystemLibrary::user32, "GetSystemMetricsForDpi"};
 // DPI: Windows 8.1, in shcore.dll, which Windows 7 and 8 do not have.
 inline constinit SystemFunction<SetProcessDpiAwarenessFunction> setProcessDpiAwareness{
     SystemLibrary::shcore, "SetProcessDpiAwareness"};

@@ -32,6 +32,6 @@ std::vector<bool> heldHotkeys(const WindowForm& form) {
     return window->heldHotkeys();
 }
 
-bool printScreenOpensSystemSnipping() {
-    return printScreenGoesToSnipping(snippingSetting(), windowsBuild());
+PrintScreenSnipping printScreenOpensSystemSnipping() {
+    return printScreenSnipping(snippingSetting(), windowsBuild());
 }

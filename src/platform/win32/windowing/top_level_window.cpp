@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/operations.h"
+#include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/dpi.h"
+#include "platform/win32/display/message_font.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/hide_window.h"
@@ -50,6 +53,20 @@ DWORD extendedStyle(const WindowForm& form) {
     return style;
 }
 
+// With an input method on, letters typed into a window that has an input
+// context go to the input method; only a text entry's edit control keeps one,
+// so that tool keys and shortcuts reach the window everywhere else. Without an
+// input method there is nothing to take away, and a failure changes nothing.
+BOOL CALLBACK leaveInputMethodOut(HWND window, LPARAM) {
+    if (!isTextEntryEdit(window)) ::ImmAssociateContextEx(window, nullptr, 0);
+    return TRUE;
+}
+
+void leaveInputMethodToTextEntries(HWND frame) {
+    leaveInputMethodOut(frame, 0);
+    ::EnumChildWindows(frame, leaveInputMethodOut, 0);
+}
+
 SIZE outerSize(HWND window) {
     RECT bounds{};
     ::GetWindowRect(window, &bounds);
@@ -88,6 +105,7 @@ void TopLevelWindow::create() {
         controls_.push_back(std::move(control));
     }
     stackControlsInFormOrder();
+    leaveInputMethodToTextEntries(hwnd());
     dockControls();
     hotkeys_.registerFor(hwnd(), form_.hotkeys);
 }
@@ -288,6 +306,11 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_ACTIVATE:
             onActivate(wParam);
+            if (keepFocusAcrossActivation(wParam)) return 0;
+            break;
+        case WM_SETFOCUS:
+            // Restored from the taskbar after an activation while minimised.
+            if (!::IsIconic(hwnd()) && giveFocusBack()) return 0;
             break;
         case WM_COMMAND:
             onCommand(wParam, lParam);
@@ -304,6 +327,9 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_DISPLAYCHANGE:
             forgetScreenSize();
             break;
+        case WM_FONTCHANGE:
+            forgetInstalledFamilies();
+            break;
         case WM_DPICHANGED:
             forgetScreenSize();
             onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -315,6 +341,10 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL:
             if (forwardWheel(message, wParam, lParam)) return 0;
+            break;
+        case WM_CANCELMODE:
+            // Sent to the active window; DefWindowProc frees only its own capture.
+            cancelControlsDrag();
             break;
         case kMsgDestroyRequested:
             if (destroyPending_) destroyWithOthersRequested();
@@ -352,6 +382,26 @@ void TopLevelWindow::onActivate(WPARAM wParam) {
     state.inActivationHandler = true;
     form_.onActivated();
     state.inActivationHandler = false;
+}
+
+// As dialogs do: the control that had the keyboard when the window was left
+// gets it back on return, where the default would give it to the frame, and
+// an open text box would lose its keys to the window's shortcuts.
+bool TopLevelWindow::keepFocusAcrossActivation(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        focusedChild_ = focus && ::IsChild(hwnd(), focus) ? focus : nullptr;
+        return false;
+    }
+    const bool minimised = HIWORD(wParam) != 0;
+    return !minimised && giveFocusBack();
+}
+
+bool TopLevelWindow::giveFocusBack() {
+    HWND child = std::exchange(focusedChild_, nullptr);
+    if (!child || !::IsChild(hwnd(), child) || !::IsWindowVisible(child)) return false;
+    ::SetFocus(child);
+    return true;
 }
 
 void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
@@ -402,6 +452,12 @@ void TopLevelWindow::dockControls() {
         ::SetWindowPos(control->hwnd(), nullptr, 0, top, client.right,
                        std::max<LONG>(0, client.bottom - top), SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void TopLevelWindow::cancelControlsDrag() {
+    HWND holder = ::GetCapture();
+    if (!holder || holder == hwnd() || !::IsChild(hwnd(), holder)) return;
+    ::SendMessageW(holder, WM_CANCELMODE, 0, 0);
 }
 
 // The wheel goes to the control under the pointer, whichever has the focus.

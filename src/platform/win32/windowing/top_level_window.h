@@ -60,6 +60,9 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     // Runs the will-be-destroyed handler when asked and destroys the hidden window.
     void finishDestroying(bool runHandlers);
     void onActivate(WPARAM wParam);
+    // True when the focus went back to the control that had it.
+    bool keepFocusAcrossActivation(WPARAM wParam);
+    bool giveFocusBack();
     void onDpiChanged(int dpi, const RECT& suggested);
     void onCommand(WPARAM wParam, LPARAM lParam);
     void onHotkey(WPARAM id);
@@ -69,6 +72,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void onEraseBackground(HDC dc);
     void setIcon();
     void dockControls();
+    void cancelControlsDrag();
     bool forwardWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void stackControlsInFormOrder();
 
@@ -78,6 +82,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     MenuCommands commands_;
     GlobalHotkeys hotkeys_;
     unique_hbrush background_;
+    HWND focusedChild_ = nullptr;  // had the keyboard when the window was left
     bool eventsHeld_ = true;
     bool destroyPending_ = false;
     bool destroying_ = false;
