@@ -13,9 +13,6 @@
 
 inline constexpr Rgb kDefaultMarkColor{0xE5, 0x39, 0x35};
 inline constexpr int kDefaultMarkWidth = 4;
-// The modifier bit of the forms' pointer events that constrains a shape.
-inline constexpr int kShiftKey = 2;
-
 class EditSession {
   public:
     const MarkDocument& document() const { return document_; }

@@ -74,9 +74,9 @@ constexpr MenuItemForm kPictureMenuItems[] = {
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
-    {.key = L'C', .keys = 1, .onPressed = onCopyImageSelected},
-    {.key = L'E', .keys = 1, .onPressed = onEditImageSelected},
-    {.key = L'T', .keys = 1, .onPressed = onPinSelected},
+    {.key = L'C', .keys = kCtrlKey, .onPressed = onCopyImageSelected},
+    {.key = L'E', .keys = kCtrlKey, .onPressed = onEditImageSelected},
+    {.key = L'T', .keys = kCtrlKey, .onPressed = onPinSelected},
 };
 
 constexpr MenuItemForm kMenuItems[] = {

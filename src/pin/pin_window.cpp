@@ -124,7 +124,7 @@ void onMiddlePress(int x, int y, int /*keys*/) {
 void onWheel(int x, int y, int keys, int steps) {
     Pin* pin = eventPin();
     if (!pin) return;
-    if (keys == 1)
+    if (keys == kCtrlKey)
         setOpacity(opacityAfterSteps(pin->opacity, steps));
     else if (keys == 0)
         zoomTo(zoomAfterSteps(pin->zoom, steps), onScreen(x, y));
@@ -176,9 +176,9 @@ constexpr MenuItemForm kMenuItems[] = {
 };
 
 constexpr KeyCommandForm kKeyCommands[] = {
-    {.key = L'C', .keys = 1, .onPressed = onCopySelected},
-    {.key = L'S', .keys = 1, .onPressed = onSaveSelected},
-    {.key = L'0', .keys = 1, .onPressed = onActualSizeSelected},
+    {.key = L'C', .keys = kCtrlKey, .onPressed = onCopySelected},
+    {.key = L'S', .keys = kCtrlKey, .onPressed = onSaveSelected},
+    {.key = L'0', .keys = kCtrlKey, .onPressed = onActualSizeSelected},
 };
 
 constexpr const ControlForm* kControls[] = {&钉图画面, &保存对话框};

@@ -10,10 +10,15 @@
 
 #include "image/rgb.h"
 
+// The modifier keys held with a pointer event or a key command, as bits.
+inline constexpr int kCtrlKey = 1;
+inline constexpr int kShiftKey = 2;
+inline constexpr int kAltKey = 4;
+
 using Handler = void (*)();
 // Text as typed, its line breaks as '\n'.
 using TextHandler = void (*)(std::wstring_view text);
-// x and y are the pointer's client position; keys: Ctrl 1, Shift 2, Alt 4.
+// x and y are the pointer's client position; keys: the modifiers held.
 using PointerHandler = void (*)(int x, int y, int keys);
 // `steps` wheel notches at client point x, y: positive away from the user.
 using WheelHandler = void (*)(int x, int y, int keys, int steps);
@@ -178,8 +183,7 @@ struct ControlForm {
 };
 
 // A key pressed in a window: `key` is an upper-case letter, a digit or one of
-// the keys named below, `keys` the modifiers held with it (Ctrl 1, Shift 2,
-// Alt 4), exactly.
+// the keys named below, `keys` the modifiers held with it, exactly.
 struct KeyCommandForm {
     wchar_t key = 0;
     int keys = 0;

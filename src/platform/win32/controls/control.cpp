@@ -59,11 +59,18 @@ void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {
     if (!::RegisterClassExW(&windowClass)) fatalLastError(L"RegisterClassExW");
 }
 
-int pointerKeys(WPARAM wParam) {
+int heldModifiers() {
     int keys = 0;
-    if (wParam & MK_CONTROL) keys |= 1;
-    if (wParam & MK_SHIFT) keys |= 2;
-    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
+    if (::GetKeyState(VK_CONTROL) < 0) keys |= kCtrlKey;
+    if (::GetKeyState(VK_SHIFT) < 0) keys |= kShiftKey;
+    if (::GetKeyState(VK_MENU) < 0) keys |= kAltKey;
+    return keys;
+}
+
+int pointerKeys(WPARAM wParam) {
+    int keys = heldModifiers() & kAltKey;
+    if (wParam & MK_CONTROL) keys |= kCtrlKey;
+    if (wParam & MK_SHIFT) keys |= kShiftKey;
     return keys;
 }
 

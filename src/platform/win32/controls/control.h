@@ -52,7 +52,9 @@ COLORREF colorRef(Rgb color);
 // An empty background is the system's button face.
 COLORREF colorRef(const std::optional<Rgb>& background);
 
-// The modifiers of a mouse message as the forms count them: Ctrl 1, Shift 2, Alt 4.
+// The modifiers held now, as the forms count them (kCtrlKey, kShiftKey, kAltKey).
+int heldModifiers();
+// The same for a mouse message, whose own flags say Ctrl and Shift.
 int pointerKeys(WPARAM wParam);
 
 // The form's handler for a button or move message of the mouse; null for any

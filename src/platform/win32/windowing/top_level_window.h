@@ -73,7 +73,6 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void setIcon();
     void dockControls();
     void cancelControlsDrag();
-    bool forwardWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void stackControlsInFormOrder();
 
     const WindowForm& form_;

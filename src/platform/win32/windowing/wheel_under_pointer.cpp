@@ -5,7 +5,7 @@
 namespace win32 {
 
 void sendWheelUnderPointer(MSG& message) {
-    if (message.message != WM_MOUSEWHEEL) return;
+    if (message.message != WM_MOUSEWHEEL && message.message != WM_MOUSEHWHEEL) return;
     POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
     HWND under = ::WindowFromPoint(point);
     if (under && ::GetWindowThreadProcessId(under, nullptr) == ::GetCurrentThreadId())
