@@ -32,9 +32,8 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam);
 
-    unique_hbitmap picture_;
+    ScreenPicture picture_;
     LeftDrag leftDrag_;
-    SIZE pictureSize_{};
     int wheelRemainder_ = 0;  // of a turn smaller than a notch
 };
 
