@@ -75,8 +75,7 @@ void EditSession::restyleSelection(Rgb color, int width) {
     document_.replace(*selection_, std::move(restyled));
 }
 
-void EditSession::press(MarkPoint point, int keys, float tolerance) {
-    (void)keys;
+void EditSession::press(MarkPoint point, float tolerance) {
     cancelDrag();
     start_ = point;
     if (toolRow(tool_).use == ToolUse::crop) {

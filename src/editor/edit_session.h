@@ -11,8 +11,6 @@
 #include "editor/mark_document.h"
 #include "marks/marks.h"
 
-inline constexpr Rgb kDefaultMarkColor{0xE5, 0x39, 0x35};
-inline constexpr int kDefaultMarkWidth = 4;
 class EditSession {
   public:
     const MarkDocument& document() const { return document_; }
@@ -29,7 +27,7 @@ class EditSession {
 
     // `tolerance`: how far from a mark or handle, in image pixels, a press still
     // takes it.
-    void press(MarkPoint point, int keys, float tolerance);
+    void press(MarkPoint point, float tolerance);
     void drag(MarkPoint point, int keys);
     // Commits the drag as one step, or nothing when it changed nothing.
     void release(MarkPoint point, int keys);

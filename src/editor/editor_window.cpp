@@ -279,7 +279,7 @@ MarkPoint pointAt(int x, int y) {
 
 // A click outside the box being typed only commits it; with 文字 a click
 // opens a box there.
-void onViewPress(int x, int y, int keys) {
+void onViewPress(int x, int y, int /*keys*/) {
     if (textEntryIsOpen(编辑文字框)) {
         commitTextEntry(编辑文字框);
         return;
@@ -292,7 +292,7 @@ void onViewPress(int x, int y, int keys) {
         refresh();
         return;
     }
-    editor->session.press(pointAt(x, y), keys, reachInImagePixels());
+    editor->session.press(pointAt(x, y), reachInImagePixels());
     refreshView();
 }
 

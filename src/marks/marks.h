@@ -76,10 +76,14 @@ struct MosaicMark {
 using MarkShape = std::variant<RectangleMark, EllipseMark, LineMark, ArrowMark, PenMark,
                                HighlighterMark, TextMark, StepMark, MosaicMark>;
 
+// What a new editor draws with until another colour or width is chosen.
+inline constexpr Rgb kDefaultMarkColor{0xE5, 0x39, 0x35};
+inline constexpr int kDefaultMarkWidth = 4;
+
 struct Mark {
     MarkShape shape;
-    Rgb color{0xE5, 0x39, 0x35};
-    int width = 4;
+    Rgb color = kDefaultMarkColor;
+    int width = kDefaultMarkWidth;
     friend bool operator==(const Mark&, const Mark&) = default;
 };
 

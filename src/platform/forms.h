@@ -42,8 +42,6 @@ struct MenuItemForm {
     std::wstring_view text;  // empty with separator set
     Handler onSelected = nullptr;
     bool separator = false;
-    bool hidden = false;
-    bool disabled = false;
     // When set, asked each time the menu opens: greyed while it is false.
     Condition enabledWhen = nullptr;
     // When set, the item opens these items instead of running a handler.

@@ -65,15 +65,18 @@ void setBounds(const WindowForm& window, int left, int top, int width, int heigh
 void setBounds(const ControlForm& control, int left, int top, int width, int height);
 NativeWindow windowHandle(const WindowForm& window);
 bool setWindowOpacity(NativeWindow window, int level);
+void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
+
+// Displays
+// The primary display's size in pixels.
 int screenWidth();
 int screenHeight();
 // The displays' areas in screen pixels, the primary first.
 std::vector<Rect> displayAreas();
 // The area of the display the window lies most on; the primary's for none.
 Rect displayAreaOf(WindowId window);
-void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
 
-// Picture box and zoomed picture
+// Pictures: the picture box and the zoomed picture
 void setPicture(const ControlForm& box, const ImageBytes& image);
 // A text shown in grey, centred, in the label's font, while the box has no
 // picture; empty shows none.
@@ -128,6 +131,7 @@ void showMessage(const WindowForm& window, std::wstring_view text);
 // Colour dialog
 // The system's colour dialog; nothing when it is cancelled.
 std::optional<Rgb> chooseColor(const WindowForm& owner, Rgb initial);
+
 // Hotkeys
 // For each of the window's hotkeys, in form order, whether the window holds it.
 std::vector<bool> heldHotkeys(const WindowForm& window);
@@ -136,20 +140,10 @@ std::vector<bool> heldHotkeys(const WindowForm& window);
 PrintScreenSnipping printScreenOpensSystemSnipping();
 
 // Text entry
-// Where and how an entry shows its text: the top left corner of its first line
-// in the window's client pixels, the system's message font family at
-// `pixelHeight` (its em, in screen pixels), and the text's colour.
-struct TextEntryStyle {
-    int left = 0;
-    int top = 0;
-    int pixelHeight = 16;
-    Rgb color{};
-};
 // Shows the entry with `text` in it, the caret at its end, and gives it the
-// keyboard; an entry already open is moved and restyled, keeping its text.
-void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text);
-// The same over a mark view: the text's corner on image point `origin`, its em
-// `imagePixelHeight` image pixels at the view's zoom.
+// keyboard, over a mark view: the text's corner on image point `origin`, its em
+// `imagePixelHeight` image pixels at the view's zoom. An entry already open is
+// moved and restyled, keeping its text.
 void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, MarkPoint origin,
                            int imagePixelHeight, Rgb color, std::wstring_view text);
 bool textEntryIsOpen(const ControlForm& entry);
@@ -159,7 +153,7 @@ void cancelTextEntry(const ControlForm& entry);
 // The size the text takes when drawn as a text mark at `pixelHeight`.
 Size measureText(std::wstring_view text, int pixelHeight);
 
-// Desktop services
+// Capture
 // A copy of `area` of the primary display, this program's layered windows left
 // out. An empty area yields an empty image; so does a capture that fails, after
 // a message saying why.
@@ -186,7 +180,6 @@ bool showFileDialog(const ControlForm& dialog);
 std::wstring dialogFileName(const ControlForm& dialog);
 
 // Files
-bool writeFile(std::wstring_view name, const ImageBytes& bytes);
-// Like writeFile, except that a name ending in ".png" (any case) gets the
-// image's pixels as a PNG file.
+// Writes the image as it is (a BMP file), except that a name ending in ".png"
+// (any case) gets the image's pixels as a PNG file; a failure is told to the user.
 bool saveImage(std::wstring_view name, const ImageBytes& image);

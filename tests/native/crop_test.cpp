@@ -19,7 +19,7 @@ namespace {
 constexpr float kTolerance = 3;
 
 void dragWith(EditSession& session, MarkPoint from, MarkPoint to, int keys = 0) {
-    session.press(from, keys, kTolerance);
+    session.press(from, kTolerance);
     session.drag({(from.x + to.x) / 2, (from.y + to.y) / 2}, keys);
     session.release(to, keys);
 }
@@ -91,7 +91,7 @@ TEST(CropRectangle, AClickDropsItAndUndoOrAnotherToolDropsItWithoutAStep) {
     session.setTool(EditorTool::crop);
 
     dragWith(session, {10, 10}, {59, 39});
-    session.press({150, 80}, 0, kTolerance);
+    session.press({150, 80}, kTolerance);
     session.release({150, 80}, 0);
     EXPECT_FALSE(session.cropArea()) << "a click outside";
 
@@ -119,7 +119,7 @@ TEST(CropApplied, MovesEveryMarkByItsOffsetAsOneStepThatUndoAndRedoTake) {
     session.setTool(EditorTool::pen);
     dragWith(session, {0, 0}, {390, 290});
     session.setTool(EditorTool::step);
-    session.press({20, 200}, 0, kTolerance);
+    session.press({20, 200}, kTolerance);
     session.release({20, 200}, 0);
     const std::vector<MarkRef> before = session.document().marks();
 

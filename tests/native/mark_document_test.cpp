@@ -19,7 +19,7 @@ constexpr int kStartingWidth = 4;
 
 void dragWith(EditSession& session, EditorTool tool, MarkPoint from, MarkPoint to, int keys = 0) {
     session.setTool(tool);
-    session.press(from, keys, kTolerance);
+    session.press(from, kTolerance);
     session.drag({(from.x + to.x) / 2, (from.y + to.y) / 2}, keys);
     session.release(to, keys);
 }
@@ -61,11 +61,11 @@ TEST(EditSession, AClickWithoutADragOrAZeroLengthLineDrawsNothing) {
     for (EditorTool tool : {EditorTool::rectangle, EditorTool::ellipse, EditorTool::line,
                             EditorTool::arrow, EditorTool::pen, EditorTool::highlighter}) {
         session.setTool(tool);
-        session.press({30, 30}, 0, kTolerance);
+        session.press({30, 30}, kTolerance);
         session.release({30, 30}, 0);
     }
     session.setTool(EditorTool::line);
-    session.press({5, 5}, 0, kTolerance);
+    session.press({5, 5}, kTolerance);
     session.drag({40, 40}, 0);
     session.release({5, 5}, 0);
     EXPECT_TRUE(session.document().marks().empty());
@@ -76,8 +76,8 @@ TEST(EditSession, UndoAndRedoWalkEveryKindOfEditAndStopAtTheEnds) {
     EditSession session;
     dragWith(session, EditorTool::rectangle, {10, 10}, {50, 40});
     session.setTool(EditorTool::select);
-    session.press({10, 25}, 0, kTolerance);  // on the left edge
-    session.release({20, 30}, 0);            // moved by 10, 5
+    session.press({10, 25}, kTolerance);  // on the left edge
+    session.release({20, 30}, 0);         // moved by 10, 5
     session.setColor(kBlue);
     session.setWidth(8);
     session.nudgeSelection(1, 0);
@@ -125,7 +125,7 @@ TEST(EditSession, TheMarkJustDrawnIsSelectedAndItsHandlesResizeIt) {
     ASSERT_EQ(session.selection(), 0u);
     EXPECT_EQ(session.shownHandles().size(), 4u);
     // Drag the bottom-right corner; the top-left stays.
-    session.press({50, 40}, 0, kTolerance);
+    session.press({50, 40}, kTolerance);
     session.drag({70, 45}, 0);
     EXPECT_EQ(boxOf(session.shownMarks()[0]), (RectangleMark{{10, 10}, {70, 45}}))
         << "the drag shows before it is committed";
@@ -139,7 +139,7 @@ TEST(EditSession, TheMarkJustDrawnIsSelectedAndItsHandlesResizeIt) {
 TEST(EditSession, APressAwayFromTheSelectionWithADrawingToolDrawsAnother) {
     EditSession session;
     dragWith(session, EditorTool::arrow, {10, 10}, {50, 10});
-    session.press({10, 80}, 0, kTolerance);
+    session.press({10, 80}, kTolerance);
     session.release({60, 90}, 0);
     EXPECT_EQ(session.document().marks().size(), 2u);
     EXPECT_EQ(session.selection(), 1u);
@@ -160,7 +160,7 @@ TEST(EditSession, ShiftMakesSquaresAndSnapsLines) {
 TEST(EditSession, APenStrokeKeepsItsEndsAndIsSmoothed) {
     EditSession session;
     session.setTool(EditorTool::pen);
-    session.press({0, 0}, 0, kTolerance);
+    session.press({0, 0}, kTolerance);
     session.drag({10, 10}, 0);
     session.drag({20, 0}, 0);
     session.release({30, 10}, 0);
@@ -174,7 +174,7 @@ TEST(EditSession, APenStrokeKeepsItsEndsAndIsSmoothed) {
 TEST(EditSession, ATenThousandPointStrokeIsOneStepAndAMoveByNothingIsNone) {
     EditSession session;
     session.setTool(EditorTool::highlighter);
-    session.press({0, 0}, 0, kTolerance);
+    session.press({0, 0}, kTolerance);
     for (int i = 1; i <= 10000; ++i)
         session.drag({static_cast<float>(i % 500), static_cast<float>(i / 500)}, 0);
     session.release({600, 600}, 0);
@@ -183,7 +183,7 @@ TEST(EditSession, ATenThousandPointStrokeIsOneStepAndAMoveByNothingIsNone) {
               10002u);
     std::uint64_t drawn = session.document().revision();
     session.setTool(EditorTool::select);
-    session.press({600, 600}, 0, kTolerance);
+    session.press({600, 600}, kTolerance);
     session.drag({650, 640}, 0);
     session.release({600, 600}, 0);  // back where it started
     EXPECT_EQ(session.document().revision(), drawn);

@@ -19,7 +19,7 @@ constexpr float kTolerance = 3;
 constexpr Rgb kStartingRed{0xE5, 0x39, 0x35};
 
 void click(EditSession& session, MarkPoint at) {
-    session.press(at, 0, kTolerance);
+    session.press(at, kTolerance);
     session.release(at, 0);
 }
 
@@ -45,7 +45,7 @@ TEST(StepMarkers, DeletingTheSecondRenumbersTheThirdAndUndoGivesThe3Back) {
     session.setTool(EditorTool::step);
     click(session, {20, 20});
     session.setTool(EditorTool::rectangle);
-    session.press({100, 0}, 0, kTolerance);
+    session.press({100, 0}, kTolerance);
     session.release({140, 30}, 0);
     session.setTool(EditorTool::step);
     click(session, {60, 20});
@@ -162,7 +162,7 @@ TEST(Mosaics, DragMovesAndResizesLikeABoxAndAClickMakesNone) {
     session.setTool(EditorTool::mosaic);
     click(session, {40, 40});
     EXPECT_TRUE(session.document().marks().empty());
-    session.press({10, 10}, 0, kTolerance);
+    session.press({10, 10}, kTolerance);
     session.drag({30, 20}, 0);
     session.release({50, 30}, 0);
     ASSERT_EQ(session.document().marks().size(), 1u);
@@ -171,11 +171,11 @@ TEST(Mosaics, DragMovesAndResizesLikeABoxAndAClickMakesNone) {
     EXPECT_EQ(markBounds(*session.document().marks()[0]), (Rect{10, 10, 50, 30}));
 
     // Selected after drawing: a drag inside moves it, a corner resizes it.
-    session.press({20, 20}, 0, kTolerance);
+    session.press({20, 20}, kTolerance);
     session.release({25, 22}, 0);
     EXPECT_EQ(mosaicArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
               (Rect{15, 12, 55, 32}));
-    session.press({55, 32}, 0, kTolerance);
+    session.press({55, 32}, kTolerance);
     session.release({70, 40}, 0);
     EXPECT_EQ(mosaicArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
               (Rect{15, 12, 70, 40}));

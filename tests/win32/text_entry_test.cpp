@@ -57,6 +57,12 @@ constexpr WindowForm kForm{.title = L"text entry",
 
 constexpr Rgb kRed{0xE5, 0x39, 0x35};
 
+void openTextEntry(const ControlForm& entry, const win32::TextEntryStyle& style,
+                   std::wstring_view text) {
+    if (auto* control = win32::findControlAs<win32::TextEntryControl>(entry))
+        control->open(style, text);
+}
+
 // Dispatches as the program's loop does, the window's keys first.
 void pumpFor(int milliseconds) {
     DWORD end = ::GetTickCount() + milliseconds;

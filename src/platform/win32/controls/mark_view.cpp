@@ -39,10 +39,6 @@ double nextZoomStep(double zoom, bool larger) {
     return zoom;
 }
 
-bool sameHandles(const std::vector<MarkPoint>& a, const std::vector<MarkPoint>& b) {
-    return a == b;
-}
-
 // What of `a` lies outside `b`: up to four bands.
 void addOutside(const RECT& a, const RECT& b, std::vector<RECT>& out) {
     RECT common{};
@@ -275,7 +271,7 @@ void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<Ma
                          std::optional<Rect> selection) {
     std::vector<RECT> area;
     for (const Rect& r : changedMarkArea(marks_, marks)) area.push_back(toClient(r));
-    if (!sameHandles(handles, handles_) || selection != selection_) {
+    if (handles != handles_ || selection != selection_) {
         for (const RECT& r : handleRects(handles_, selection_)) area.push_back(r);
         for (const RECT& r : handleRects(handles, selection)) area.push_back(r);
     }

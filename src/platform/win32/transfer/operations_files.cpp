@@ -18,7 +18,7 @@ bool write(std::wstring_view name, std::span<const std::uint8_t> bytes) {
 
 bool savePng(std::wstring_view name, const ImageBytes& image) {
     std::optional<Bmp24View> view = readBmp24(image.bytes());
-    if (!view) return writeFile(name, image);  // no image: an empty file, as for a BMP
+    if (!view) return write(name, image.bytes());  // no image: an empty file, as for a BMP
     PngResult png = encodePng24(*view);
     if (FAILED(png.error)) {
         showSaveFailure(describeEncodeFailure(name, png.error));
@@ -29,11 +29,7 @@ bool savePng(std::wstring_view name, const ImageBytes& image) {
 
 }  // namespace
 
-bool writeFile(std::wstring_view name, const ImageBytes& bytes) {
-    return write(name, bytes.bytes());
-}
-
 bool saveImage(std::wstring_view name, const ImageBytes& image) {
     if (formatForFileName(name) == ImageFileFormat::png) return savePng(name, image);
-    return writeFile(name, image);
+    return write(name, image.bytes());
 }
