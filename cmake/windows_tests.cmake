@@ -7,14 +7,22 @@ if(NOT HUYOUXING_MAKENSIS)
                         "or configure with -DBUILD_TESTING=OFF")
 endif()
 
-# One Xvfb display, Wine prefix and wineserver shared by every test of this build.
+# A rig: an Xvfb display, Wine prefix and wineserver in the folder `state`,
+# started before the first test that requires the fixture `fixture` and
+# stopped after the last. Tests on different rigs run side by side.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_test(NAME rig_start COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/rig.py
-         start --state ${HUYOUXING_RIG_DIR})
-add_test(NAME rig_stop COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/rig.py
-         stop --state ${HUYOUXING_RIG_DIR})
-set_tests_properties(rig_start PROPERTIES FIXTURES_SETUP wine_rig)
-set_tests_properties(rig_stop PROPERTIES FIXTURES_CLEANUP wine_rig)
+function(add_wine_rig fixture state)
+    foreach(command start stop)
+        add_test(NAME ${fixture}_${command}
+                 COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/rig.py
+                         ${command} --state ${state})
+    endforeach()
+    set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture})
+    set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture})
+endfunction()
+
+# The rig of the Windows test binaries, which take it one at a time.
+add_wine_rig(wine_rig ${HUYOUXING_RIG_DIR})
 
 # Runs a Windows test binary under the shared rig as a single ctest test.
 function(add_wine_test name target)

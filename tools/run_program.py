@@ -68,6 +68,22 @@ class Launcher:
         with open(self.ready_path, "w") as f:
             f.write(f"prefix {self.prefix}\n")
 
+    def suit_window_manager(self):
+        """Sets Wine's X11 driver for the display as it is now: with a window
+        manager or without one, where Wine must draw the captions itself."""
+        running = wine_prefix.window_manager_running(self.env())
+        path = os.path.join(self.prefix, "window-manager")
+        wanted = "running" if running else "none"
+        try:
+            with open(path) as f:
+                if f.read().strip() == wanted:
+                    return
+        except OSError:
+            pass
+        wine_prefix.import_registry(wine_prefix.window_manager_lines(running), self.run, self.dir)
+        with open(path, "w") as f:
+            f.write(wanted + "\n")
+
     def start(self, exe):
         with open(self.log_path, "ab") as log:
             log.write(f"$ wine {exe}\n".encode())
@@ -92,6 +108,7 @@ def main(argv):
     launcher = Launcher(args.state)
     try:
         launcher.prepare()
+        launcher.suit_window_manager()
     except (wine_prefix.PrefixError, subprocess.TimeoutExpired, OSError) as error:
         return launcher.fail(f"could not prepare Wine in {launcher.prefix}: {error}")
     except KeyboardInterrupt:

@@ -5,6 +5,7 @@ ask for replaced by the CJK font. Used by the test rig and by scripts/run.sh.
 
 import os
 import shutil
+import subprocess
 
 CJK_FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 # Wine draws the caption buttons with Marlett; Debian's wine does not find it by itself.
@@ -21,6 +22,12 @@ UI_FONT_FAMILIES = [
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
 
 
+# Without a window manager Wine would leave its windows without a caption,
+# expecting one to draw it, and wait some 2 s for it each time a window is
+# hidden; told so, it draws the captions itself and waits for nobody.
+NO_WINDOW_MANAGER_KEY = r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]"
+
+
 class PrefixError(Exception):
     pass
 
@@ -31,6 +38,24 @@ def font_registry_lines():
     lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]"]
     lines += [f'"{family}"="{CJK_FONT_NAME}"' for family in UI_FONT_FAMILIES]
     return lines + [""]
+
+
+def window_manager_lines(running):
+    """The X11 driver's settings for a display with or without a window manager."""
+    value = "Y" if running else "N"
+    return [NO_WINDOW_MANAGER_KEY, f'"Managed"="{value}"', f'"Decorated"="{value}"', ""]
+
+
+def window_manager_running(env):
+    """Whether a window manager runs on env's DISPLAY: one that follows the
+    freedesktop.org conventions names itself on the root window."""
+    try:
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=10)
+    except (OSError, subprocess.TimeoutExpired):
+        return True  # left to Wine's own settings when it cannot be told
+    return result.returncode != 0 or "window id #" in result.stdout
 
 
 def write_registry_file(path, lines):

@@ -1,5 +1,7 @@
 #include "bare_window.h"
 
+#include <psapi.h>
+
 #include <vector>
 
 #include "image/bmp_encoder.h"
@@ -60,4 +62,13 @@ double openBareMs(const ImageBytes& picture, XRoundTrip& roundTrip) {
     double ms = watch.elapsedMicroseconds() / 1000;
     closeBareWindows();
     return ms;
+}
+
+std::size_t privateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    ::GetProcessMemoryInfo(::GetCurrentProcess(),
+                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    // Wine leaves PrivateUsage at 0; its commit charge is the same count.
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }

@@ -4,6 +4,8 @@
 // screen: a bare window with the program's picture box, synthetic captures,
 // and the pump with an X round trip that puts a frame on screen.
 
+#include <cstddef>
+
 #include "image/image_bytes.h"
 #include "platform/forms.h"
 #include "x_round_trip.h"
@@ -23,3 +25,6 @@ void onScreen(XRoundTrip& roundTrip);
 // again; the milliseconds it took.
 double openBareMs(const ImageBytes& picture, XRoundTrip& roundTrip);
 void closeBareWindows();
+
+// The process's private bytes (under Wine, its commit charge).
+std::size_t privateBytes();

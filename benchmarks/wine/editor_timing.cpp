@@ -8,16 +8,18 @@
 //   stretch), at 1920x1080 and 3840x2160, interleaved round by round;
 // - a pen-drag move at 100 % on a 3840x2160 capture (the WM_MOUSEMOVE dispatch,
 //   the pump and an X round trip), against a redraw of the whole view;
-// - flattening a 3840x2160 capture with 200 marks;
+// - flattening a 3840x2160 capture with 200 marks at once; the wait of a
+//   result for its flattened picture after 200 marks added one by one, and
+//   where the program keeps its flattening up to date, that update per mark;
 // - the process's private bytes added by an editor on a 3840x2160 capture
 //   after 1,000 undoable steps;
 // - a key typed into a text box on a 3840x2160 capture, to its glyph on screen;
-// - a drag move of a 1920x1080 mosaic, its blocks computed again and shown.
+// - a drag move of a 1920x1080 mosaic, its blocks computed again and shown;
+// - applying a crop of a 3840x2160 capture with 200 marks, to the cut picture
+//   on screen.
 // Writes one JSON line.
 
 #include <windows.h>
-
-#include <psapi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -73,20 +75,24 @@ void sendPointer(HWND view, UINT message, int x, int y) {
     ::SendMessageW(view, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
 }
 
-// Presses the toolbar's button for `tool`, found by its tooltip. The toolbar
-// makes its tooltips when the pointer first comes over it, here at its corner.
-void pressToolButton(HWND toolbar, EditorTool tool) {
+// Presses the toolbar's button with this tooltip. The toolbar makes its
+// tooltips when the pointer first comes over it, here at its corner.
+void pressToolButton(HWND toolbar, std::wstring_view tooltip) {
     ::SendMessageW(toolbar, WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
     for (const TooltipTool& button : tooltipToolsOf(toolbar)) {
-        if (button.text != toolRow(tool).tooltip) continue;
+        if (button.text != tooltip) continue;
         const int x = (button.rect.left + button.rect.right) / 2;
         const int y = (button.rect.top + button.rect.bottom) / 2;
         ::SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         ::SendMessageW(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         return;
     }
-    std::fprintf(stderr, "editor_timing: no toolbar button for the tool\n");
+    std::fprintf(stderr, "editor_timing: no toolbar button %ls\n", std::wstring(tooltip).c_str());
     std::exit(1);
+}
+
+void pressToolButton(HWND toolbar, EditorTool tool) {
+    pressToolButton(toolbar, toolRow(tool).tooltip);
 }
 
 // A window the editor's size with the program's zoomed picture where the
@@ -145,15 +151,6 @@ double openFittedBareMs(const FittedBare& bare, const ImageBytes& picture) {
         pump();
     }
     return ms;
-}
-
-std::size_t privateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof(counters);
-    ::GetProcessMemoryInfo(::GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    // Wine leaves PrivateUsage at 0; its commit charge is the same count.
-    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 struct DragTimes {
@@ -223,6 +220,54 @@ std::vector<MarkRef> twoHundredMarks() {
         marks.push_back(std::make_shared<const Mark>(Mark{.shape = shape, .width = 2 + i % 3 * 3}));
     }
     return marks;
+}
+
+struct KeptFlattening {
+    std::vector<double> updates;  // one per mark added, ms
+    double resultMs = 0;          // a result's wait for its flattened picture
+};
+
+// The 200 marks added one after another, each followed by what the editor does
+// at a change; then what a result (完成, 复制, 保存, 钉) waits for until it has
+// its own copy of the flattened picture. Where the program keeps its
+// flattening up to date, that update after each change and the copy; where it
+// does not, the flattening at the result and the copy.
+KeptFlattening resultAfterMarks(const ImageBytes& picture) {
+    KeptFlattening times;
+    const std::vector<MarkRef> marks = twoHundredMarks();
+    std::vector<double> results;
+#ifdef HAVE_KEPT_FLATTENING
+    ImageBytes kept = flattenMarks(picture, {});
+    std::vector<MarkRef> before, after;
+    for (const MarkRef& mark : marks) {
+        after.push_back(mark);
+        Stopwatch watch;
+        if (!reflattenMarks(kept, picture, before, after)) return {};
+        times.updates.push_back(watch.elapsedMicroseconds() / 1000);
+        before = after;
+    }
+    // Timings of an update that drew something else would say nothing.
+    const ImageBytes fresh = flattenMarks(picture, marks);
+    if (fresh.size() != kept.size() ||
+        !std::equal(fresh.bytes().begin(), fresh.bytes().end(), kept.bytes().begin()))
+        return {};
+    for (int i = 0; i < 5; ++i) {
+        Stopwatch watch;
+        std::optional<ImageBytes> copy = kept.tryCopy();
+        results.push_back(watch.elapsedMicroseconds() / 1000);
+        if (!copy) return {};
+    }
+#else
+    for (int i = 0; i < 5; ++i) {
+        Stopwatch watch;
+        ImageBytes flat = flattenMarks(picture, marks);
+        std::optional<ImageBytes> copy = flat.tryCopy();
+        results.push_back(watch.elapsedMicroseconds() / 1000);
+        if (flat.empty() || !copy) return {};
+    }
+#endif
+    times.resultMs = median(results);
+    return times;
 }
 
 double flattenMs(const ImageBytes& picture) {
@@ -314,6 +359,58 @@ std::vector<double> mosaicMoves(const Picture& picture, int moves) {
     return times;
 }
 
+// The view's client point showing image pixel x, y at its zoom now.
+POINT onView(float x, float y) {
+    return win32::findControlAs<win32::MarkView>(编辑视图)->clientPointOf({x, y});
+}
+
+void dragOnView(HWND view, POINT from, POINT to, int steps) {
+    sendPointer(view, WM_LBUTTONDOWN, from.x, from.y);
+    for (int i = 1; i <= steps; ++i)
+        sendPointer(view, WM_MOUSEMOVE, from.x + (to.x - from.x) * i / steps,
+                    from.y + (to.y - from.y) * i / (steps + 1) + (i % 3));
+    sendPointer(view, WM_LBUTTONUP, to.x, to.y);
+}
+
+// Applying a crop (完成 runs what Enter does while a crop rectangle shows) of
+// a capture holding 200 marks drawn with the pointer, until the cut picture is
+// on screen at the zoom that fits it; the crop is undone between samples.
+std::vector<double> cropApplies(const Picture& picture, int samples) {
+    std::vector<double> times;
+    openEditor(kBareWindow, picture);
+    onScreen();
+    HWND editor = editorWindow();
+    HWND view = childOfClass(editor, L"HuyouxingMarkView");
+    HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
+    const EditorTool tools[] = {EditorTool::rectangle, EditorTool::ellipse,
+                                EditorTool::line,      EditorTool::arrow,
+                                EditorTool::pen,       EditorTool::highlighter};
+    // Each in another cell of a 10 x 10 grid than the one before, which stays
+    // selected, so that its press draws rather than takes that one.
+    for (int i = 0; i < 200; ++i) {
+        pressToolButton(toolbar, tools[i % 6]);
+        const float x = static_cast<float>(i % 10 * 380 + 20),
+                    y = static_cast<float>(i / 10 % 10 * 210 + 20);
+        dragOnView(view, onView(x, y), onView(x + 300, y + 150), i % 6 >= 4 ? 40 : 2);
+    }
+    pump();
+    pressToolButton(toolbar, EditorTool::crop);
+    for (int i = 0; i < samples; ++i) {
+        dragOnView(view, onView(100, 100), onView(3700, 2000), 4);
+        onScreen();
+        Stopwatch watch;
+        pressToolButton(toolbar, L"完成 (Enter)");
+        onScreen();
+        times.push_back(watch.elapsedMicroseconds() / 1000);
+        // Timings of a crop that was not made would say nothing.
+        if (win32::findControlAs<win32::MarkView>(编辑视图)->pictureSize().cx >= 3840) return {};
+        pressToolButton(toolbar, L"撤销 (Ctrl+Z)");
+        onScreen();
+    }
+    closeAll();
+    return times;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -349,10 +446,20 @@ int main(int argc, char** argv) {
     }
     DragTimes drag = penDrag(uhd, moves);
     double flatten = flattenMs(uhd.image);
+    KeptFlattening kept = resultAfterMarks(uhd.image);
     double added = editorBytesAfterSteps(uhd, 1000);
     closeAll();
     std::vector<double> typed = keysTyped(uhd, std::min(moves, 200));
     std::vector<double> mosaic = mosaicMoves(uhd, std::min(moves, 200));
+    if (kept.resultMs <= 0) {
+        std::fprintf(stderr, "editor_timing: the result after 200 marks failed\n");
+        return 1;
+    }
+    std::vector<double> crops = cropApplies(uhd, std::max(rounds, 3));
+    if (crops.empty()) {
+        std::fprintf(stderr, "editor_timing: the crop was not applied\n");
+        return 1;
+    }
     if (typed.empty()) {
         std::fprintf(stderr, "editor_timing: the keys did not reach the text box\n");
         return 1;
@@ -365,11 +472,17 @@ int main(int argc, char** argv) {
                  "\"open_editor_2160_ms\":%.2f,\"open_bare_2160_ms\":%.2f,"
                  "\"pen_move_us\":%.0f,\"full_view_redraw_us\":%.0f,\"flatten_200_ms\":%.2f,"
                  "\"editor_bytes_after_1000_steps\":%.0f,\"capture_bytes\":%zu,"
-                 "\"text_key_us\":%.0f,\"mosaic_move_us\":%.0f,"
-                 "\"moves\":%d,\"rounds\":%d}\n",
+                 "\"text_key_us\":%.0f,\"mosaic_move_us\":%.0f,\"crop_200_ms\":%.2f,"
+                 "\"moves\":%d,\"rounds\":%d",
                  median(editorHd), median(bareHd), median(editorUhd), median(bareUhd),
                  median(drag.moves), median(drag.fullRedraws), flatten, added, uhd.image.size(),
-                 median(typed), median(mosaic), moves, rounds);
+                 median(typed), median(mosaic), median(crops), moves, rounds);
+    std::fprintf(out, ",\"result_after_200_ms\":%.2f", kept.resultMs);
+    if (!kept.updates.empty())
+        std::fprintf(out, ",\"kept_update_ms\":%.3f,\"kept_update_max_ms\":%.3f",
+                     median(kept.updates),
+                     *std::max_element(kept.updates.begin(), kept.updates.end()));
+    std::fprintf(out, "}\n");
     std::fclose(out);
     std::printf("editor_timing: done\n");
     return 0;

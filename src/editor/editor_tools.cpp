@@ -52,3 +52,7 @@ MarkShape stepOfDrag(MarkPoint, MarkPoint now, bool) {
 MarkShape mosaicOfDrag(MarkPoint press, MarkPoint now, bool shift) {
     return MosaicMark{press, shift ? squaredCorner(press, now) : now};
 }
+
+// Here, after the shapes' definitions: with UBSan, GCC cannot tell a declared
+// function's address from null in a constant expression.
+static_assert(everyToolIsWhole(), "a tool that makes marks needs its shape, every tool a key");

@@ -85,4 +85,3 @@ constexpr bool everyToolIsWhole() {
     }
     return true;
 }
-static_assert(everyToolIsWhole(), "a tool that makes marks needs its shape, every tool a key");

@@ -28,6 +28,10 @@ struct Editor {
     std::uint64_t keptRevision = 0;
     ImageBytes flattened;
     std::uint64_t flattenedRevision = ~std::uint64_t{0};
+    // The marks `flattened` holds and the area it was cut to: a change of
+    // marks redraws only where they differ.
+    std::vector<MarkRef> flattenedMarks;
+    Rect flattenedArea;
 };
 
 std::map<WindowId, Editor> editors;
@@ -44,18 +48,47 @@ const ImageBytes& pictureOf(const Editor& editor) {
     return editor.cropped.empty() ? editor.picture.image : editor.cropped;
 }
 
-// The picture with every mark drawn in, made once per revision.
+// The picture with every mark drawn in, brought up to date once per revision
+// from the one before while the picture is cut the same.
 const ImageBytes& flattenedPicture(Editor& editor) {
-    std::uint64_t revision = editor.session.document().revision();
+    const MarkDocument& document = editor.session.document();
+    std::uint64_t revision = document.revision();
     if (editor.flattenedRevision != revision) {
-        editor.flattened = flattenMarks(pictureOf(editor), editor.session.document().marks());
-        editor.flattenedRevision = editor.flattened.empty() ? ~std::uint64_t{0} : revision;
+        const std::vector<MarkRef>& marks = document.marks();
+        if (editor.flattened.empty() || editor.flattenedArea != document.area() ||
+            !reflattenMarks(editor.flattened, pictureOf(editor), editor.flattenedMarks, marks))
+            editor.flattened = flattenMarks(pictureOf(editor), marks);
+        const bool made = !editor.flattened.empty();
+        editor.flattenedMarks = made ? marks : std::vector<MarkRef>{};
+        editor.flattenedArea = document.area();
+        editor.flattenedRevision = made ? revision : ~std::uint64_t{0};
     }
     return editor.flattened;
 }
 
+constexpr wchar_t kNoPicture[] = L"内存不足，无法生成编辑后的图片。";
+
+// The flattened picture, or none after a message saying why.
+const ImageBytes* flattenedOrSay(Editor& editor) {
+    const ImageBytes& flattened = flattenedPicture(editor);
+    if (!flattened.empty()) return &flattened;
+    showMessage(EditorWindow, kNoPicture);
+    return nullptr;
+}
+
 void keep(Editor& editor) {
     editor.keptRevision = editor.session.document().revision();
+    sessionConditionChanged(EditorWindow);
+}
+
+bool holdsUnkeptChanges(const Editor& editor) {
+    return editor.session.document().revision() != editor.keptRevision;
+}
+
+// A log-off or restart would lose the marks.
+bool editorKeepsSession() {
+    Editor* editor = currentEditor();
+    return editor && holdsUnkeptChanges(*editor);
 }
 
 void refreshToolbar();
@@ -80,23 +113,30 @@ void showCroppedPicture(Editor& editor) {
         editor.cropped = std::move(*cut);
     }
     editor.shownArea = area;
-    setViewPicture(编辑视图, pictureOf(editor));
-    zoomView(编辑视图, ViewZoom::fitIfLarger);
+    setViewPictureFitted(编辑视图, pictureOf(editor));
 }
 
 void refreshView() {
     Editor* editor = currentEditor();
     if (!editor) return;
+    const Rect shownBefore = editor->shownArea;
     showCroppedPicture(*editor);
     const EditSession& session = editor->session;
     showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
               session.shownSelectionBounds());
+    // Kept up to date change by change, so that a result waits for none of it.
+    // A crop (or its undo) makes a new picture: it is flattened at the next
+    // change or result, so that the crop itself waits for none of it either.
+    if (session.document().revision() != 0 && editor->shownArea == shownBefore)
+        flattenedPicture(*editor);
 }
 
 void refresh() {
     refreshView();
     refreshToolbar();
+    // Undone back to what was kept, nothing is lost any more.
+    sessionConditionChanged(EditorWindow);
 }
 
 // A text box being typed is committed before anything else happens to the
@@ -232,10 +272,10 @@ void onDone() {
         applyCrop(*editor);
         return;
     }
-    const ImageBytes& flattened = flattenedPicture(*editor);
-    std::optional<ImageBytes> result = flattened.tryCopy();
-    if (flattened.empty() || !result) {
-        showMessage(EditorWindow, L"无法生成编辑后的图片。");
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    std::optional<ImageBytes> result = flattened ? flattened->tryCopy() : std::nullopt;
+    if (!result) {
+        if (flattened) showMessage(EditorWindow, kNoPicture);
         return;
     }
     showInMainWindow(editedPicture(*editor, std::move(*result)));
@@ -246,14 +286,17 @@ void onDone() {
 void onCopy() {
     commitTyping();
     Editor* editor = currentEditor();
-    if (editor && copyImage(EditorWindow, flattenedPicture(*editor))) keep(*editor);
+    if (!editor) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    if (flattened && copyImage(EditorWindow, *flattened)) keep(*editor);
 }
 
 void onSave() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
-    if (!savePictureThroughDialog(flattenedPicture(*editor))) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    if (!flattened || !savePictureThroughDialog(*flattened)) return;
     if ((editor = currentEditor())) keep(*editor);
 }
 
@@ -262,9 +305,12 @@ void onPin() {
     commitTyping();
     Editor* editor = currentEditor();
     if (!editor) return;
-    const ImageBytes& flattened = flattenedPicture(*editor);
-    std::optional<ImageBytes> copy = flattened.tryCopy();
-    if (!copy) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    std::optional<ImageBytes> copy = flattened ? flattened->tryCopy() : std::nullopt;
+    if (!copy) {
+        if (flattened) showMessage(EditorWindow, kNoPicture);
+        return;
+    }
     pinPicture(editedPicture(*editor, std::move(*copy)),
                {.cameFrom = eventWindow(), .centred = true});
 }
@@ -379,7 +425,7 @@ bool editorMayClose() {
         refreshView();
         return false;
     }
-    if (editor->session.document().revision() == editor->keptRevision) return true;
+    if (!holdsUnkeptChanges(*editor)) return true;
     return askQuestion(EditorWindow, L"放弃对图片的修改吗？", L"放弃", L"取消");
 }
 
@@ -606,6 +652,8 @@ constexpr WindowForm EditorWindow{
     .keyCommands = kKeyCommands,
     .onWillBeDestroyed = onEditorDestroyed,
     .mayClose = editorMayClose,
+    .keepsSession = editorKeepsSession,
+    .sessionKeptBecause = L"有未保存的编辑",
 };
 
 void openEditor(const WindowForm& opener, Picture&& picture) {
@@ -629,7 +677,7 @@ void openEditor(const WindowForm& opener, const Picture& picture) {
 
 bool editorsHoldUnkeptChanges() {
     for (const auto& [id, editor] : editors)
-        if (editor.session.document().revision() != editor.keptRevision) return true;
+        if (holdsUnkeptChanges(editor)) return true;
     return false;
 }
 

@@ -43,8 +43,9 @@ int rounded(double value) {
 
 }  // namespace
 
-int zoomAfterSteps(int zoomPercent, int steps) {
-    return steppedWithin(zoomPercent, steps, kPinZoomStep, kPinMinZoom, kPinMaxZoom);
+int zoomAfterSteps(int zoomPercent, int steps, int largestZoom) {
+    int zoom = steppedWithin(zoomPercent, steps, kPinZoomStep, kPinMinZoom, kPinMaxZoom);
+    return zoom > zoomPercent ? std::max(zoomPercent, std::min(zoom, largestZoom)) : zoom;
 }
 
 int opacityAfterSteps(int opacityPercent, int steps) {
@@ -53,6 +54,15 @@ int opacityAfterSteps(int opacityPercent, int steps) {
 
 Size zoomedSize(Size picture, int zoomPercent) {
     return {scaled(picture.width, zoomPercent), scaled(picture.height, zoomPercent)};
+}
+
+int largestZoomWithin(Size picture, Size limit, int border) {
+    for (int zoom = kPinMaxZoom; zoom > kPinMinZoom; zoom -= kPinZoomStep) {
+        Size size = zoomedSize(picture, zoom);
+        if (size.width + 2 * border <= limit.width && size.height + 2 * border <= limit.height)
+            return zoom;
+    }
+    return kPinMinZoom;
 }
 
 Rect zoomedAround(const Rect& shown, Size picture, int zoomPercent, ScreenPoint pointer) {

@@ -14,12 +14,20 @@ inline constexpr int kPinOpacityStep = 10;  // percent
 inline constexpr int kPinMinOpacity = 20;
 inline constexpr int kPinMaxOpacity = 100;
 
-// `steps` wheel notches away (positive: larger), held within the limits.
-int zoomAfterSteps(int zoomPercent, int steps);
+// Window surfaces larger than this each way are known to fail.
+inline constexpr int kLargestWindowSide = 16384;
+
+// `steps` wheel notches away (positive: larger), held within the limits; it
+// never grows past `largestZoom`, though a zoom already above it may shrink.
+int zoomAfterSteps(int zoomPercent, int steps, int largestZoom = kPinMaxZoom);
 int opacityAfterSteps(int opacityPercent, int steps);
 
 // The picture's size on screen at a zoom, at least one pixel each way.
 Size zoomedSize(Size picture, int zoomPercent);
+
+// The largest zoom step at which the picture, `border` pixels added on every
+// side, fits in `limit`; the smallest zoom when none does.
+int largestZoomWithin(Size picture, Size limit, int border);
 
 // Where the picture lies after a zoom from `shown` (its area on screen now) to
 // `zoomPercent`, so that the picture point under `pointer` stays under it.

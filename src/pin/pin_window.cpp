@@ -1,5 +1,6 @@
 #include "pin/pin_window.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -15,8 +16,9 @@ namespace {
 // The border is one pixel wide on every side of the picture.
 constexpr int kBorder = 1;
 
+// The picture itself is held once, by the pin's zoomed picture.
 struct Pin {
-    Picture picture;
+    PictureOrigin origin;
     Size size;
     int zoom = 100;
     int opacity = 100;
@@ -53,6 +55,25 @@ void restartDrag(Pin& pin) {
     pin.boundsPressed = windowBounds(PinWindow);
 }
 
+constexpr wchar_t kNoMemory[] = L"内存不足，无法钉住这张图片。";
+constexpr wchar_t kNoMemoryForCopy[] = L"内存不足，无法取出钉图的图片。";
+
+// Within what a window surface can be, and no larger than all the displays
+// together: beyond them a pin only costs memory.
+int largestZoom(Size picture) {
+    Rect screen{};
+    for (const Rect& display : displayAreas()) {
+        screen.left = std::min(screen.left, display.left);
+        screen.top = std::min(screen.top, display.top);
+        screen.right = std::max(screen.right, display.right);
+        screen.bottom = std::max(screen.bottom, display.bottom);
+    }
+    return largestZoomWithin(picture,
+                             {std::min(kLargestWindowSide, screen.right - screen.left),
+                              std::min(kLargestWindowSide, screen.bottom - screen.top)},
+                             kBorder);
+}
+
 void zoomTo(int zoom, ScreenPoint around) {
     Pin* pin = eventPin();
     if (!pin || zoom == pin->zoom) return;
@@ -77,12 +98,17 @@ void setOpacity(int opacity) {
     setOpacityPercent(PinWindow, opacity);
 }
 
-// `area` is the picture's area on screen.
-void openPin(Pin opened, const Rect& area, Rgb border) {
-    Pin& pin = pins[eventWindow()] = std::move(opened);
+// `area` is the picture's area on screen. False when the picture could not
+// get its memory.
+bool openPin(Pin opened, const ImageBytes& image, const Rect& area, Rgb border) {
+    if (!setPicture(钉图画面, image)) {
+        destroyWindow(eventWindow());
+        return false;
+    }
+    pins[eventWindow()] = std::move(opened);
     setWindowBackground(PinWindow, border);
-    setPicture(钉图画面, pin.picture.image);
     showAt(area);
+    return true;
 }
 
 void onPinWillBeDestroyed() {
@@ -127,23 +153,34 @@ void onWheel(int x, int y, int keys, int steps) {
     if (keys == kCtrlKey)
         setOpacity(opacityAfterSteps(pin->opacity, steps));
     else if (keys == 0)
-        zoomTo(zoomAfterSteps(pin->zoom, steps), onScreen(x, y));
+        zoomTo(zoomAfterSteps(pin->zoom, steps, largestZoom(pin->size)), onScreen(x, y));
 }
 
 void onActualSizeSelected() {
     zoomTo(100, centreOf(shownArea()));
 }
 
+// A copy of the pin's picture for a command; none, after a message, when the
+// memory cannot be had.
+std::optional<Picture> pinnedPicture() {
+    Pin* pin = eventPin();
+    if (!pin) return std::nullopt;
+    Picture picture{shownPicture(钉图画面), pin->origin};
+    if (!picture.empty()) return picture;
+    showMessage(PinWindow, kNoMemoryForCopy);
+    return std::nullopt;
+}
+
 void onCopySelected() {
-    if (Pin* pin = eventPin()) copyImage(PinWindow, pin->picture.image);
+    if (auto picture = pinnedPicture()) copyImage(PinWindow, picture->image);
 }
 
 void onSaveSelected() {
-    if (Pin* pin = eventPin()) savePictureThroughDialog(pin->picture.image);
+    if (auto picture = pinnedPicture()) savePictureThroughDialog(picture->image);
 }
 
 void onEditSelected() {
-    if (Pin* pin = eventPin()) openEditor(PinWindow, pin->picture);
+    if (auto picture = pinnedPicture()) openEditor(PinWindow, std::move(*picture));
 }
 
 void onCloseAllSelected() {
@@ -211,6 +248,7 @@ constexpr WindowForm PinWindow{
     .manyInstances = true,
     .alwaysOnTop = true,
     .showWithoutActivation = true,
+    .wheelWithoutFocus = true,
     .taskbarButton = false,
     .keptInCaptures = true,
     .background = kBlack,
@@ -220,19 +258,27 @@ constexpr WindowForm PinWindow{
     .onWillBeDestroyed = onPinWillBeDestroyed,
 };
 
-void pinPicture(Picture&& picture, const PinPlacement& placement) {
+// At 100 % unless that is past what a window surface can be; the pin's
+// control holds the only copy of the picture.
+void pinPicture(const Picture& picture, const PinPlacement& placement) {
     std::optional<Bmp24View> view = readBmp24(picture.image.bytes());
     if (!view) return;
     Size size{view->width, view->height};
+    int zoom =
+        std::min(100, largestZoomWithin(size, {kLargestWindowSide, kLargestWindowSide}, kBorder));
     std::optional<Rect> region = placement.centred ? std::nullopt : picture.capturedRegion();
-    Rect area = pinPlacement(size, region, displayAreas(), displayAreaOf(placement.cameFrom));
+    Rect area = pinPlacement(zoomedSize(size, zoom), region, displayAreas(),
+                             displayAreaOf(placement.cameFrom));
     Rgb border = borderColorFor(edgePixels(*view));
-    Pin pin{.picture = std::move(picture), .size = size};
-    loadWindow(PinWindow, [&] { openPin(std::move(pin), area, border); });
+    Pin pin{.origin = picture.origin, .size = size, .zoom = zoom};
+    bool opened = true;
+    loadWindow(PinWindow, [&] { opened = openPin(std::move(pin), picture.image, area, border); });
+    if (!opened) showMessage(placement.cameFrom, kNoMemory);
 }
 
-void pinPicture(const Picture& picture, const PinPlacement& placement) {
-    if (std::optional<Picture> copy = picture.tryCopy()) pinPicture(std::move(*copy), placement);
+void pinPicture(Picture&& picture, const PinPlacement& placement) {
+    const Picture& pinned = picture;
+    pinPicture(pinned, placement);
 }
 
 void lowerPins() {

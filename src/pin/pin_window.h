@@ -14,9 +14,10 @@ struct PinPlacement {
     bool centred = false;
 };
 
-// Opens a new pin of `picture`, or of a copy of it, at 100 %, where it was
-// captured in this run or as `placement` says; nothing for an empty or
-// unreadable picture.
+// Opens a new pin of `picture` at 100 % (less only past what a window can
+// be), where it was captured in this run or as `placement` says; nothing for
+// an empty or unreadable picture, a message when the memory cannot be had.
+// The pin keeps its own decoded copy; `picture` is not kept.
 void pinPicture(Picture&& picture, const PinPlacement& placement);
 void pinPicture(const Picture& picture, const PinPlacement& placement);
 

@@ -234,6 +234,9 @@ struct WindowForm {
     bool alwaysOnTop = false;
     // Appears without taking the keyboard from the window in front.
     bool showWithoutActivation = false;
+    // The wheel turned over it reaches its controls while another program has
+    // the keyboard, which Windows would give the wheel instead.
+    bool wheelWithoutFocus = false;
     bool taskbarButton = true;
     // A screen capture shows it as it is, translucent or not; other
     // translucent windows of the program (the overlay) are left out.
@@ -251,4 +254,9 @@ struct WindowForm {
     Handler onWillBeDestroyed = nullptr;
     // Asked when the close box or Esc would close it: false keeps it open.
     Condition mayClose = nullptr;
+    // Asked when Windows would end the session (log-off, restart, shut-down):
+    // true keeps it from ending, brings the window to the front and has
+    // Windows show `sessionKeptBecause` for it (see sessionConditionChanged).
+    Condition keepsSession = nullptr;
+    std::wstring_view sessionKeptBecause;
 };

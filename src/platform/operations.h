@@ -49,6 +49,9 @@ WindowId eventWindow();
 // made: unlike a control's own point, it does not move with a window dragged.
 ScreenPoint eventPointerOnScreen();
 bool windowIsOpen(WindowId window);
+// Once the window's keepsSession says false again, Windows stops naming it as
+// what keeps the session from ending. Called whenever that may have changed.
+void sessionConditionChanged(const WindowForm& window);
 void runMessageLoop();
 [[noreturn]] void endProgram(int code);
 
@@ -77,7 +80,12 @@ std::vector<Rect> displayAreas();
 Rect displayAreaOf(WindowId window);
 
 // Pictures: the picture box and the zoomed picture
-void setPicture(const ControlForm& box, const ImageBytes& image);
+// False when a zoomed picture could not get the memory for `image`, and then
+// shows none.
+bool setPicture(const ControlForm& box, const ImageBytes& image);
+// The picture a zoomed picture shows, as a 24-bit BMP; empty with none, or
+// when the memory cannot be had.
+ImageBytes shownPicture(const ControlForm& zoomedPicture);
 // A text shown in grey, centred, in the label's font, while the box has no
 // picture; empty shows none.
 void setPictureHint(const ControlForm& box, std::wstring_view text);
@@ -95,6 +103,8 @@ enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
 // The view shows `image` itself, not a copy: it stays unchanged, and alive,
 // while the view shows it.
 void setViewPicture(const ControlForm& view, const ImageBytes& image);
+// The same at the zoom that fits the view, 100 % at most.
+void setViewPictureFitted(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<Rect> selection);
@@ -121,12 +131,19 @@ bool drawingAvailable();
 // The image with every mark drawn into it in order, anti-aliased and clipped:
 // a 24-bit BMP of the image's size. Empty when that fails.
 ImageBytes flattenMarks(const ImageBytes& image, const std::vector<MarkRef>& marks);
+// Brings `flattened`, the image flattened with `before`, to the image
+// flattened with `after`, drawing only where the two differ. False when that
+// fails, and `flattened` is then to be made anew.
+bool reflattenMarks(ImageBytes& flattened, const ImageBytes& image,
+                    const std::vector<MarkRef>& before, const std::vector<MarkRef>& after);
 
 // Questions
 // A message box owned by `window` with two buttons; true for the first.
 bool askQuestion(const WindowForm& window, std::wstring_view question, std::wstring_view first,
                  std::wstring_view second);
 void showMessage(const WindowForm& window, std::wstring_view text);
+// The same owned by an open instance; by none for the empty id.
+void showMessage(WindowId owner, std::wstring_view text);
 
 // Colour dialog
 // The system's colour dialog; nothing when it is cancelled.

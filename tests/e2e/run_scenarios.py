@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Runs one group of end-to-end scenarios against the program on the shared rig
-and prints one line per scenario and a closing count.
+"""Runs one group of end-to-end scenarios against the program on its rig and
+prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins
+    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins|displays
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
                      [--only NAME ...]
 """
@@ -31,6 +31,7 @@ GROUPS = {
     "editor": "scenarios_editor",
     "marks": "scenarios_marks",
     "pins": "scenarios_pins",
+    "displays": "scenarios_displays",
 }
 
 
@@ -47,6 +48,9 @@ def windows_at_failure(harness):
 
 
 def main(argv):
+    # tesseract's threads spin while they wait for each other: with groups
+    # side by side on busy cores one reading took over a minute.
+    os.environ["OMP_THREAD_LIMIT"] = "1"
     parser = argparse.ArgumentParser()
     parser.add_argument("--group", required=True, choices=sorted(GROUPS))
     parser.add_argument("--exe", required=True)
@@ -59,13 +63,15 @@ def main(argv):
 
     module = importlib.import_module(GROUPS[args.group])
     scenarios = module.SCENARIOS
+    # A group that starts its own displays brings its own harness.
+    harness_class = getattr(module, "HARNESS", Harness)
     if args.only:
         scenarios = [s for s in scenarios if s.__name__ in args.only]
     shutil.rmtree(args.work, ignore_errors=True)
     passed = failed = 0
     for scenario in scenarios:
         name = scenario.__name__
-        harness = Harness(args.exe, args.probe, args.rig, os.path.join(args.work, name),
+        harness = harness_class(args.exe, args.probe, args.rig, os.path.join(args.work, name),
                           args.package)
         started = time.monotonic()
         outcome, detail = "FAIL", ""

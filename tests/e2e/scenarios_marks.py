@@ -4,11 +4,14 @@ compared with the same markers drawn fresh, the text read back by tesseract."""
 
 import os
 import subprocess
+import time
 
 from harness import Image, Rect, ScenarioFailure, check, wait_for
 from scenarios_clipboard import TextOnClipboard, wait_text
-from scenarios_editor import RED, REGION, Editor, Picture, editors, image_point_under, open_editor, plain
-from scenarios_pins import the_pin
+from scenarios_editor import (RED, REGION, Editor, Picture, editors, image_point_under, main_window_of, open_editor,
+                              plain)
+from scenarios_pins import picture_area, the_pin
+from scenarios_save import decoded_rgb, file_bytes
 
 BLOCK = 12  # 中, the width the editor starts with
 WHITE = (255, 255, 255)
@@ -82,6 +85,13 @@ def mosaic_hides_what_is_under_it_for_good(h):
     wrong = [(x, y) for y in range(8, 83, 3) for x in range(8, 113, 3)
              if shown.pixel(x, y) != saved_moved.at(90 + x, 60 + y)]
     check(not wrong, f"the view shows other mosaic pixels than were saved, first at {wrong[:3]}")
+    # Where it lay and lies no more, the view shows the capture and the marks again.
+    left_behind = h.grab(editor.origin[0] + 40, editor.origin[1] + 40, 50, 91)
+    h.keep(left_behind, "left behind")
+    wrong = [(x, y) for y in range(0, 91, 2) for x in range(0, 46, 2)
+             if left_behind.pixel(x, y) != saved_moved.at(40 + x, 40 + y)]
+    check(not wrong, f"the view shows other pixels than were saved where the mosaic lay, "
+          f"first at {wrong[:3]}")
 
 
 MARKERS = [(60, 60), (150, 60), (240, 60)]
@@ -382,8 +392,13 @@ def undo_while_typing_and_a_box_at_the_corner(h):
     h.key("t")
     h.click(*editor.screen(40, 60))
     h.type_text("Gone")
+    # Ctrl+Z takes back what was typed and leaves the box open; the emptied box,
+    # committed, leaves nothing.
     h.key("ctrl+z")
-    wait_for(lambda: not text_box_open(h, editor), "Ctrl+Z to close the text box")
+    time.sleep(0.3)
+    check(text_box_open(h, editor), "Ctrl+Z while typing threw the text box away")
+    h.key("ctrl+Return")
+    wait_for(lambda: not text_box_open(h, editor), "Ctrl+Enter to commit the emptied box")
     # Opened at the picture's bottom right corner, the text is cut there.
     h.click(*editor.screen(385, 280))
     h.type_text("Edge")
@@ -391,7 +406,7 @@ def undo_while_typing_and_a_box_at_the_corner(h):
     saved = os.path.join(h.work, "undone-typing.png")
     editor.save(saved)
     picture = Picture(h, saved)
-    check(ink_near(picture, 40, 60) == 0, "the text that Ctrl+Z cancelled was drawn")
+    check(ink_near(picture, 40, 60) == 0, "the text that Ctrl+Z took back was drawn")
     check(picture.at(300, 30) == RED, "Ctrl+Z while typing undid the rectangle too")
     corner = sum(picture.at(x, y) == RED for y in range(280, 300) for x in range(385, 400))
     check(corner >= 10, f"only {corner} pixels of the text at the picture's corner")
@@ -422,6 +437,107 @@ def saving_or_pinning_while_typing_commits_first(h):
     check(shown >= 20, f"the pin lacks the text typed before Ctrl+T ({shown} pixels of its colour)")
 
 
+
+
+class Saved:
+    """A saved picture of any size; at(x, y) in its pixels."""
+
+    def __init__(self, h, path):
+        data = file_bytes(path)
+        kind = "png" if data.startswith(b"\x89PNG") else "bmp"
+        self.width, self.height, self.rgb = decoded_rgb(h, data, kind)
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def part(self, r):
+        """The RGB rows of Rect r of the picture, as a picture of r's size holds them."""
+        return b"".join(self.rgb[(y * self.width + r.left) * 3:(y * self.width + r.right) * 3]
+                        for y in range(r.top, r.bottom))
+
+
+def saved(h, editor, name):
+    path = os.path.join(h.work, name)
+    editor.save(path)
+    return Saved(h, path)
+
+
+def check_cut(picture, source, part, what):
+    """`picture` is Rect `part` of `source`, pixel for pixel."""
+    check((picture.width, picture.height) == (part.width, part.height),
+          f"{what}: {picture.width}x{picture.height}, not {part.width}x{part.height}")
+    check(picture.rgb == source.part(part), f"{what}: other pixels than those of {part}")
+
+
+# A rectangle cut by the crop's left and top edges, a mosaic (blocks of 12 from
+# 200,100) by its right and bottom edges, which meet its block grid.
+CROP = Rect(60, 40, 260, 184)
+SECOND_CROP = Rect(10, 10, 110, 100)  # in the first crop's pixels
+
+
+def crop_pixels_undo_redo_and_the_pin(h):
+    _, editor = open_editor(h)
+    h.key("r")
+    editor.drag((20, 20), (120, 80))
+    h.key("m")
+    editor.drag((200, 100), (300, 220))
+    before = saved(h, editor, "marked.png")
+
+    # Esc drops the rectangle and nothing else: the editor stays, asks nothing.
+    h.key("c")
+    editor.drag((CROP.left, CROP.top), (CROP.right - 1, CROP.bottom - 1))
+    h.key("Escape")
+    check(saved(h, editor, "dropped.png").rgb == before.rgb, "Esc changed the picture")
+
+    editor.drag((CROP.left, CROP.top), (CROP.right - 1, CROP.bottom - 1))
+    h.key("Return")
+    cropped = saved(h, editor, "cropped.png")
+    check_cut(cropped, before, CROP, "the crop of the marked picture")
+    # Independently of the marked picture: the capture's own pixels away from
+    # the marks, the rectangle's right edge and the mosaic's blocks where they were.
+    away = [(x, y) for y in range(60, 140, 9) for x in range(75, 130, 7)]
+    wrong = [(x, y) for x, y in away if cropped.at(x, y) != plain(CROP.left + x, CROP.top + y)]
+    check(not wrong, f"cropped pixels differ from the capture at {wrong[:4]}")
+    check(cropped.at(120 - CROP.left, 60 - CROP.top) == RED, "the rectangle's edge moved")
+    check(cropped.at(199 - CROP.left, 100 - CROP.top) == plain(199, 100), "the mosaic grew left")
+    block = {cropped.at(x, y) for y in range(172 - CROP.top, 184 - CROP.top)
+             for x in range(248 - CROP.left, 260 - CROP.left)}
+    check(len(block) == 1, f"the mosaic's corner block holds {len(block)} colours")
+
+    h.key("ctrl+z")
+    check(saved(h, editor, "undone.png").rgb == before.rgb,
+          "undo did not give the whole picture back")
+    h.key("ctrl+y")
+    check(saved(h, editor, "redone.png").rgb == cropped.rgb, "redo cut another picture")
+
+    # A second crop, applied by a double-click inside it: the view shows the
+    # cropped picture anew, the capture's pixel x, y at shown.screen(x, y).
+    shown = Editor(h, editor.window)
+    corner = (CROP.left + SECOND_CROP.left, CROP.top + SECOND_CROP.top)
+    shown.drag(corner, (corner[0] + SECOND_CROP.width - 1, corner[1] + SECOND_CROP.height - 1))
+    h.move(*shown.screen(corner[0] + 50, corner[1] + 50))
+    h.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    second = saved(h, editor, "twice.png")
+    check_cut(second, cropped, SECOND_CROP, "the second crop")
+
+    # 完成 gives the main window the cropped picture; its pin opens where that
+    # part of the screen was captured.
+    h.key("Return")
+    wait_for(lambda: not editors(h), "完成 to close the editor")
+    wait_for(lambda: main_window_of(h)["foreground"], "the main window in front")
+    h.key("ctrl+t")
+    pin = the_pin(h, "the main window's pin of the cropped picture")
+    left, top = REGION.left + CROP.left + SECOND_CROP.left, REGION.top + CROP.top + SECOND_CROP.top
+    expected = Rect(left, top, left + SECOND_CROP.width, top + SECOND_CROP.height)
+    shown_at = picture_area(pin)
+    check((shown_at.left, shown_at.top, shown_at.right, shown_at.bottom) ==
+          (expected.left, expected.top, expected.right, expected.bottom),
+          f"the pin shows the picture at {shown_at}, not where it was captured, {expected}")
+    grab = h.grab_rect(shown_at)
+    check(grab.data == bytes(second.rgb), "the pin shows other pixels than the cropped picture")
+
+
 SCENARIOS = [
     mosaic_hides_what_is_under_it_for_good,
     step_markers_renumber_when_one_goes,
@@ -432,4 +548,5 @@ SCENARIOS = [
     maximising_while_typing_commits_first,
     undo_while_typing_and_a_box_at_the_corner,
     saving_or_pinning_while_typing_commits_first,
+    crop_pixels_undo_redo_and_the_pin,
 ]

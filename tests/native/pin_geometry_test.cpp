@@ -34,6 +34,48 @@ TEST(PinSteps, MoveByTenPercentAndStopAtTheLimits) {
     }
 }
 
+struct CappedCase {
+    int from;
+    int steps;
+    int largest;
+    int zoom;
+};
+
+// A cap stops growth only: a pin already above it still shrinks, never jumps down.
+TEST(PinSteps, NeverGrowPastTheLargestZoomYetShrinkFromAboveIt) {
+    const CappedCase cases[] = {
+        {100, 1, 200, 110}, {190, 1, 200, 200}, {200, 1, 200, 200}, {200, 5, 230, 230},
+        {100, 1, 100, 100}, {100, 1, 60, 100},  {100, -1, 60, 90},  {300, -1, 200, 290},
+        {300, 1, 200, 300}, {10, 1, 10, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zoomAfterSteps(c.from, c.steps, c.largest), c.zoom)
+            << c.from << " by " << c.steps << " below " << c.largest;
+}
+
+struct LargestCase {
+    const char* what;
+    Size picture;
+    Size limit;
+    int zoom;
+};
+
+TEST(PinZoom, LargestZoomKeepsThePinAndItsBorderWithinTheLimit) {
+    const LargestCase cases[] = {
+        // 3840 * 420 % = 16128 (+2 border) fits 16384; 430 % is 16512.
+        {"a 4K capture in the window limit", {3840, 2160}, {16384, 16384}, 420},
+        {"a 4K capture on a 4K screen", {3840, 2160}, {3840, 2160}, 90},
+        {"a 1080p capture on a 4K screen", {1920, 1080}, {3840, 2160}, 190},
+        {"the border counts: exactly twice and two pixels", {100, 50}, {202, 102}, 200},
+        {"the border counts: one pixel short", {100, 50}, {201, 102}, 190},
+        {"height decides", {100, 400}, {10000, 1202}, 300},
+        {"a small picture stops at the largest zoom", {10, 10}, {16384, 16384}, kPinMaxZoom},
+        {"nothing fits: the smallest zoom", {200000, 100}, {16384, 16384}, kPinMinZoom},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(largestZoomWithin(c.picture, c.limit, 1), c.zoom) << c.what;
+}
+
 TEST(PinZoom, SizeIsThePictureAtTheZoomRoundedAndNeverEmpty) {
     EXPECT_EQ(zoomedSize({200, 100}, 110), (Size{220, 110}));
     EXPECT_EQ(zoomedSize({1920, 1080}, 50), (Size{960, 540}));

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The test rig: one Xvfb display, one private Wine prefix and one persistent
-wineserver, shared by every Windows test of a build.
+wineserver, shared by the tests that use it. A build has one for its Windows
+tests and one for each end-to-end group, so that the groups run side by side.
 
     rig.py start  --state DIR [--size WxH] [--dpi N]
     rig.py stop   --state DIR
@@ -19,6 +20,7 @@ close, and a wineserver or Xvfb holding it would hang the run.
 import argparse
 import json
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -59,6 +61,8 @@ def parse_size(text):
 
 
 class Rig:
+    xvfb_screen = XVFB_SCREEN
+
     def __init__(self, state_dir):
         self.dir = os.path.abspath(state_dir)
         self.prefix = os.path.join(self.dir, "prefix")
@@ -115,33 +119,42 @@ class Rig:
             return None
         return pid
 
-    @staticmethod
-    def display_is_free(number):
-        return not (os.path.exists(f"/tmp/.X{number}-lock")
-                    or os.path.exists(f"/tmp/.X11-unix/X{number}"))
-
     def start_xvfb(self):
+        """Xvfb picks a free display number itself and writes it down once it
+        listens, so that rigs starting at the same moment never take the same one."""
         if self.xvfb_pid():
             return
-        for number in range(101, 400):
-            if not self.display_is_free(number):
-                continue
+        read_end, write_end = os.pipe()
+        try:
             with self.log() as log:
                 process = subprocess.Popen(
-                    ["Xvfb", f":{number}", "-screen", "0", XVFB_SCREEN, "-noreset",
-                     "-nolisten", "tcp"],
-                    stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-            socket = f"/tmp/.X11-unix/X{number}"
-            try:
-                wait_until(lambda: os.path.exists(socket) or process.poll() is not None, 20,
-                           f"Xvfb :{number}")
-            except RigError:
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.xvfb_screen,
+                     "-noreset", "-nolisten", "tcp"],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write_end,),
+                    start_new_session=True)
+            os.close(write_end)
+            write_end = None
+            number = self.read_display_number(read_end, process)
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.save_config(display=f":{number}", xvfb_pid=process.pid)
+
+    @staticmethod
+    def read_display_number(pipe, process, timeout=20):
+        text = b""
+        deadline = time.monotonic() + timeout
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([pipe], [], [], left)[0]:
                 process.kill()
-                raise
-            if process.poll() is None:
-                self.save_config(display=f":{number}", xvfb_pid=process.pid)
-                return
-        raise RigError("no free X display number found")
+                raise RigError(f"Xvfb gave no display number within {timeout} s")
+            chunk = os.read(pipe, 16)
+            if not chunk:
+                raise RigError(f"Xvfb ended with {process.wait()} before it listened")
+            text += chunk
+        return int(text)
 
     def stop_xvfb(self):
         pid = self.xvfb_pid()

@@ -76,14 +76,29 @@ DWORD WINAPI noDialogError() {
     return 0;
 }
 
+// GDI+ refusing to start, as it does without its library's resources.
+int startupCalls = 0;
+Gdiplus::Status WINAPI failingStartup(ULONG_PTR* token, const Gdiplus::GdiplusStartupInput*,
+                                      Gdiplus::GdiplusStartupOutput*) {
+    ++startupCalls;
+    *token = 0;
+    return Gdiplus::Win32Error;
+}
+
+void failGdiplusStartup() {
+    win32::gdiplusStartupCall() = failingStartup;
+}
+
 Bytes fileBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 TEST(DrawingUnavailable, NoDrawingAndNoFlattenedPicture) {
-    win32::gdiplusFailureForTesting() = true;
+    failGdiplusStartup();
     EXPECT_FALSE(drawingAvailable());
+    EXPECT_FALSE(drawingAvailable());
+    EXPECT_EQ(startupCalls, 1) << "the start is tried once, its failure kept";
     Rgb grid[1] = {};
     ImageBytes picture = encodeBmp24(1, 1, grid);
     EXPECT_TRUE(flattenMarks(picture, {}).empty());
@@ -92,7 +107,7 @@ TEST(DrawingUnavailable, NoDrawingAndNoFlattenedPicture) {
 // A double-click on the picture, as a user opens the editor, is told in a box
 // owned by the main window; captures, copies and saves still work after it.
 TEST(DrawingUnavailable, TheEditorSaysItCannotOpenAndTheRestOfTheProgramWorks) {
-    win32::gdiplusFailureForTesting() = true;
+    failGdiplusStartup();
     ASSERT_FALSE(drawingAvailable());
     initGlobalState();
     test_screen::MessageBoxAnswerer answerer;

@@ -28,6 +28,7 @@
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"
+#include "tooltip_tools.h"
 
 namespace {
 
@@ -39,6 +40,18 @@ constexpr Rgb kCheckedFrame{0, 120, 215};
 constexpr Rgb kRed{0xE5, 0x39, 0x35};
 constexpr int kOneRowToolbar = 34;  // at 96 dpi
 constexpr int kButton = 26;         // at 96 dpi
+
+// Every button of the editor's toolbar, by its tooltip, in order.
+const std::vector<std::wstring> kToolbarTooltips = {
+    // The tools
+    L"选择 (V)", L"裁剪 (C)", L"矩形 (R)", L"椭圆 (E)", L"直线 (L)", L"箭头 (A)", L"画笔 (P)",
+    L"荧光笔 (H)", L"文字 (T)", L"序号 (N)", L"马赛克 (M)",
+    // the colours and widths
+    L"红", L"橙", L"黄", L"绿", L"蓝", L"紫", L"黑", L"白", L"更多颜色…", L"细", L"中", L"粗",
+    // undo, the zoom and the results
+    L"撤销 (Ctrl+Z)", L"重做 (Ctrl+Y)", L"缩小 (Ctrl+-)", L"缩放比例", L"放大 (Ctrl+=)",
+    L"适合窗口 (Ctrl+0)", L"原始大小 (Ctrl+1)", L"完成 (Enter)", L"复制 (Ctrl+C)", L"保存 (Ctrl+S)",
+    L"钉在桌面 (Ctrl+T)"};
 
 HWND hwndOf(const ControlForm& form) {
     win32::Control* control = win32::findControl(form);
@@ -176,20 +189,67 @@ class EditorView : public testing::Test {
 
     RECT shown(Rgb colour) const { return Grab(view()).boxOf(colour); }
 
-    // How many pixels of the toolbar are not its face, its bottom line left out.
-    int toolbarInk() const {
-        RECT area = toolbar();
-        area.bottom -= 1;
-        Rgb face = systemColour(COLOR_BTNFACE);
-        Grab grab(area);
-        return static_cast<int>(std::count_if(grab.pixels.begin(), grab.pixels.end(),
-                                              [&](Rgb c) { return c != face; }));
+    struct ShownButton {
+        std::wstring tooltip;
+        RECT onScreen;
+    };
+
+    // The toolbar's buttons as its tooltips know them, on the screen. The
+    // tooltips come with the pointer's first move over the toolbar; this move
+    // is below every button, on the bottom line.
+    std::vector<ShownButton> toolbarButtons() const {
+        RECT inner{};
+        ::GetClientRect(toolbar_, &inner);
+        ::SendMessageW(toolbar_, WM_MOUSEMOVE, 0, MAKELPARAM(0, inner.bottom - 1));
+        settle();
+        const RECT origin = toolbar();
+        std::vector<ShownButton> buttons;
+        for (TooltipTool& tool : tooltipToolsOf(toolbar_)) {
+            ::OffsetRect(&tool.rect, origin.left, origin.top);
+            buttons.push_back({std::move(tool.text), tool.rect});
+        }
+        std::sort(buttons.begin(), buttons.end(), [](const ShownButton& a, const ShownButton& b) {
+            return std::pair(a.onScreen.top, a.onScreen.left) <
+                   std::pair(b.onScreen.top, b.onScreen.left);
+        });
+        return buttons;
+    }
+
+    // Every button of the toolbar lies inside it, apart from the others, and
+    // shows something there.
+    void expectWholeToolbar() const {
+        const std::vector<ShownButton> buttons = toolbarButtons();
+        std::vector<std::wstring> tooltips;
+        for (const ShownButton& b : buttons) tooltips.push_back(b.tooltip);
+        EXPECT_EQ(tooltips, kToolbarTooltips);
+        const RECT bar = toolbar();
+        const Rgb face = systemColour(COLOR_BTNFACE);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const RECT& r = buttons[i].onScreen;
+            RECT inside{};
+            ::IntersectRect(&inside, &r, &bar);
+            EXPECT_TRUE(::EqualRect(&inside, &r) && !::IsRectEmpty(&r))
+                << "button " << i << " (" << r.left << "," << r.top << "," << r.right << ","
+                << r.bottom << ") is not inside the toolbar";
+            for (std::size_t j = 0; j < i; ++j) {
+                RECT both{};
+                EXPECT_FALSE(::IntersectRect(&both, &r, &buttons[j].onScreen))
+                    << "buttons " << j << " and " << i << " overlap";
+            }
+            if (!::EqualRect(&inside, &r) || ::IsRectEmpty(&r)) continue;
+            Grab grab(r);
+            EXPECT_GE(std::count_if(grab.pixels.begin(), grab.pixels.end(),
+                                    [&](Rgb c) { return c != face; }),
+                      10)
+                << "button " << i << " shows nothing";
+        }
     }
 
     // The frame of the checked first button (选择), in the toolbar's pixels;
     // only the first row is read, as a wrapped row may begin with a checked
     // colour or width.
     RECT firstCheckedButton(int buttonSize) const {
+        // Within the first row: a group wrapped onto the next may hold one too.
         RECT area = toolbar();
         area.right = std::min<LONG>(area.right, area.left + 2 * buttonSize);
         area.bottom = std::min<LONG>(area.bottom, area.top + buttonSize * 5 / 4);
@@ -235,11 +295,8 @@ struct OpeningCase {
 };
 
 // The window takes the picture and the toolbar's one row, at least as wide as
-// the whole toolbar (the ink of the toolbar of a wide picture's editor).
+// the whole toolbar: every button inside it.
 TEST_F(EditorView, OpensShowingThePictureAt100PercentAndTheWholeToolbar) {
-    open(solid(1100, 500));
-    const int wholeToolbar = toolbarInk();
-    closeEditor();
     for (OpeningCase c : {OpeningCase{1, 1}, {300, 200}, {1100, 500}, {800, 600}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         open(solid(c.width, c.height));
@@ -250,7 +307,7 @@ TEST_F(EditorView, OpensShowingThePictureAt100PercentAndTheWholeToolbar) {
         EXPECT_EQ(heightOf(client()), c.height + kOneRowToolbar);
         EXPECT_GE(widthOf(client()), c.width);
         if (c.width >= 1100) EXPECT_EQ(widthOf(client()), c.width);
-        EXPECT_EQ(toolbarInk(), wholeToolbar);
+        expectWholeToolbar();
         expectCentredInWorkArea();
         closeEditor();
     }
@@ -392,13 +449,12 @@ TEST_F(EditorView, DpiChangeLaysTheToolbarOutAgainAndKeepsThePictureOneToOne) {
 // drawn whole, and the view takes what is left below.
 TEST_F(EditorView, ToolbarWrapsInANarrowWindow) {
     open(solid(300, 200));
-    const int wholeToolbar = toolbarInk();
     for (int width : {700, 400, 200}) {
         SCOPED_TRACE(width);
         resizeClient(width, 500);
         EXPECT_GT(heightOf(toolbar()), kOneRowToolbar);
         EXPECT_EQ(widthOf(toolbar()), width);
-        EXPECT_EQ(toolbarInk(), wholeToolbar);
+        expectWholeToolbar();
         EXPECT_EQ(toolbar().bottom, view().top);
         EXPECT_EQ(screenRectOf(view_).bottom, client().bottom);
         EXPECT_EQ(widthOf(shown(kGreen)), std::min(300, widthOf(view())));

@@ -167,3 +167,91 @@ TEST(MarkFlattening, OnePixelAndAnEightKPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture with a pixel of its own colour everywhere, so a pixel restored
+// from the wrong place shows.
+ImageBytes busyPicture(int width, int height) {
+    std::vector<Rgb> grid(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grid[static_cast<std::size_t>(y) * width + x] = {
+                static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5),
+                static_cast<std::uint8_t>((x ^ y) * 7)};
+    return encodeBmp24(width, height, grid);
+}
+
+MarkRef styled(MarkShape shape, Rgb color, int width = 4) {
+    return std::make_shared<const Mark>(
+        Mark{.shape = std::move(shape), .color = color, .width = width});
+}
+
+struct ReflattenCase {
+    const char* what;
+    std::vector<MarkRef> before;
+    std::vector<MarkRef> after;
+};
+
+std::vector<MarkPoint> wave(float x, float y, int points) {
+    std::vector<MarkPoint> stroke;
+    for (int k = 0; k < points; ++k) stroke.push_back({x + 3.0f * k, y + (k % 5) * 4.0f});
+    return stroke;
+}
+
+}  // namespace
+
+// Brought up to date from the flattening before, the picture is byte for byte
+// the one flattened afresh, whatever changed.
+TEST(MarkFlattening, AnUpdateEqualsAFreshFlatteningWhateverChanged) {
+    const ImageBytes picture = busyPicture(240, 170);
+    const MarkRef box = mark(RectangleMark{{20, 20}, {120, 90}});
+    const MarkRef ellipse = mark(EllipseMark{{60, 40}, {200, 150}});
+    const MarkRef arrow = mark(ArrowMark{{10, 160}, {230, 10}}, 8);
+    const MarkRef highlight = mark(HighlighterMark{wave(30, 100, 50)});
+    const MarkRef mosaic = mark(MosaicMark{{50, 50}, {150, 130}});
+    const MarkRef lateMosaic = mark(MosaicMark{{100, 30}, {220, 110}}, 8);
+    const MarkRef step1 = mark(StepMark{{40, 140}});
+    const MarkRef step2 = mark(StepMark{{90, 140}});
+    const Size measured = measureText(L"琥柚 ab", 100);  // as the editor measures it
+    const MarkRef text =
+        mark(TextMark{{130, 120}, L"琥柚 ab", measured.width / 100.0f, measured.height / 100.0f});
+    const MarkRef pen = mark(PenMark{wave(20, 60, 20)});
+    const MarkRef longerPen = mark(PenMark{wave(20, 60, 40)});
+    const MarkRef movedBox = mark(RectangleMark{{60, 70}, {160, 140}});
+    const MarkRef blueBox = styled(RectangleMark{{20, 20}, {120, 90}}, Rgb{0, 0, 255}, 8);
+    const ReflattenCase cases[] = {
+        {"a mark added", {box}, {box, ellipse}},
+        {"the first of many", {}, {box}},
+        {"a mark added beneath a mosaic", {mosaic}, {mosaic, arrow}},
+        {"a mark removed from the middle", {box, ellipse, arrow}, {box, arrow}},
+        {"every mark removed", {box, ellipse, highlight}, {}},
+        {"a mark moved", {ellipse, box, arrow}, {ellipse, movedBox, arrow}},
+        {"a mark restyled", {box, ellipse}, {blueBox, ellipse}},
+        {"a mosaic moved off another", {mosaic, lateMosaic}, {lateMosaic}},
+        {"a mosaic added over marks", {box, highlight}, {box, highlight, mosaic}},
+        {"a mosaic that stays above a new one", {box, mosaic}, {lateMosaic, box, mosaic}},
+        {"a step removed renumbers the next", {step1, step2}, {step2}},
+        {"a step added after one counts on", {step1, highlight}, {step1, highlight, step2}},
+        {"a highlighter added over itself", {highlight}, {highlight, highlight}},
+        {"a stroke grown", {box, pen}, {box, longerPen}},
+        {"text over a highlighter removed", {highlight, text}, {text}},
+    };
+    for (const ReflattenCase& c : cases) {
+        ImageBytes kept = flattenMarks(picture, c.before);
+        ASSERT_FALSE(kept.empty()) << c.what;
+        ASSERT_TRUE(reflattenMarks(kept, picture, c.before, c.after)) << c.what;
+        const ImageBytes fresh = flattenMarks(picture, c.after);
+        ASSERT_EQ(kept.size(), fresh.size()) << c.what;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            differing += kept.data()[i] != fresh.data()[i];
+        EXPECT_EQ(differing, 0u) << c.what;
+    }
+}
+
+TEST(MarkFlattening, AnUpdateOfAnotherSizeIsRefused) {
+    const ImageBytes picture = busyPicture(40, 30);
+    ImageBytes other = busyPicture(41, 30);
+    EXPECT_FALSE(reflattenMarks(other, picture, {}, {mark(LineMark{{1, 1}, {30, 20}})}));
+}

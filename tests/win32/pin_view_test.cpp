@@ -1,24 +1,33 @@
 // A pin reduced with the wheel asks Windows to average its picture, and one
 // enlarged asks for sharp squares (Wine 8 shows both unaveraged); a DPI change
 // leaves it one picture pixel per physical pixel; a drag the system ends by
-// taking the pointer leaves the pin where it was.
+// taking the pointer leaves the pin where it was; the wheel over a pin works
+// while another window has the keyboard, which keeps it; the wheel never makes
+// it larger than the screen; a pin without memory says so.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/global_state.h"
 #include "capture_taken.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
+#include "message_box_answerer.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
+#include "platform/win32/windowing/wheel_under_pointer.h"
 #include "screen_pixels.h"
 #include "stretch_recorder.h"
 
@@ -62,6 +71,8 @@ class PinView : public testing::Test {
             win32::runtime().openWindows.back()->destroyNow(false);
         win32::releaseFinishedWindows();
         releaseGlobalState();
+        win32::dibSectionFailureForTesting() = false;
+        ImageBytes::allocationFailureForTesting() = false;
     }
 
     // A new pin of a checker picture; its picture control.
@@ -117,6 +128,76 @@ TEST_F(PinView, KeepsItsSizeWhenTheDpiChanges) {
     }
 }
 
+// The largest 10 % step at which `length` and the pin's two border pixels fit.
+int largestFittingZoom(int length, int screen) {
+    int zoom = 10;
+    while ((zoom + 10) * length / 100 + 2 <= screen) zoom += 10;
+    return zoom;
+}
+
+TEST_F(PinView, TheWheelStopsWhereThePinWouldOutgrowTheScreen) {
+    HWND picture = pin(400, 300);
+    ASSERT_NE(picture, nullptr);
+    const int screenWidth = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int zoom =
+        std::min(largestFittingZoom(400, screenWidth), largestFittingZoom(300, screenHeight));
+    ASSERT_LT(zoom, 500) << "the screen must be too small for 500 %";
+
+    turnWheel(picture, 40);
+    RECT client{}, outer{};
+    ::GetClientRect(picture, &client);
+    ::GetWindowRect(::GetAncestor(picture, GA_ROOT), &outer);
+    EXPECT_EQ(client.right, 400 * zoom / 100);
+    EXPECT_EQ(client.bottom, 300 * zoom / 100);
+    EXPECT_LE(outer.right - outer.left, screenWidth);
+    EXPECT_LE(outer.bottom - outer.top, screenHeight);
+
+    turnWheel(picture, -1);
+    ::GetClientRect(picture, &client);
+    EXPECT_EQ(client.right, 400 * (zoom - 10) / 100);
+}
+
+TEST_F(PinView, APinWithoutMemorySaysSoAndLeavesNoWindow) {
+    test_screen::MessageBoxAnswerer answerer;
+    win32::dibSectionFailureForTesting() = true;
+    EXPECT_EQ(pin(300, 200), nullptr);
+    win32::dibSectionFailureForTesting() = false;
+    settle();
+    EXPECT_EQ(windowHandle(PinWindow).value, nullptr);
+    const auto answered = answerer.answered();
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
+    EXPECT_EQ(answered[0].owner, static_cast<HWND>(windowHandle(MainWindow).value));
+}
+
+// Its picture is held once, as the screen's words; what a command takes from
+// it is the picture it was given, byte for byte, or a message.
+TEST_F(PinView, CommandsGetThePinnedPictureBackOrAMessage) {
+    const ImageBytes given = checkerPicture(7, 5);
+    HWND picture = pin(7, 5);
+    ASSERT_NE(picture, nullptr);
+    const ImageBytes back = shownPicture(钉图画面);
+    ASSERT_EQ(back.size(), given.size());
+    EXPECT_TRUE(std::equal(back.bytes().begin(), back.bytes().end(), given.bytes().begin()));
+
+    test_screen::MessageBoxAnswerer answerer;
+    ImageBytes::allocationFailureForTesting() = true;
+    BYTE keyboard[256]{};
+    ::GetKeyboardState(keyboard);
+    keyboard[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keyboard);
+    MSG ctrlC{picture, WM_KEYDOWN, 'C', 1};
+    EXPECT_TRUE(win32::takenByWindowKeys(ctrlC));
+    keyboard[VK_CONTROL] = 0;
+    ::SetKeyboardState(keyboard);
+    settle();
+    ImageBytes::allocationFailureForTesting() = false;
+    const auto answered = answerer.answered();
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
+}
+
 // Real pointer input, as the pin follows the pointer's place on the screen
 // when each message was made.
 void pointerInput(DWORD flags, POINT screen) {
@@ -160,6 +241,146 @@ TEST_F(PinView, ADragEndsWhereTheSystemTookThePointer) {
         ::DestroyWindow(window);
         settle();
     }
+}
+
+// A window of another thread that has the keyboard, as another program's
+// would: it counts the wheel turns the system gives it.
+class OtherProgram {
+  public:
+    OtherProgram() {
+        thread_ = std::thread([this] { run(); });
+        while (!ready_) ::Sleep(5);
+    }
+    ~OtherProgram() {
+        ::PostMessageW(window_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    HWND window() const { return window_; }
+    int wheels() const { return wheels_; }
+
+  private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<OtherProgram*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_MOUSEWHEEL && self) ++self->wheels_;
+        if (message == WM_DESTROY) ::PostQuitMessage(0);
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    void run() {
+        WNDCLASSW type{};
+        type.lpfnWndProc = proc;
+        type.hInstance = ::GetModuleHandleW(nullptr);
+        type.lpszClassName = L"OtherProgramWindow";
+        ::RegisterClassW(&type);
+        window_ = ::CreateWindowExW(0, L"OtherProgramWindow", L"other", WS_OVERLAPPEDWINDOW, 0, 0,
+                                    240, 200, nullptr, nullptr, type.hInstance, nullptr);
+        ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::ShowWindow(window_, SW_SHOW);
+        ::SetForegroundWindow(window_);
+        ::SetFocus(window_);
+        ready_ = true;
+        MSG message;
+        while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+    }
+
+    std::thread thread_;
+    HWND window_ = nullptr;
+    std::atomic<bool> ready_ = false;
+    std::atomic<int> wheels_ = 0;
+};
+
+void wheelInput(POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((screen.x * 65535LL) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>((screen.y * 65535LL) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.mouseData = static_cast<DWORD>(WHEEL_DELTA);
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(input));
+    for (int i = 0; i < 5; ++i) settle();
+}
+
+int widthOf(HWND window) {
+    RECT r = boundsOf(window);
+    return r.right - r.left;
+}
+
+POINT centreOf(const RECT& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Wine gives a wheel to the window under the pointer, as Windows 10 does with
+// "scroll inactive windows" on; before 10, or with it off, Windows gives it to
+// the window with the keyboard. The hook's choice is checked directly: a wheel
+// over a pin while another program has the keyboard goes to the pin, and
+// every other passes on.
+TEST_F(PinView, TheHookHandsAPinTheWheelOverItAndLetsEveryOtherPass) {
+    HWND picture = pin(200, 150);
+    ASSERT_NE(picture, nullptr);
+    HWND window = ::GetAncestor(picture, GA_ROOT);
+    HWND main = win32::findWindow(main_)->hwnd();
+    OtherProgram other;
+    settle();
+    const RECT pinned = boundsOf(window), theirs = boundsOf(other.window());
+    const RECT ours = boundsOf(main);
+    RECT overlap{};
+    ASSERT_FALSE(::IntersectRect(&overlap, &pinned, &theirs)) << "side by side";
+    POINT inMain = centreOf(ours);
+    if (::PtInRect(&pinned, inMain) || ::PtInRect(&theirs, inMain))
+        inMain = {ours.right - 5, ours.bottom - 5};
+    struct Case {
+        const char* name;
+        UINT message;
+        POINT at;
+        bool oursHasTheKeyboard;
+        bool handed;
+    };
+    const Case cases[] = {
+        {"over the pin", WM_MOUSEWHEEL, centreOf(pinned), false, true},
+        {"over the pin, sideways", WM_MOUSEHWHEEL, centreOf(pinned), false, false},
+        {"a move over the pin", WM_MOUSEMOVE, centreOf(pinned), false, false},
+        {"over the other program", WM_MOUSEWHEEL, centreOf(theirs), false, false},
+        {"over the main window", WM_MOUSEWHEEL, inMain, false, false},
+        {"over the pin, the program's own window in front", WM_MOUSEWHEEL, centreOf(pinned), true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SetForegroundWindow(c.oursHasTheKeyboard ? main : other.window());
+        settle();
+        const int before = widthOf(window);
+        EXPECT_EQ(win32::handWheelToWindowUnder(c.message, c.at, WHEEL_DELTA), c.handed);
+        settle();
+        EXPECT_EQ(widthOf(window), c.handed ? 2 + (before - 2) * 110 / 100 : before);
+    }
+}
+
+// A pin that was never clicked zooms under the wheel while another program
+// has the keyboard, which keeps it; the other program's wheel is its own.
+TEST_F(PinView, TheWheelOverAPinWorksWhileAnotherProgramHasTheKeyboard) {
+    EXPECT_FALSE(win32::wheelHookHeld()) << "no pin, no hook";
+    HWND picture = pin(200, 150);
+    ASSERT_NE(picture, nullptr);
+    HWND window = ::GetAncestor(picture, GA_ROOT);
+    EXPECT_TRUE(win32::wheelHookHeld());
+    OtherProgram other;
+    settle();
+    ASSERT_EQ(::GetForegroundWindow(), other.window());
+    RECT pinned = boundsOf(window), elsewhere = boundsOf(other.window());
+    ASSERT_FALSE(::IntersectRect(&elsewhere, &pinned, &elsewhere)) << "side by side";
+    const int before = widthOf(window);
+
+    wheelInput(centreOf(pinned));
+    EXPECT_EQ(widthOf(window), 2 + (before - 2) * 110 / 100) << "zoomed to 110 %, once";
+    EXPECT_EQ(other.wheels(), 0);
+    EXPECT_EQ(::GetForegroundWindow(), other.window()) << "the keyboard stays";
+
+    wheelInput(centreOf(boundsOf(other.window())));
+    EXPECT_EQ(other.wheels(), 1) << "a wheel elsewhere passes";
+    EXPECT_EQ(widthOf(window), 2 + (before - 2) * 110 / 100);
+
+    ::DestroyWindow(window);
+    settle();
+    EXPECT_FALSE(win32::wheelHookHeld()) << "the last pin gone, the hook goes";
 }
 
 }  // namespace

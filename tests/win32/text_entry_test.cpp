@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "import_redirect.h"
 #include "input_method_fake.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/drawing/text_ink.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
+#include "program_loop.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -63,41 +65,22 @@ void openTextEntry(const ControlForm& entry, const win32::TextEntryStyle& style,
         control->open(style, text);
 }
 
-// Dispatches as the program's loop does, the window's keys first.
-void pumpFor(int milliseconds) {
-    DWORD end = ::GetTickCount() + milliseconds;
-    do {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (win32::takenByWindowKeys(message)) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        win32::releaseFinishedWindows();
-        ::Sleep(5);
-    } while (static_cast<LONG>(end - ::GetTickCount()) > 0);
-}
+using test_loop::pumpFor;
 
-void sendKeys(std::vector<INPUT> inputs) {
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    pumpFor(150);
-}
+using test_loop::keyInput;
 
-INPUT key(WORD virtualKey, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
+// The keys, handled by the time it returns.
+void sendKeys(const std::vector<INPUT>& inputs) {
+    ASSERT_TRUE(test_loop::sendKeys(inputs)) << "the keys did not arrive within 5 s";
 }
 
 // A key pressed and let go, with Ctrl held when asked.
 void press(WORD virtualKey, bool ctrl = false) {
     std::vector<INPUT> inputs;
-    if (ctrl) inputs.push_back(key(VK_CONTROL, false));
-    inputs.push_back(key(virtualKey, false));
-    inputs.push_back(key(virtualKey, true));
-    if (ctrl) inputs.push_back(key(VK_CONTROL, true));
+    if (ctrl) inputs.push_back(keyInput(VK_CONTROL, false));
+    inputs.push_back(keyInput(virtualKey, false));
+    inputs.push_back(keyInput(virtualKey, true));
+    if (ctrl) inputs.push_back(keyInput(VK_CONTROL, true));
     sendKeys(inputs);
 }
 
@@ -105,6 +88,20 @@ void press(WORD virtualKey, bool ctrl = false) {
 // messages and the translation to characters.
 void typeKeys(const char* keys) {
     for (const char* k = keys; *k; ++k) press(static_cast<WORD>(*k == ' ' ? VK_SPACE : *k));
+}
+
+// Characters as the keyboard gives them for KEYEVENTF_UNICODE, one unit at a time.
+void typeUnicode(std::wstring_view text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t unit : text)
+        for (bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = unit;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    sendKeys(inputs);
 }
 
 win32::TextEntryControl& entryControl() {
@@ -382,16 +379,7 @@ TEST_F(TextEntry, CommitsTenThousandCharactersAndOne) {
 // Characters outside the Basic Multilingual Plane arrive as surrogate pairs.
 TEST_F(TextEntry, KeepsAnEmojiWholeBesideChineseAndLatin) {
     const std::wstring typed = L"表情\U0001F600ok";
-    std::vector<INPUT> inputs;
-    for (wchar_t unit : typed)
-        for (bool up : {false, true}) {
-            INPUT input{};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wScan = unit;
-            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
-            inputs.push_back(input);
-        }
-    sendKeys(inputs);
+    typeUnicode(typed);
     press(VK_RETURN, true);
     EXPECT_EQ(committed, (std::vector<std::wstring>{typed}));
 }
@@ -514,6 +502,95 @@ class DrawnText : public TextEntry {
     }
     ULONG_PTR token_ = 0;
 };
+
+// Which families the system has, as the program asks GDI (EnumFontFamiliesExW),
+// and which family GDI+ is asked for, both through the exe's imports: the
+// rig's Wine points every family name at its one CJK font.
+std::vector<std::wstring> installedFamilies;
+std::vector<std::wstring> inkFamilies;
+
+int WINAPI enumerateInstalled(HDC, LPLOGFONTW wanted, FONTENUMPROCW found, LPARAM data, DWORD) {
+    for (const std::wstring& family : installedFamilies) {
+        if (_wcsicmp(family.c_str(), wanted->lfFaceName) != 0) continue;
+        LOGFONTW font = *wanted;
+        TEXTMETRICW metrics{};
+        return found(&font, &metrics, TRUETYPE_FONTTYPE, data);
+    }
+    return 1;
+}
+
+Gdiplus::GpStatus WINGDIPAPI recordInkFamily(const WCHAR* name, Gdiplus::GpFontCollection* fonts,
+                                             Gdiplus::GpFontFamily** family);
+test_imports::Redirect<decltype(&recordInkFamily)>* inkFamilyRedirect = nullptr;
+
+Gdiplus::GpStatus WINGDIPAPI recordInkFamily(const WCHAR* name, Gdiplus::GpFontCollection* fonts,
+                                             Gdiplus::GpFontFamily** family) {
+    inkFamilies.emplace_back(name);
+    return inkFamilyRedirect->original(name, fonts, family);
+}
+
+std::wstring boxFontFamily() {
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(editWindow(), WM_GETFONT, 0, 0));
+    LOGFONTW used{};
+    ::GetObjectW(font, sizeof(used), &used);
+    return used.lfFaceName;
+}
+
+// GDI+ links no fonts: a Chinese text is typed and drawn in one family that has
+// its characters, the first installed of Microsoft YaHei UI, Microsoft YaHei
+// and SimSun; a Latin text, and a system with none of them, keep the message
+// font's family.
+TEST_F(DrawnText, TheBoxAndTheInkTakeOneFamilyForChineseByWhatIsInstalled) {
+    test_imports::Redirect<decltype(&enumerateInstalled)> enumerate(
+        "gdi32.dll", "EnumFontFamiliesExW", &enumerateInstalled);
+    test_imports::Redirect<decltype(&recordInkFamily)> record(
+        "gdiplus.dll", "GdipCreateFontFamilyFromName", &recordInkFamily);
+    inkFamilyRedirect = &record;
+    ASSERT_TRUE(enumerate.active() && record.active());
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const std::wstring message = metrics.lfMessageFont.lfFaceName;
+    ASSERT_NE(message, L"SimSun") << "the rig's message font must differ from the CJK families";
+
+    struct Case {
+        std::vector<std::wstring> installed;
+        std::wstring chinese;  // empty: the message font's
+    };
+    const Case cases[] = {
+        {{L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun"}, L"Microsoft YaHei UI"},
+        {{L"SimSun", L"Microsoft YaHei"}, L"Microsoft YaHei"},
+        {{L"SimSun"}, L"SimSun"},
+        {{}, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        const std::wstring expected = c.chinese.empty() ? message : c.chinese;
+        installedFamilies = c.installed;
+        // As Windows tells every window when fonts are added or removed.
+        ::SendMessageW(root(), WM_FONTCHANGE, 0, 0);
+        typeKeys("OK");
+        EXPECT_EQ(boxFontFamily(), message);
+        typeUnicode(L"截图");
+        EXPECT_EQ(boxFontFamily(), expected) << "the first Chinese character changes the family";
+        const std::wstring text = L"ok截图";
+        inkFamilies.clear();
+        drawnGrid(text, 200, 60, {0, 0}, 24);
+        ASSERT_FALSE(inkFamilies.empty());
+        EXPECT_EQ(inkFamilies.back(), expected);
+        inkFamilies.clear();
+        drawnGrid(L"ok", 200, 60, {0, 0}, 24);
+        ASSERT_FALSE(inkFamilies.empty());
+        EXPECT_EQ(inkFamilies.back(), message);
+        press(VK_RETURN, true);
+        openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"");
+        pumpFor(50);
+    }
+    EXPECT_EQ(committed.size(), std::size(cases));
+    installedFamilies.clear();
+    ::SendMessageW(root(), WM_FONTCHANGE, 0, 0);
+    inkFamilyRedirect = nullptr;
+}
 
 // Each line's ink starts where the entry showed it, within the little that
 // GDI and GDI+ glyph shapes differ.

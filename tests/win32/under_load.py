@@ -29,7 +29,7 @@ def rig_processes(rig_dir):
     """Process ids of the rig's Xvfb and of every process of its Wine prefix."""
     with open(os.path.join(rig_dir, "config.json")) as f:
         xvfb = json.load(f).get("xvfb_pid")
-    prefix = f"WINEPREFIX={os.path.join(rig_dir, 'prefix')}".encode()
+    prefix = f"WINEPREFIX={os.path.join(os.path.abspath(rig_dir), 'prefix')}".encode()
     found = [xvfb] if xvfb else []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -43,27 +43,37 @@ def rig_processes(rig_dir):
     return found
 
 
-def pin(pids, cores):
-    """Pins each process to cores; returns what each had before."""
-    before = {}
+class PinningError(Exception):
+    pass
+
+
+def pin(pids, cores, before):
+    """Pins each process to cores, noting in before what each had. A process
+    that ended meanwhile is passed over; any other refusal fails the run, which
+    would otherwise have more cores than it says."""
     for pid in pids:
         try:
-            before[pid] = os.sched_getaffinity(pid)
+            previous = os.sched_getaffinity(pid)
             os.sched_setaffinity(pid, cores)
-        except OSError:
-            pass
-    return before
+        except ProcessLookupError:
+            continue
+        except OSError as error:
+            raise PinningError(f"process {pid} could not be pinned: {error}")
+        before[pid] = previous
 
 
 def restore(before, rig_dir):
     """Gives the pinned processes their cores back, and those the rig started
     meanwhile (pinned by birth) the cores this script has."""
     everywhere = os.sched_getaffinity(0)
-    for pid in rig_processes(rig_dir):
+    for pid in set(before) | set(rig_processes(rig_dir)):
         try:
             os.sched_setaffinity(pid, before.get(pid, everywhere))
-        except OSError:
+        except ProcessLookupError:
             pass
+        except OSError as error:
+            print(f"under_load.py: process {pid} keeps cores it was pinned to: {error}",
+                  file=sys.stderr)
 
 
 def main(argv):
@@ -79,7 +89,21 @@ def main(argv):
         print("under_load.py: this run has fewer than two cores", file=sys.stderr)
         return 2
     listed = ",".join(map(str, sorted(cores)))
-    before = pin(rig_processes(args.rig), cores)
+    try:
+        pids = rig_processes(args.rig)
+    except OSError as error:
+        print(f"under_load.py: no rig in {args.rig}: {error}", file=sys.stderr)
+        return 2
+    before = {}
+    try:
+        pin(pids, cores, before)
+        if len(before) < 2:
+            raise PinningError(f"only {len(before)} of the rig's processes found in {args.rig}; "
+                               "its Xvfb and wineserver should be running")
+    except PinningError as error:
+        restore(before, args.rig)
+        print(f"under_load.py: {error}", file=sys.stderr)
+        return 2
     print(f"under_load.py: {len(before)} rig processes and the test on cores {listed} beside "
           f"{BUSY_LOOPS} busy loops", flush=True)
     loops = [subprocess.Popen(["taskset", "-c", listed, "sh", "-c", "while :; do :; done"],

@@ -14,20 +14,34 @@ std::weak_ptr<CanvasBackdrop>& shown() {
     return frozen;
 }
 
-// One table per channel value: a blend is two lookups a channel.
-std::vector<std::uint32_t> blendedBeneath(const std::vector<std::uint32_t>& pixels,
-                                          std::uint8_t top, int alpha) {
-    std::uint8_t table[256];
-    for (int value = 0; value < 256; ++value)
-        table[value] = blendChannel(top, static_cast<std::uint8_t>(value), alpha);
-    std::vector<std::uint32_t> out(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        std::uint32_t p = pixels[i];
-        out[i] = static_cast<std::uint32_t>(table[p & 0xFF]) |
-                 static_cast<std::uint32_t>(table[(p >> 8) & 0xFF]) << 8 |
-                 static_cast<std::uint32_t>(table[(p >> 16) & 0xFF]) << 16;
+struct BlendTable {
+    std::uint8_t value[256];
+    BlendTable(std::uint8_t top, int alpha) {
+        for (int beneath = 0; beneath < 256; ++beneath)
+            value[beneath] = blendChannel(top, static_cast<std::uint8_t>(beneath), alpha);
     }
-    return out;
+    std::uint32_t operator()(std::uint32_t p) const {
+        return static_cast<std::uint32_t>(value[p & 0xFF]) |
+               static_cast<std::uint32_t>(value[(p >> 8) & 0xFF]) << 8 |
+               static_cast<std::uint32_t>(value[(p >> 16) & 0xFF]) << 16;
+    }
+};
+
+// The copy and how it looks beneath black and white, in one pass: a blend is
+// a lookup a channel.
+void fillBackdrop(const std::uint32_t* copied, int alpha, CanvasBackdrop& frozen) {
+    std::size_t count = static_cast<std::size_t>(frozen.size.cx) * frozen.size.cy;
+    frozen.screen.resize(count);
+    frozen.overBlack.resize(count);
+    frozen.overWhite.resize(count);
+    const BlendTable overBlack(0, alpha), overWhite(255, alpha);
+    for (std::size_t i = 0; i < count; ++i) {
+        // The DIB's unused top byte is whatever the copy left there.
+        std::uint32_t p = copied[i] & 0xFFFFFF;
+        frozen.screen[i] = p;
+        frozen.overBlack[i] = overBlack(p);
+        frozen.overWhite[i] = overWhite(p);
+    }
 }
 
 }  // namespace
@@ -43,12 +57,7 @@ std::shared_ptr<CanvasBackdrop> freezeScreen(int alpha) {
     ::GdiFlush();
     auto frozen = std::make_shared<CanvasBackdrop>();
     frozen->size = size;
-    std::size_t count = static_cast<std::size_t>(size.cx) * size.cy;
-    frozen->screen.resize(count);
-    // The DIB's unused top byte is whatever the copy left there.
-    for (std::size_t i = 0; i < count; ++i) frozen->screen[i] = copy.pixels[i] & 0xFFFFFF;
-    frozen->overBlack = blendedBeneath(frozen->screen, 0, alpha);
-    frozen->overWhite = blendedBeneath(frozen->screen, 255, alpha);
+    fillBackdrop(copy.pixels, alpha, *frozen);
     return frozen;
 }
 

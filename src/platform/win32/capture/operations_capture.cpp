@@ -12,6 +12,7 @@
 #include "platform/overlay_blend.h"
 #include "platform/win32/capture/frozen_screen.h"
 #include "platform/win32/capture/keep_out_windows.h"
+#include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/capture/system_kind.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/foundation/error_text.h"
@@ -128,13 +129,22 @@ void copyFrozen(const CanvasBackdrop& frozen, const RECT& area, std::uint8_t* pi
 }
 
 // This program's windows whose destruction is queued (the main window the
-// overlay replaces) are not to be in a copy of the screen taken now.
+// overlay replaces) are not to be in a copy of the screen taken now. Hidden
+// without activating another window, which would be another program's and
+// keep the keys from the overlay that is about to show.
 void hideWindowsOnTheirWayOut() {
-    std::vector<HWND> leaving;
-    for (const auto& window : runtime().openWindows)
-        if (window->destroyPending() && window->hwnd() && ::IsWindowVisible(window->hwnd()))
-            leaving.push_back(window->hwnd());
-    if (!leaving.empty()) hideAndRepaintBeneath(leaving);
+    RECT covered{};
+    for (const auto& window : runtime().openWindows) {
+        HWND hwnd = window->hwnd();
+        RECT area{};
+        if (!window->destroyPending() || !hwnd || !::IsWindowVisible(hwnd) ||
+            !::GetWindowRect(hwnd, &area))
+            continue;
+        ::UnionRect(&covered, &covered, &area);
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    }
+    if (!::IsRectEmpty(&covered)) repaintBeneath(covered);
 }
 
 }  // namespace

@@ -4,6 +4,19 @@
 
 namespace win32 {
 
+unique_hbitmap createDibSection(const BITMAPINFO& info, void*& bits) {
+    bits = nullptr;
+    if (dibSectionFailureForTesting()) return {};
+    unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bits) bitmap.reset();
+    return bitmap;
+}
+
+bool& dibSectionFailureForTesting() {
+    static bool fail = false;
+    return fail;
+}
+
 BITMAPINFO bitmapInfo32(SIZE size) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -21,9 +34,8 @@ bool makeDibSurface(SIZE size, DibSurface& out) {
     surface.dc.reset(::CreateCompatibleDC(nullptr));
     if (!surface.dc) return false;
     void* bits = nullptr;
-    surface.bitmap.reset(
-        ::CreateDIBSection(surface.dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!surface.bitmap || !bits) return false;
+    surface.bitmap = createDibSection(info, bits);
+    if (!surface.bitmap) return false;
     surface.selection = unique_select_object(surface.dc.get(), surface.bitmap.get());
     if (!surface.selection) return false;
     surface.pixels = static_cast<std::uint32_t*>(bits);
@@ -46,8 +58,8 @@ BITMAPINFO bitmapInfo24(const Bmp24View& view) {
 unique_hbitmap makeBitmap24(const Bmp24View& view) {
     BITMAPINFO info = bitmapInfo24(view);
     void* bits = nullptr;
-    unique_hbitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return {};
+    unique_hbitmap bitmap = createDibSection(info, bits);
+    if (!bitmap) return {};
     std::memcpy(bits, view.bottomRow, view.stride * static_cast<std::size_t>(view.height));
     return bitmap;
 }

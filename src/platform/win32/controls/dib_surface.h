@@ -19,6 +19,11 @@ struct DibSurface {
     SIZE size{};
 };
 
+// A DIB section of `info`'s rows, its bits in `bits`; null when the memory
+// cannot be had, as it always is while a test sets dibSectionFailureForTesting.
+unique_hbitmap createDibSection(const BITMAPINFO& info, void*& bits);
+bool& dibSectionFailureForTesting();
+
 // The header of top-down 32-bit rows of `size`, as a DibSurface holds them.
 BITMAPINFO bitmapInfo32(SIZE size);
 bool makeDibSurface(SIZE size, DibSurface& out);
@@ -29,7 +34,18 @@ BITMAPINFO bitmapInfo24(const Bmp24View& view);
 // A bottom-up 24-bit DIB section holding a copy of the file's pixel rows.
 unique_hbitmap makeBitmap24(const Bmp24View& view);
 
-// A 24-bit BMP file decoded for the screen, as a picture control shows it.
+// Runs `draw` with a memory DC compatible with `dc` that holds `bitmap`; false
+// without a bitmap, or when the system would not draw it.
+template <typename Draw>
+bool drawFromBitmap(HDC dc, HBITMAP bitmap, Draw&& draw) {
+    if (!bitmap) return false;
+    unique_hdc_mem source(::CreateCompatibleDC(dc));
+    if (!source) return false;
+    unique_select_object selected(source.get(), bitmap);
+    return selected && draw(source.get());
+}
+
+// A 24-bit BMP file decoded for the screen, as the picture box shows it.
 class ScreenPicture {
   public:
     // Decodes `file` afresh; an empty or unreadable one leaves no picture, and
@@ -37,15 +53,9 @@ class ScreenPicture {
     DWORD decode(std::span<const std::uint8_t> file);
     explicit operator bool() const { return bitmap_.get() != nullptr; }
     SIZE size() const { return size_; }
-    // Runs `draw` with a memory DC compatible with `dc` that holds the
-    // picture; false without a picture, or when the system would not draw it.
     template <typename Draw>
     bool drawFrom(HDC dc, Draw&& draw) const {
-        if (!bitmap_) return false;
-        unique_hdc_mem source(::CreateCompatibleDC(dc));
-        if (!source) return false;
-        unique_select_object selected(source.get(), bitmap_.get());
-        return selected && draw(source.get());
+        return drawFromBitmap(dc, bitmap_.get(), draw);
     }
 
   private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "image/bmp_reader.h"
 #include "marks/mosaic_marks.h"
@@ -66,6 +67,17 @@ unique_hrgn regionOf(const std::vector<RECT>& area) {
     }
     return region;
 }
+
+// The region's rectangles, which do not overlap.
+std::vector<RECT> rectsOf(HRGN region) {
+    DWORD size = ::GetRegionData(region, 0, nullptr);
+    if (size == 0) return {};
+    std::vector<std::uint8_t> data(size);
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (::GetRegionData(region, size, header) == 0) return {};
+    const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    return {rects, rects + header->rdh.nCount};
+}
 }  // namespace
 
 void MarkView::create(HWND parent, int dpi) {
@@ -85,13 +97,16 @@ void MarkView::applyDpi(int dpi) {
     redrawAll();
 }
 
-void MarkView::setPicture(std::span<const std::uint8_t> file) {
+void MarkView::setPicture(std::span<const std::uint8_t> file, bool fitIfLarger) {
     picture_ = readBmp24(file);
     pictureSize_ = picture_ ? SIZE{picture_->width, picture_->height} : SIZE{};
     mosaics_.clear();
-    zoom_ = 1.0;
+    // Laid out once, at the zoom it shows: each layout may add or take away
+    // scroll bars and make the buffer anew.
+    zoom_ = fitIfLarger ? std::min(1.0, fitZoom()) : 1.0;
     scroll_ = {};
     layOut();
+    if (fitIfLarger) viewChanged();
 }
 
 SIZE MarkView::clientSize() const {
@@ -188,14 +203,8 @@ void MarkView::zoom(ViewZoom how) {
     if (::GetCursorPos(&pointer) && ::ScreenToClient(hwnd(), &pointer) && pointer.x >= 0 &&
         pointer.y >= 0 && pointer.x < client.cx && pointer.y < client.cy)
         centre = pointer;
-    SIZE picture = pictureSize_;
-    if (picture.cx <= 0 || picture.cy <= 0) return;
-    // The scroll bars shown now go once the picture fits: fitted to the whole view.
-    RECT whole{};
-    ::GetWindowRect(hwnd(), &whole);
-    double fit = std::min(static_cast<double>(whole.right - whole.left) / picture.cx,
-                          static_cast<double>(whole.bottom - whole.top) / picture.cy);
-    fit = std::clamp(fit, kMinZoom, kMaxZoom);
+    if (pictureSize_.cx <= 0 || pictureSize_.cy <= 0) return;
+    const double fit = fitZoom();
     switch (how) {
         case ViewZoom::actualSize:
             return setZoomAround(1.0, centre);
@@ -210,6 +219,16 @@ void MarkView::zoom(ViewZoom how) {
             return;
         }
     }
+}
+
+// The scroll bars shown now go once the picture fits: fitted to the whole view.
+double MarkView::fitZoom() const {
+    if (pictureSize_.cx <= 0 || pictureSize_.cy <= 0) return 1.0;
+    RECT whole{};
+    ::GetWindowRect(hwnd(), &whole);
+    const double fit = std::min(static_cast<double>(whole.right - whole.left) / pictureSize_.cx,
+                                static_cast<double>(whole.bottom - whole.top) / pictureSize_.cy);
+    return std::clamp(fit, kMinZoom, kMaxZoom);
 }
 
 // The image point under `client` stays under it.
@@ -364,9 +383,13 @@ std::optional<PixelRows> MarkView::pictureRows() const {
 }
 
 POINT MarkView::clientPointOf(MarkPoint image) const {
-    POINT o = origin();
-    return {o.x + static_cast<LONG>(std::lround(image.x * zoom_)),
-            o.y + static_cast<LONG>(std::lround(image.y * zoom_))};
+    return clientPointOf(image, origin());
+}
+
+// The origin asks the window for its size: a loop over many points finds it once.
+POINT MarkView::clientPointOf(MarkPoint image, POINT origin) const {
+    return {origin.x + static_cast<LONG>(std::lround(image.x * zoom_)),
+            origin.y + static_cast<LONG>(std::lround(image.y * zoom_))};
 }
 
 // Straight into the buffer, each block on the screen pixels its image pixels
@@ -374,26 +397,49 @@ POINT MarkView::clientPointOf(MarkPoint image) const {
 void MarkView::paintMosaics(const std::vector<RECT>& area) {
     if (mosaics_.empty() || !buffer_.pixels) return;
     const SIZE buffer = buffer_.size;
+    std::vector<std::uint32_t> row;
+    const POINT o = origin();
     for (const MarkRef& mark : marks_) {
         auto found = mosaics_.find(mark.get());
         if (found == mosaics_.end()) continue;
-        for (const MosaicBlock& block : found->second.second) {
-            const POINT topLeft = clientPointOf(
-                {static_cast<float>(block.area.left), static_cast<float>(block.area.top)});
-            const POINT bottomRight = clientPointOf(
-                {static_cast<float>(block.area.right), static_cast<float>(block.area.bottom)});
-            const RECT onClient{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-            const std::uint32_t colour = (std::uint32_t{block.colour.red} << 16) |
-                                         (std::uint32_t{block.colour.green} << 8) |
-                                         block.colour.blue;
+        const std::vector<MosaicBlock>& blocks = found->second.second;
+        // Blocks come a row at a time: each row's screen pixels are made once
+        // and copied onto each of its lines.
+        for (std::size_t first = 0, end = 0; first < blocks.size(); first = end) {
+            end = first;
+            while (end < blocks.size() && blocks[end].area.top == blocks[first].area.top) ++end;
+            const POINT rowTopLeft = clientPointOf({static_cast<float>(blocks[first].area.left),
+                                                    static_cast<float>(blocks[first].area.top)},
+                                                   o);
+            const POINT rowBottomRight =
+                clientPointOf({static_cast<float>(blocks[end - 1].area.right),
+                               static_cast<float>(blocks[end - 1].area.bottom)},
+                              o);
+            const RECT onClient{rowTopLeft.x, rowTopLeft.y, rowBottomRight.x, rowBottomRight.y};
+            if (onClient.right <= onClient.left) continue;
+            row.assign(static_cast<std::size_t>(onClient.right - onClient.left), 0);
+            for (std::size_t i = first; i < end; ++i) {
+                const MosaicBlock& block = blocks[i];
+                const LONG from = clientPointOf({static_cast<float>(block.area.left), 0}, o).x;
+                const LONG to = clientPointOf({static_cast<float>(block.area.right), 0}, o).x;
+                const std::uint32_t colour = (std::uint32_t{block.colour.red} << 16) |
+                                             (std::uint32_t{block.colour.green} << 8) |
+                                             block.colour.blue;
+                std::fill(row.begin() + (from - onClient.left), row.begin() + (to - onClient.left),
+                          colour);
+            }
             for (const RECT& r : area) {
                 RECT fill{};
                 if (!::IntersectRect(&fill, &onClient, &r)) continue;
+                fill.left = std::max<LONG>(fill.left, 0);
+                fill.top = std::max<LONG>(fill.top, 0);
                 fill.right = std::min<LONG>(fill.right, buffer.cx);
                 fill.bottom = std::min<LONG>(fill.bottom, buffer.cy);
-                for (LONG y = std::max<LONG>(fill.top, 0); y < fill.bottom; ++y)
-                    std::fill(buffer_.pixels + y * buffer.cx + std::max<LONG>(fill.left, 0),
-                              buffer_.pixels + y * buffer.cx + fill.right, colour);
+                if (fill.right <= fill.left) continue;
+                for (LONG y = fill.top; y < fill.bottom; ++y)
+                    std::memcpy(buffer_.pixels + y * buffer.cx + fill.left,
+                                row.data() + (fill.left - onClient.left),
+                                sizeof(std::uint32_t) * (fill.right - fill.left));
             }
         }
     }
@@ -467,23 +513,31 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
     }
     if (area.empty()) return;
     unique_hrgn region = regionOf(area);
+    // Overlapping rectangles are painted and shown once.
+    if (region) area = rectsOf(region.get());
+    unique_hrgn below = regionBelowMosaics(region.get());
     HDC dc = buffer_.dc.get();
-    if (region) ::SelectClipRgn(dc, region.get());
-    ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_APPWORKSPACE));
-    drawPicture(dc, box);
+    if (HRGN clip = below ? below.get() : region.get()) ::SelectClipRgn(dc, clip);
+    RECT belowBox = box;
+    if (below && ::GetRgnBox(below.get(), &belowBox) == NULLREGION) belowBox = {};
+    // A rectangle at a time: the picture's rows are converted where they show.
+    for (const RECT& r : below ? rectsOf(below.get()) : area) {
+        ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        drawPicture(dc, r);
+    }
     ::GdiFlush();
-    if (!marks_.empty() && gdiplusStarted()) {
+    if (!marks_.empty() && gdiplusStarted() && !::IsRectEmpty(&belowBox)) {
         Gdiplus::Bitmap surface(client.cx, client.cy, client.cx * 4, PixelFormat32bppRGB,
                                 reinterpret_cast<BYTE*>(buffer_.pixels));
         Gdiplus::Graphics graphics(&surface);
         RECT picture = pictureOnClient();
         RECT visible{};
-        ::IntersectRect(&visible, &picture, &box);
+        ::IntersectRect(&visible, &picture, &belowBox);
         graphics.SetClip(Gdiplus::Rect(visible.left, visible.top, visible.right - visible.left,
                                        visible.bottom - visible.top));
-        if (region) {
-            Gdiplus::Region clip(region.get());
-            graphics.IntersectClip(&clip);
+        if (HRGN clip = below ? below.get() : region.get()) {
+            Gdiplus::Region clipRegion(clip);
+            graphics.IntersectClip(&clipRegion);
         }
         POINT o = origin();
         // Image pixel centres land on the centres of the screen pixels they cover.
@@ -491,8 +545,9 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
                                   static_cast<float>(o.x + 0.5 * zoom_ - 0.5),
                                   static_cast<float>(o.y + 0.5 * zoom_ - 0.5));
         graphics.SetTransform(&transform);
-        drawMarks(graphics, marks_, toImage(box));
+        drawMarks(graphics, marks_, toImage(belowBox));
     }
+    if (region) ::SelectClipRgn(dc, region.get());
     paintMosaics(area);
     dimOutsideCrop(dc, area);
     drawHandles(dc);
@@ -505,6 +560,30 @@ void MarkView::redraw(const std::vector<RECT>& requested, bool show) {
     for (const RECT& r : area)
         ::BitBlt(window.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left, r.top,
                  SRCCOPY);
+}
+
+// Mosaics are painted over whatever lies beneath them, so nothing beneath is
+// drawn inside them: `region` less every mosaic's area on the client. None
+// when there is no mosaic or the region cannot be made.
+unique_hrgn MarkView::regionBelowMosaics(HRGN region) const {
+    if (!region || mosaics_.empty()) return {};
+    unique_hrgn below(::CreateRectRgn(0, 0, 0, 0));
+    if (!below || ::CombineRgn(below.get(), region, nullptr, RGN_COPY) == ERROR) return {};
+    const Rect picture{0, 0, static_cast<int>(pictureSize_.cx), static_cast<int>(pictureSize_.cy)};
+    for (const MarkRef& mark : marks_) {
+        const auto* mosaic = std::get_if<MosaicMark>(&mark->shape);
+        if (!mosaic) continue;
+        const Rect covered = intersect(mosaicArea(*mosaic), picture);
+        if (covered.empty()) continue;
+        const POINT topLeft =
+            clientPointOf({static_cast<float>(covered.left), static_cast<float>(covered.top)});
+        const POINT bottomRight =
+            clientPointOf({static_cast<float>(covered.right), static_cast<float>(covered.bottom)});
+        unique_hrgn piece(::CreateRectRgn(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));
+        if (!piece || ::CombineRgn(below.get(), below.get(), piece.get(), RGN_DIFF) == ERROR)
+            return {};
+    }
+    return below;
 }
 
 void MarkView::redrawIfStale() {

@@ -29,8 +29,9 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
     // Shows the picture in `file` without a copy: the bytes stay as they are
-    // while the view shows them.
-    void setPicture(std::span<const std::uint8_t> file);
+    // while the view shows them. At 100 %, or at the zoom that fits it when
+    // larger.
+    void setPicture(std::span<const std::uint8_t> file, bool fitIfLarger = false);
     void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
                    std::optional<Rect> selection);
     void showCropArea(std::optional<Rect> area);
@@ -39,6 +40,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     SIZE pictureSize() const { return pictureSize_; }
     // Where the corner of image pixel `image` lies on the view's client area.
     POINT clientPointOf(MarkPoint image) const;
+    POINT clientPointOf(MarkPoint image, POINT origin) const;
 
   private:
     friend class WindowBase<MarkView>;
@@ -53,6 +55,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
 
     void layOut();
     void setZoomAround(double zoom, POINT client);
+    double fitZoom() const;
     void scrollTo(POINT position);
     void viewChanged();
     POINT origin() const;
@@ -76,6 +79,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void keepMosaicBlocks(const std::vector<MarkRef>& marks);
     std::optional<PixelRows> pictureRows() const;
     void paintMosaics(const std::vector<RECT>& area);
+    unique_hrgn regionBelowMosaics(HRGN region) const;
 
     std::optional<Bmp24View> picture_;
     SIZE pictureSize_{};

@@ -13,6 +13,10 @@ void setViewPicture(const ControlForm& view, const ImageBytes& image) {
     if (MarkView* control = findControlAs<MarkView>(view)) control->setPicture(image.bytes());
 }
 
+void setViewPictureFitted(const ControlForm& view, const ImageBytes& image) {
+    if (MarkView* control = findControlAs<MarkView>(view)) control->setPicture(image.bytes(), true);
+}
+
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
                const std::vector<MarkPoint>& handles, std::optional<Rect> selection) {
     if (MarkView* control = findControlAs<MarkView>(view))

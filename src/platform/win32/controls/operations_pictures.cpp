@@ -7,11 +7,17 @@
 
 using namespace win32;
 
-void setPicture(const ControlForm& form, const ImageBytes& image) {
+bool setPicture(const ControlForm& form, const ImageBytes& image) {
     if (auto* box = findControlAs<PictureBox>(form))
         box->setPicture(image.bytes());
     else if (auto* zoomed = findControlAs<ZoomedPicture>(form))
-        zoomed->setPicture(image.bytes());
+        return zoomed->setPicture(image.bytes());
+    return true;
+}
+
+ImageBytes shownPicture(const ControlForm& form) {
+    auto* zoomed = findControlAs<ZoomedPicture>(form);
+    return zoomed ? zoomed->picture() : ImageBytes{};
 }
 
 void setPictureHint(const ControlForm& form, std::wstring_view text) {

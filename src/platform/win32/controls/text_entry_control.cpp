@@ -269,9 +269,9 @@ LRESULT TextEntryControl::onEditMessage(UINT message, WPARAM wParam, LPARAM lPar
             onCompositionStarted();
             return result;
         }
-        // The composition itself is the default input method window's to show,
-        // as the edit control leaves it for Chinese on Windows; Wine's would
-        // also type it into the text and move the caret back to its start.
+        // The composition itself is left to the default input method window,
+        // which shows it at the caret; Wine's edit control would also type it
+        // into the text and move the caret back to where it started.
         case WM_IME_COMPOSITION:
             if (lParam & GCS_RESULTSTR) {
                 takeCompositionResult();

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "image/bmp_reader.h"
+#include "image/pixels32.h"
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/drawing/stretch_in_blocks.h"
 #include "platform/win32/foundation/fatal_error.h"
@@ -26,9 +27,32 @@ void ZoomedPicture::create(HWND parent, int /*dpi*/) {
         fatalLastError(L"CreateWindowExW(zoomed picture)");
 }
 
-void ZoomedPicture::setPicture(std::span<const std::uint8_t> file) {
-    picture_.decode(file);
+// In the window surface's own layout, so that a paint at 100 % copies words and
+// a zoomed one does not convert each pixel again.
+bool ZoomedPicture::setPicture(std::span<const std::uint8_t> file) {
+    picture_.reset();
+    pixels_ = nullptr;
+    pictureSize_ = {};
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
+    std::optional<Bmp24View> view = readBmp24(file);
+    if (!view) return true;
+    BITMAPINFO info = bitmapInfo32({view->width, view->height});
+    void* bits = nullptr;
+    unique_hbitmap bitmap = createDibSection(info, bits);
+    if (!bitmap) return false;
+    pixels_ = static_cast<std::uint32_t*>(bits);
+    toPixels32(*view, {pixels_, static_cast<std::size_t>(view->width) * view->height});
+    picture_ = std::move(bitmap);
+    pictureSize_ = {view->width, view->height};
+    return true;
+}
+
+ImageBytes ZoomedPicture::picture() const {
+    if (!picture_) return {};
+    ::GdiFlush();  // the bits are read straight
+    return bmp24FromPixels32(
+        pictureSize_.cx, pictureSize_.cy,
+        {pixels_, static_cast<std::size_t>(pictureSize_.cx) * pictureSize_.cy});
 }
 
 void ZoomedPicture::onPaint() {
@@ -41,8 +65,8 @@ bool ZoomedPicture::paintPicture(HDC dc, const RECT& area) {
     RECT client{};
     ::GetClientRect(hwnd(), &client);
     const int width = client.right, height = client.bottom;
-    const SIZE picture = picture_.size();
-    return picture_.drawFrom(dc, [&](HDC source) -> bool {
+    const SIZE picture = pictureSize_;
+    return drawFromBitmap(dc, picture_.get(), [&](HDC source) -> bool {
         if (width == picture.cx && height == picture.cy)
             return ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                             source, area.left, area.top, SRCCOPY);

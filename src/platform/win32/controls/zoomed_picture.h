@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
+#include "image/image_bytes.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/unique_handles.h"
@@ -9,7 +11,7 @@
 
 namespace win32 {
 
-// A decoded copy of a BMP stretched over the whole control: one picture pixel
+// A BMP, decoded once, stretched over the whole control: one picture pixel
 // per screen pixel when the control has the picture's size, sharp squares
 // when larger, smoothed when smaller.
 class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
@@ -20,8 +22,11 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
     void create(HWND parent, int dpi) override;
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
-    // Anything that is not a valid 24-bit BMP removes the picture.
-    void setPicture(std::span<const std::uint8_t> file);
+    // Anything that is not a valid 24-bit BMP removes the picture. False when
+    // a valid one could not get its memory, and then there is none.
+    bool setPicture(std::span<const std::uint8_t> file);
+    // The picture shown as a 24-bit BMP; empty with none, or without memory.
+    ImageBytes picture() const;
 
   private:
     friend class WindowBase<ZoomedPicture>;
@@ -32,8 +37,11 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam);
 
-    ScreenPicture picture_;
+    // The only copy of the picture: top-down 32-bit words.
+    unique_hbitmap picture_;
+    std::uint32_t* pixels_ = nullptr;
     LeftDrag leftDrag_;
+    SIZE pictureSize_{};
     int wheelRemainder_ = 0;  // of a turn smaller than a notch
 };
 

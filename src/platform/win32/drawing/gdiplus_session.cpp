@@ -2,17 +2,16 @@
 
 namespace win32 {
 
-bool& gdiplusFailureForTesting() {
-    static bool fail = false;
-    return fail;
+GdiplusStartupCall& gdiplusStartupCall() {
+    static GdiplusStartupCall call = Gdiplus::GdiplusStartup;
+    return call;
 }
 
 bool gdiplusStarted() {
     static const bool started = [] {
-        if (gdiplusFailureForTesting()) return false;
         Gdiplus::GdiplusStartupInput input;
         ULONG_PTR token = 0;
-        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+        return gdiplusStartupCall()(&token, &input, nullptr) == Gdiplus::Ok;
     }();
     return started;
 }

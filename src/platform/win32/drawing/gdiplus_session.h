@@ -14,7 +14,12 @@ namespace win32 {
 
 // False, for good, when GDI+ did not start.
 bool gdiplusStarted();
-// Set by tests before the first use to make the start fail.
-bool& gdiplusFailureForTesting();
+
+// GDI+'s start-up call, replaceable before the first use so that a test can
+// make it fail.
+using GdiplusStartupCall = Gdiplus::Status(WINAPI*)(ULONG_PTR* token,
+                                                    const Gdiplus::GdiplusStartupInput* input,
+                                                    Gdiplus::GdiplusStartupOutput* output);
+GdiplusStartupCall& gdiplusStartupCall();
 
 }  // namespace win32

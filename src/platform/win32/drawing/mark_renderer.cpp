@@ -94,10 +94,10 @@ bool overlaps(const Rect& a, const Rect& b) {
 }  // namespace
 
 void drawMarks(Gdiplus::Graphics& graphics, const std::vector<MarkRef>& marks,
-               const Rect& imageArea) {
+               const Rect& imageArea, std::size_t first) {
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     const std::vector<int> numbers = stepNumbers(marks);
-    for (std::size_t i = 0; i < marks.size(); ++i)
+    for (std::size_t i = first; i < marks.size(); ++i)
         if (overlaps(markBounds(*marks[i]), imageArea)) drawMark(graphics, *marks[i], numbers[i]);
 }
 

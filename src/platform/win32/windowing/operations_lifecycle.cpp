@@ -112,6 +112,10 @@ bool windowIsOpen(WindowId id) {
     return findWindow(id) != nullptr;
 }
 
+void sessionConditionChanged(const WindowForm& form) {
+    if (TopLevelWindow* window = topLevel(findWindow(form))) window->sessionConditionChanged();
+}
+
 void runMessageLoop() {
     RuntimeState& state = runtime();
     if (state.openWindows.empty()) return;

@@ -35,6 +35,11 @@ LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+void showError(HWND owner, std::wstring_view message) {
+    std::wstring text(message);
+    ::MessageBoxW(owner, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+}
+
 HWND ownerOf(const WindowForm& form) {
     OpenWindow* window = findWindow(form);
     return window ? window->hwnd() : nullptr;
@@ -56,6 +61,10 @@ bool askQuestion(const WindowForm& window, std::wstring_view question, std::wstr
 }
 
 void showMessage(const WindowForm& window, std::wstring_view message) {
-    std::wstring text(message);
-    ::MessageBoxW(ownerOf(window), text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+    showError(ownerOf(window), message);
+}
+
+void showMessage(WindowId owner, std::wstring_view message) {
+    OpenWindow* window = owner ? findWindow(owner) : nullptr;
+    showError(window ? window->hwnd() : nullptr, message);
 }

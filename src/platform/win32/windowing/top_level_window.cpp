@@ -16,6 +16,7 @@
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/windowing/wheel_under_pointer.h"
 
 namespace win32 {
 
@@ -108,6 +109,7 @@ void TopLevelWindow::create() {
     leaveInputMethodToTextEntries(hwnd());
     dockControls();
     hotkeys_.registerFor(hwnd(), form_.hotkeys);
+    if (form_.wheelWithoutFocus) holdWheelHook();
 }
 
 void TopLevelWindow::setIcon() {
@@ -326,6 +328,8 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             if (!eventsHeld_ && form_.mayClose && eventsDelivered() && !form_.mayClose()) return 0;
             destroyNow(true);
             return 0;
+        case WM_QUERYENDSESSION:
+            return onQueryEndSession();
         case WM_CANCELMODE:
             // Sent to the active window; DefWindowProc frees only its own capture.
             cancelControlsDrag();
@@ -338,6 +342,8 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_DESTROY:
             hotkeys_.releaseAll();
+            letSessionEnd();
+            if (form_.wheelWithoutFocus) releaseWheelHook();
             break;
     }
     return defaultProc(message, wParam, lParam);
@@ -436,6 +442,25 @@ void TopLevelWindow::dockControls() {
         ::SetWindowPos(control->hwnd(), nullptr, 0, top, client.right,
                        std::max<LONG>(0, client.bottom - top), SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+// Windows asks every window; one that answers FALSE keeps the session, and
+// the reason it has given is what Windows shows the user for it.
+LRESULT TopLevelWindow::onQueryEndSession() {
+    if (eventsHeld_ || !form_.keepsSession || !eventsDelivered() || !form_.keepsSession())
+        return TRUE;
+    std::wstring reason(form_.sessionKeptBecause);
+    if (!sessionKept_ && ::ShutdownBlockReasonCreate(hwnd(), reason.c_str())) sessionKept_ = true;
+    activate();
+    return FALSE;
+}
+
+void TopLevelWindow::sessionConditionChanged() {
+    if (sessionKept_ && !(form_.keepsSession && form_.keepsSession())) letSessionEnd();
+}
+
+void TopLevelWindow::letSessionEnd() {
+    if (sessionKept_ && ::ShutdownBlockReasonDestroy(hwnd())) sessionKept_ = false;
 }
 
 void TopLevelWindow::cancelControlsDrag() {

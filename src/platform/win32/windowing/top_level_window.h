@@ -33,6 +33,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void runCreationHandlers(const std::function<void()>& receive);
     void showAndActivate();
     void activate();
+    // The form's keepsSession may have changed.
+    void sessionConditionChanged();
     void setBackground(Rgb color);
 
     void requestDestroy();
@@ -72,6 +74,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void onEraseBackground(HDC dc);
     void setIcon();
     void dockControls();
+    LRESULT onQueryEndSession();
+    void letSessionEnd();
     void cancelControlsDrag();
     void stackControlsInFormOrder();
 
@@ -84,6 +88,8 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     HWND focusedChild_ = nullptr;  // had the keyboard when the window was left
     bool eventsHeld_ = true;
     bool destroyPending_ = false;
+    // A shutdown block reason is set for the window.
+    bool sessionKept_ = false;
     bool destroying_ = false;
     bool completed_ = false;
 };
