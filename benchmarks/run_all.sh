@@ -15,7 +15,11 @@
 #                   passed to benchmarks/wine/run.py
 # BENCH_JOBS        parallel build jobs (default: nproc)
 # BENCH_BASELINE    a commit whose program is run end to end beside this one,
-#                   in the same run (it must have the benchmark build)
+#                   in the same run (it must have the benchmark build), and
+#                   whose editor and pins, built with this commit's benchmark
+#                   sources, are timed in turn with this one's
+# BENCH_BASELINE_RUNS
+#                   runs of each build for the editor and the pins (default 3)
 # BENCH_PNG_ROUNDS  encodes per side in benchmarks/wine/png_run.py
 # BENCH_EDITOR_MOVES, BENCH_EDITOR_ROUNDS
 #                   passed to benchmarks/wine/editor_run.py
@@ -38,18 +42,29 @@ cmake --build "$build_root/windows" -j "$jobs" \
     --target overlay_timing png_timing editor_timing pin_timing huyouxing-screenshot-timed e2e_probe >/dev/null
 
 baseline_args=()
+editor_baseline=()
+pin_baseline=()
 if [[ -n ${BENCH_BASELINE:-} ]]; then
     baseline_src=$out/baseline-src
     rm -rf "$baseline_src"
     mkdir -p "$baseline_src"
     git archive "$BENCH_BASELINE" | tar -x -C "$baseline_src"
+    # The same timing code on both sides: only the program differs.
+    cp benchmarks/wine/*.cpp benchmarks/wine/*.h benchmarks/wine/CMakeLists.txt \
+        "$baseline_src/benchmarks/wine/"
     cmake -S "$baseline_src" -B "$out/baseline-windows" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
     # Its icon first: an earlier benchmark build did not ask for it by itself.
     cmake --build "$out/baseline-windows" -j "$jobs" --target huyouxing-screenshot >/dev/null
-    cmake --build "$out/baseline-windows" -j "$jobs" --target huyouxing-screenshot-timed >/dev/null
+    cmake --build "$out/baseline-windows" -j "$jobs" \
+        --target huyouxing-screenshot-timed editor_timing pin_timing >/dev/null
     baseline_args=(--baseline-timed-exe
         "$out/baseline-windows/benchmarks/wine/huyouxing-screenshot-timed.exe")
+    runs=${BENCH_BASELINE_RUNS:-3}
+    editor_baseline=(--baseline-exe "$out/baseline-windows/benchmarks/wine/editor_timing.exe"
+        --runs "$runs")
+    pin_baseline=(--baseline-exe "$out/baseline-windows/benchmarks/wine/pin_timing.exe"
+        --runs "$runs")
 fi
 
 if [[ -z ${BENCH_RIG:-} ]]; then
@@ -86,24 +101,28 @@ report=$out/results.md
         --probe "$build_root/windows/tests/e2e/probe.exe" \
         --rig "$rig" --out "$out/wine" --moves "${BENCH_MOVES:-2000}" \
         --rounds "${BENCH_ROUNDS:-5}" --captures "${BENCH_CAPTURES:-3}" \
-        --e2e-rounds "${BENCH_E2E_ROUNDS:-5}" "${baseline_args[@]}"
+        --e2e-rounds "${BENCH_E2E_ROUNDS:-5}" "${baseline_args[@]}" \
+        || echo "run.py failed; the other parts still run"
     echo
     echo "## PNG encode against ImageMagick"
     echo
     python3 benchmarks/wine/png_run.py --exe "$build_root/windows/benchmarks/wine/png_timing.exe" \
-        --rig "$rig" --out "$out/png" --rounds "${BENCH_PNG_ROUNDS:-15}"
+        --rig "$rig" --out "$out/png" --rounds "${BENCH_PNG_ROUNDS:-15}" \
+        || echo "png_run.py failed; the other parts still run"
     echo
     echo "## The editor under Wine"
     echo
     python3 benchmarks/wine/editor_run.py --exe "$build_root/windows/benchmarks/wine/editor_timing.exe" \
         --rig "$rig" --out "$out/editor" --moves "${BENCH_EDITOR_MOVES:-600}" \
-        --rounds "${BENCH_EDITOR_ROUNDS:-5}"
+        --rounds "${BENCH_EDITOR_ROUNDS:-5}" "${editor_baseline[@]}" \
+        || echo "editor_run.py failed; the other parts still run"
     echo
     echo "## Pins under Wine"
     echo
     python3 benchmarks/wine/pin_run.py --exe "$build_root/windows/benchmarks/wine/pin_timing.exe" \
         --rig "$rig" --out "$out/pins" --moves "${BENCH_PIN_MOVES:-400}" \
-        --rounds "${BENCH_PIN_ROUNDS:-5}"
+        --rounds "${BENCH_PIN_ROUNDS:-5}" "${pin_baseline[@]}" \
+        || echo "pin_run.py failed; the other parts still run"
 } 2>&1 | tee "$report.tmp"
 mv "$report.tmp" "$report"
 echo "written to $report"

@@ -70,6 +70,8 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/operations_clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/operations_files.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/save_failure.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_decoder.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/file_drop_target.cpp
 )
 # The process entry goes into each executable itself, so the C runtime finds it.
 set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/win_main.cpp)
@@ -96,7 +98,7 @@ function(add_program_libraries platform program)
     # shcore.dll is not on Windows 7: its functions are looked up at run time.
     target_link_libraries(${platform} PUBLIC huyouxing_core gdi32 user32 advapi32 comdlg32 comctl32
                           gdiplus dwmapi
-                          uxtheme ole32 uuid windowscodecs imm32)
+                          uxtheme ole32 uuid windowscodecs imm32 shell32)
     target_compile_options(${platform} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
                            ${HUYOUXING_SECTION_PER_FUNCTION})
     add_library(${program} STATIC ${HUYOUXING_PROGRAM_SOURCES})

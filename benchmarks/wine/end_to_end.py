@@ -18,7 +18,8 @@ SMALL = (400, 300)
 # Points of the release path, in the order they happen.
 # Points of the command path: the overlay is made and shown, its canvas paints
 # its first frame, Wine puts it on screen.
-COMMAND_PHASES = ["command", "canvas-paint-start", "canvas-paint-end", "canvas-painted"]
+COMMAND_PHASES = ["command", "screen-frozen", "canvas-paint-start", "canvas-paint-end",
+                  "canvas-painted"]
 # The new main window paints inside its showing, before loadWindow returns. The
 # capture's copy is the program's own: the screen's BitBlt, then GetDIBits.
 RELEASE_PHASES = ["release", "capture-start", "kept-out", "blitted", "copied", "hidden",
@@ -70,17 +71,17 @@ class Run:
         log = read_log(self.log_path)
         release_at = next(i for i in range(release_mark, len(log)) if log[i][1] == "release")
         command = points_in_order(log, mark, COMMAND_PHASES, optional=COMMAND_PHASES[1:-1])
-        return command, points_in_order(log, release_at, RELEASE_PHASES, optional=["blitted"])
+        return command, points_in_order(log, release_at, RELEASE_PHASES,
+                                        optional=["kept-out", "blitted"])
 
 
 def phase_medians(samples, names):
-    """Medians in ms between neighbouring points; None where one is not logged."""
-    steps = {}
-    for a, b in zip(names, names[1:]):
-        present = [s for s in samples if s[a] is not None and s[b] is not None]
-        steps[f"{a} -> {b}"] = (statistics.median((s[b] - s[a]) / 1000 for s in present)
-                                if len(present) == len(samples) else None)
-    return steps
+    """Medians in ms between neighbouring points, of the points every sample
+    logged: a path that skips a point (the frozen screen's capture keeps
+    nothing out and blits nothing) has its time in the step around it."""
+    logged = [n for n in names if all(s[n] is not None for s in samples)]
+    return {f"{a} -> {b}": statistics.median((s[b] - s[a]) / 1000 for s in samples)
+            for a, b in zip(logged, logged[1:])}
 
 
 def measure(exe, probe, rig, work, rounds):

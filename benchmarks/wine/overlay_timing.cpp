@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "overlay/selection_tracker.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "pointer_paths.h"
 #include "timing.h"
@@ -159,6 +161,54 @@ class OverlayBench {
         return elapsed;
     }
 
+    // Milliseconds to read the screen's `area` (all of it by default) into a
+    // 32-bit DIB: the screen itself, not a frozen copy of it.
+    double timeBareScreenRead(std::optional<Rect> part = std::nullopt) {
+        const Rect area = part.value_or(Rect{0, 0, width_, height_});
+        const int width = area.right - area.left, height = area.bottom - area.top;
+        win32::unique_hdc_window screen(nullptr);
+        win32::DibSurface copy;
+        if (!screen || !win32::makeDibSurface({width, height}, copy)) {
+            fail("no memory for the screen's copy");
+            return 0;
+        }
+        Stopwatch watch;
+        ::BitBlt(copy.dc.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY);
+        ::GdiFlush();
+        return watch.elapsedMicroseconds() / 1000;
+    }
+
+    // Milliseconds for a new plain window the screen's size to show a
+    // screen-sized picture, blitted once, until on screen.
+    double timeFullScreenBlit() {
+        static win32::DibSurface picture;
+        if (!picture.dc && !win32::makeDibSurface({width_, height_}, picture)) {
+            fail("no memory for the blitted picture");
+            return 0;
+        }
+        for (int i = 0; i < width_ * height_; ++i) picture.pixels[i] = 0x00806040u + i % 977;
+        blitSource_ = &picture;
+        static const bool registered = [] {
+            WNDCLASSW type{};
+            type.lpfnWndProc = blitProc;
+            type.hInstance = ::GetModuleHandleW(nullptr);
+            type.lpszClassName = L"BareFullScreen";
+            return ::RegisterClassW(&type) != 0;
+        }();
+        (void)registered;
+        Stopwatch watch;
+        HWND bare = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                      L"BareFullScreen", L"", WS_POPUP, 0, 0, width_, height_,
+                                      nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ::ShowWindow(bare, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(bare);
+        finishFrame(true);
+        double elapsed = watch.elapsedMicroseconds() / 1000;
+        ::DestroyWindow(bare);
+        pumpAndFlush();
+        return elapsed;
+    }
+
     // Milliseconds to copy a capture's byte count into a fresh buffer.
     double timePlainCopy() {
         std::size_t size = bmpFileSize(width_, height_);
@@ -219,6 +269,12 @@ class OverlayBench {
         pumpAndFlush();
     }
 
+    // The 400x300 area in the middle of the screen.
+    Rect smallArea() const {
+        int left = (width_ - kSmallWidth) / 2, top = (height_ - kSmallHeight) / 2;
+        return {left, top, left + kSmallWidth, top + kSmallHeight};
+    }
+
     bool failed() const { return failed_; }
     bool fail(const char* why) {
         if (!failed_) std::fprintf(stderr, "overlay_timing: %s\n", why);
@@ -227,11 +283,19 @@ class OverlayBench {
     }
 
   private:
-    static constexpr int kSmallWidth = 400, kSmallHeight = 300;
-    Rect smallArea() const {
-        int left = (width_ - kSmallWidth) / 2, top = (height_ - kSmallHeight) / 2;
-        return {left, top, left + kSmallWidth, top + kSmallHeight};
+    static inline const win32::DibSurface* blitSource_ = nullptr;
+    static LRESULT CALLBACK blitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_ERASEBKGND) return 1;
+        if (message != WM_PAINT) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        PAINTSTRUCT paint;
+        HDC dc = ::BeginPaint(hwnd, &paint);
+        ::BitBlt(dc, 0, 0, blitSource_->size.cx, blitSource_->size.cy, blitSource_->dc.get(), 0, 0,
+                 SRCCOPY);
+        ::EndPaint(hwnd, &paint);
+        return 0;
     }
+
+    static constexpr int kSmallWidth = 400, kSmallHeight = 300;
 
     void finishFrame(bool waitForX = false) {
         pumpAndFlush();
@@ -287,11 +351,17 @@ void runMoveRound(OverlayBench& bench, OverlayTimings& timings, const Options& o
     auto dragDirect = [&] {
         bench.timeMoves(CanvasPresentMode::direct, dragSegment, &anchor, timings.dragDirect);
     };
+    // A tenth of the moves: each is a whole frame.
+    auto fullRedraw = [&] {
+        bench.timeMoves(CanvasPresentMode::fullRedraw,
+                        idleSegment.first(std::max<std::size_t>(2, idleSegment.size() / 10)),
+                        nullptr, timings.fullRedraw);
+    };
     timings.emptyFrame.addRound(bench.timeEmptyFrames(static_cast<int>(idleSegment.size())));
     if (round % 2 == 0) {
-        idleIncremental(), idleDirect(), dragIncremental(), dragDirect();
+        idleIncremental(), idleDirect(), dragIncremental(), dragDirect(), fullRedraw();
     } else {
-        dragDirect(), dragIncremental(), idleDirect(), idleIncremental();
+        fullRedraw(), dragDirect(), dragIncremental(), idleDirect(), idleIncremental();
     }
 }
 
@@ -309,7 +379,7 @@ std::wstring saveName(const Options& options, const char* format) {
 }
 
 void runCaptureRound(OverlayBench& bench, OverlayTimings& timings, const Options& options) {
-    std::vector<double> shown, hidden, copied, small, mainShown;
+    std::vector<double> shown, hidden, copied, small, mainShown, read, smallRead, blit;
     std::vector<std::vector<double>> saves(std::size(kSaveFormats));
     for (int i = 0; i < options.capturesPerRound; ++i) {
         shown.push_back(bench.timeCapture(true));
@@ -318,6 +388,9 @@ void runCaptureRound(OverlayBench& bench, OverlayTimings& timings, const Options
         copied.push_back(bench.timePlainCopy());
         small.push_back(bench.timeSmallCapture());
         mainShown.push_back(bench.timeMainWindowShown());
+        read.push_back(bench.timeBareScreenRead());
+        smallRead.push_back(bench.timeBareScreenRead(bench.smallArea()));
+        blit.push_back(bench.timeFullScreenBlit());
         for (std::size_t f = 0; f < std::size(kSaveFormats); ++f)
             saves[f].push_back(
                 bench.timeSave(kSaveFormats[f].save, saveName(options, kSaveFormats[f].name)));
@@ -327,6 +400,9 @@ void runCaptureRound(OverlayBench& bench, OverlayTimings& timings, const Options
     timings.plainCopy.addRound(copied);
     timings.smallCaptureWithoutOverlay.addRound(small);
     timings.mainWindowShown.addRound(mainShown);
+    timings.bareScreenRead.addRound(read);
+    timings.bareSmallRead.addRound(smallRead);
+    timings.fullScreenBlit.addRound(blit);
     if (timings.saves.empty())
         for (const SaveFormat& format : kSaveFormats) timings.saves.push_back({format.name, {}});
     for (std::size_t f = 0; f < std::size(kSaveFormats); ++f)

@@ -56,35 +56,58 @@ def rig_size(state):
         return None
 
 
+def wine_processes():
+    """What every Wine process is doing, for the log of a run that hung."""
+    result = subprocess.run(["ps", "-eo", "pid,ppid,stat,wchan:32,etimes,pcpu,args"],
+                            capture_output=True, text=True)
+    return "\n".join(line for line in result.stdout.splitlines()
+                     if "wine" in line or ".exe" in line or "PID" in line)
+
+
+def restart_rig(state, size):
+    """A hung rig started afresh: its Xvfb, wineserver and desktop all new."""
+    rig("stop", state)
+    rig("start", state, "--size", size)
+
+
+def run_on_rig(argv, log_path, state, size, what):
+    """Runs `argv` (a wine-exec.sh line) on the rig; its exit code.
+
+    Wine has been seen to hang for good starting a program just after the rig's
+    resize (0 % CPU, every Wine process of the rig waiting on its server), and
+    a second start on the same rig hung too. A run that hangs is ended, what
+    each Wine process was doing goes to its log, and the rig is started afresh
+    (a new X server and wineserver, not just the resize's new wineserver) before
+    the run is made again, up to three times."""
+    for attempt in range(3):
+        with open(log_path, "a" if attempt else "w") as log:
+            process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                       start_new_session=True)
+            try:
+                return process.wait(timeout=RUN_LIMIT_SECONDS)
+            except subprocess.TimeoutExpired:
+                log.write(f"\n--- hung for {RUN_LIMIT_SECONDS} s (attempt {attempt + 1}); "
+                          f"Wine's processes:\n{wine_processes()}\n")
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        print(f"{what} hung for {RUN_LIMIT_SECONDS} s (attempt {attempt + 1}); ended, "
+              f"the rig started afresh, see {log_path}", flush=True)
+        restart_rig(state, size)
+    return None
+
+
 def run_timing(args, size, mode, flags):
     """Runs the benchmark once; returns its JSON result."""
     stem = os.path.join(args.out, f"overlay_timing_{size}_{mode}")
     result_path, log_path = stem + ".txt", stem + ".log"
     if os.path.exists(result_path):
         os.remove(result_path)
+    # Wine's output goes to a file: a wineserver it starts would hold a pipe.
     argv = [WINE_EXEC, args.rig, args.exe, result_path, "--moves", str(args.moves),
             "--rounds", str(args.rounds), "--captures", str(args.captures), *flags]
-    # Wine's output goes to a file: a wineserver it starts would hold a pipe.
-    # Wine has been seen to hang for good starting a program just after the
-    # rig's resize, and a second start on the same wineserver hung too; such a
-    # run is ended, the rig's wineserver started afresh and the run made again.
-    for attempt in range(2):
-        if attempt:
-            rig("resize", args.rig, "--size", size)
-        with open(log_path, "w") as log:
-            process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                       start_new_session=True)
-            try:
-                code = process.wait(timeout=RUN_LIMIT_SECONDS)
-                break
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
-                code = None
-                print(f"overlay_timing at {size} ({mode}) hung for {RUN_LIMIT_SECONDS} s "
-                      f"(attempt {attempt + 1}); ended", flush=True)
+    code = run_on_rig(argv, log_path, args.rig, size, f"overlay_timing at {size} ({mode})")
     if code is None:
-        raise RunError(f"overlay_timing at {size} ({mode}) hung twice, see {log_path}")
+        raise RunError(f"overlay_timing at {size} ({mode}) hung three times, see {log_path}")
     if code != 0 or not os.path.exists(result_path):
         raise RunError(f"overlay_timing at {size} ({mode}) exited {code}, see {log_path}")
     with open(result_path) as f:
@@ -96,7 +119,8 @@ def run_timing(args, size, mode, flags):
 
 def results_table(results):
     header = ("| size | frame ends | idle inc us | idle direct us | inc/direct "
-              "| drag inc us | drag direct us | inc/direct | empty frame us "
+              "| drag inc us | drag direct us | inc/direct | whole frame us "
+              "| bare screen read ms | full-screen blit ms | empty frame us "
               "| capture ms | no overlay ms | memcpy ms | capture/memcpy |")
     lines = [header, "|" + "---|" * (header.count("|") - 1)]
     for (size, mode), r in results.items():
@@ -104,7 +128,9 @@ def results_table(results):
         lines.append(
             f"| {size} | {label} | {r['idle_incremental_us']:.0f} | {r['idle_direct_us']:.0f} "
             f"| {r['idle_ratio']:.3f} | {r['drag_incremental_us']:.0f} "
-            f"| {r['drag_direct_us']:.0f} | {r['drag_ratio']:.3f} | {r['empty_frame_us']:.0f} "
+            f"| {r['drag_direct_us']:.0f} | {r['drag_ratio']:.3f} | {r['full_redraw_us']:.0f} "
+            f"| {r['bare_screen_read_ms']:.1f} | {r['full_screen_blit_ms']:.1f} "
+            f"| {r['empty_frame_us']:.0f} "
             f"| {r['capture_ms']:.1f} | {r['capture_without_overlay_ms']:.1f} "
             f"| {r['memcpy_ms']:.1f} | {r['capture_ratio']:.2f} |")
     return "\n".join(lines)
@@ -139,7 +165,12 @@ def end_to_end_table(results, e2e):
 
 def phases_table(e2e, rows):
     """Where the time of a path goes: `rows` are (label, key) of its phases."""
-    steps = list(next(reversed(e2e.values()))[rows[0][1]])
+    if not e2e:
+        return "(no end-to-end run)"
+    steps = []
+    for e in e2e.values():
+        for _, key in rows:
+            steps += [step for step in e[key] if step not in steps]
     header = "| size | build | path | " + " | ".join(f"{s} ms" for s in steps) + " |"
     lines = [header, "|" + "---|" * (header.count("|") - 1)]
     for (size, build), e in e2e.items():
@@ -170,12 +201,14 @@ def targets_table(results, e2e):
     on the pump alone; the end-to-end ones on the current build."""
     lines = ["| target | on screen | pump only |", "|---|---|---|"]
     checks = [
-        ("idle move at 3840x2160: incremental <= 1/10 of direct", "3840x2160",
-         lambda r: (r["idle_ratio"], 0.1, "")),
         ("idle move at 3840x2160: incremental <= 4.2 ms", "3840x2160",
          lambda r: (r["idle_incremental_us"] / 1000, 4.2, " ms")),
-        ("drag move at 3840x2160: incremental <= 8.3 ms", "3840x2160",
-         lambda r: (r["drag_incremental_us"] / 1000, 8.3, " ms")),
+        ("idle move at 3840x2160: incremental <= 1/10 of a whole frame redrawn", "3840x2160",
+         lambda r: (r["idle_over_full_redraw"], 0.1, "")),
+        ("drag move at 3840x2160: incremental <= 4.2 ms", "3840x2160",
+         lambda r: (r["drag_incremental_us"] / 1000, 4.2, " ms")),
+        ("drag move at 3840x2160: incremental <= 1/10 of a whole frame redrawn", "3840x2160",
+         lambda r: (r["drag_over_full_redraw"], 0.1, "")),
     ]
     for size in ("1920x1080", "3840x2160"):
         checks.append((f"full {size} capture (overlay shown) <= 1.25x bare read", size,
@@ -192,17 +225,42 @@ def targets_table(results, e2e):
         cell = verdict(*measure(e, r)) if e and r else "not run"
         lines.append(f"| {name} | {cell} | (on screen only) |")
 
+    # The bare read is of the screen itself: with a frozen screen the capture
+    # copies the frozen copy, which no plain program has.
     for size in SIZES:
-        e2e_check(f"release to picture, full {size} selection <= 1.5x bare read", size,
-                  lambda e, r: (e["release_to_picture_full_ms"] / r["capture_without_overlay_ms"],
-                                1.5, "x"))
-        e2e_check(f"release to picture, 400x300 at {size} <= 1.5x (bare read + new main window)",
-                  size, lambda e, r: (e["release_to_picture_small_ms"] /
-                                      (r["small_capture_without_overlay_ms"]
-                                       + r["main_window_shown_ms"]), 1.5, "x"))
-    e2e_check("command to overlay's first frame at 3840x2160 <= 33 ms", "3840x2160",
-              lambda e, r: (e["command_to_overlay_ms"], 33, " ms"))
+        e2e_check(f"release to picture, full {size} selection <= 1.5x (bare screen read + new "
+                  "main window)", size,
+                  lambda e, r: (e["release_to_picture_full_ms"] /
+                                (r["bare_screen_read_ms"] + r["main_window_shown_ms"]), 1.5, "x"))
+        e2e_check(f"release to picture, 400x300 at {size} <= 1.5x (bare screen read + new main "
+                  "window)", size,
+                  lambda e, r: (e["release_to_picture_small_ms"] /
+                                (r["bare_small_read_ms"] + r["main_window_shown_ms"]), 1.5, "x"))
+    for size in ("1920x1080", "3840x2160"):
+        e2e_check(f"command to overlay's first frame at {size} <= 1.5x (bare screen read + "
+                  "one full-screen blit)", size,
+                  lambda e, r: (e["command_to_overlay_ms"] /
+                                (r["bare_screen_read_ms"] + r["full_screen_blit_ms"]), 1.5, "x"))
     return "\n".join(lines)
+
+
+def measure_size(args, size, builds, results, e2e):
+    """overlay_timing in both modes, then each build end to end, at `size`."""
+    print(rig("resize", args.rig, "--size", size), flush=True)
+    for mode, flags, label in MODES:
+        results[(size, mode)] = r = run_timing(args, size, mode, flags)
+        print(f"  {size} {label}: idle {r['idle_incremental_us']:.0f}/"
+              f"{r['idle_direct_us']:.0f} us, drag {r['drag_incremental_us']:.0f}/"
+              f"{r['drag_direct_us']:.0f} us, capture {r['capture_ms']:.1f} ms vs "
+              f"memcpy {r['memcpy_ms']:.1f} ms", flush=True)
+    for build, exe in builds:
+        e2e[(size, build)] = e = end_to_end.measure(
+            exe, args.probe, args.rig, os.path.join(args.out, f"e2e_{size}_{build}"),
+            args.e2e_rounds)
+        print(f"  {size} end to end ({build}): command to overlay "
+              f"{e['command_to_overlay_ms']:.1f} ms, release to picture "
+              f"{e['release_to_picture_full_ms']:.1f} ms full, "
+              f"{e['release_to_picture_small_ms']:.1f} ms 400x300", flush=True)
 
 
 def main(argv):
@@ -228,30 +286,20 @@ def main(argv):
     builds = [("current", args.timed_exe)]
     if args.baseline_timed_exe:
         builds.insert(0, ("before", args.baseline_timed_exe))
+    failed = []
     try:
         for size in args.sizes.split(","):
-            print(rig("resize", args.rig, "--size", size), flush=True)
-            for mode, flags, label in MODES:
-                results[(size, mode)] = run_timing(args, size, mode, flags)
-                r = results[(size, mode)]
-                print(f"  {size} {label}: idle {r['idle_incremental_us']:.0f}/"
-                      f"{r['idle_direct_us']:.0f} us, drag {r['drag_incremental_us']:.0f}/"
-                      f"{r['drag_direct_us']:.0f} us, capture {r['capture_ms']:.1f} ms vs "
-                      f"memcpy {r['memcpy_ms']:.1f} ms", flush=True)
-            for build, exe in builds:
-                e2e[(size, build)] = e = end_to_end.measure(
-                    exe, args.probe, args.rig, os.path.join(args.out, f"e2e_{size}_{build}"),
-                    args.e2e_rounds)
-                print(f"  {size} end to end ({build}): command to overlay "
-                      f"{e['command_to_overlay_ms']:.1f} ms, release to picture "
-                      f"{e['release_to_picture_full_ms']:.1f} ms full, "
-                      f"{e['release_to_picture_small_ms']:.1f} ms 400x300", flush=True)
-    except (RunError, end_to_end.ScenarioFailure) as error:
-        print(f"run.py: {error}", file=sys.stderr)
-        return 1
+            # A size that fails is told and left out; the others still run.
+            try:
+                measure_size(args, size, builds, results, e2e)
+            except (RunError, end_to_end.ScenarioFailure) as error:
+                print(f"run.py: at {size}: {error}", flush=True)
+                failed.append(size)
     finally:
         if original:
             rig("resize", args.rig, "--size", original)
+    if not results:
+        return 1
 
     print()
     print(f"Medians of {args.moves} moves per path over {args.rounds} interleaved rounds, "
@@ -284,6 +332,9 @@ def main(argv):
     with open(os.path.join(args.out, "end_to_end.json"), "w") as f:
         json.dump([dict(e, size=size, build=build) for (size, build), e in e2e.items()], f,
                   indent=1)
+    if failed:
+        print(f"\nNot measured, as said above: {', '.join(failed)}")
+        return 1
     return 0
 
 

@@ -5,9 +5,8 @@ and, given --baseline-exe, an earlier build's in turn), and a ratio's verdict.""
 import argparse
 import json
 import os
-import subprocess
 
-from run import WINE_EXEC, RunError, rig, rig_size
+from run import WINE_EXEC, RunError, rig, rig_size, run_on_rig
 
 
 def parse_arguments(argv, moves):
@@ -29,10 +28,9 @@ def run_timing_exe(args, name, exe, tag):
     log_path = os.path.join(args.out, f"{name}_{tag}.log")
     if os.path.exists(result_path):
         os.remove(result_path)
-    with open(log_path, "w") as log:
-        code = subprocess.run([WINE_EXEC, args.rig, exe, result_path, "--moves",
-                               str(args.moves), "--rounds", str(args.rounds)],
-                              stdin=subprocess.DEVNULL, stdout=log, stderr=log).returncode
+    code = run_on_rig([WINE_EXEC, args.rig, exe, result_path, "--moves", str(args.moves),
+                       "--rounds", str(args.rounds)], log_path, args.rig,
+                      rig_size(args.rig), f"{name} ({tag})")
     if code != 0 or not os.path.exists(result_path):
         raise RunError(f"{name} exited {code}, see {log_path}")
     with open(result_path) as f:

@@ -62,6 +62,12 @@ std::string jsonLine(const OverlayTimings& t) {
     add("idle_direct_dispatch_us", t.idleDirect.dispatch.median());
     add("drag_incremental_dispatch_us", t.dragIncremental.dispatch.median());
     add("drag_direct_dispatch_us", t.dragDirect.dispatch.median());
+    add("full_redraw_us", t.fullRedraw.median());
+    add("idle_over_full_redraw", ratio(t.idleIncremental, t.fullRedraw));
+    add("drag_over_full_redraw", ratio(t.dragIncremental, t.fullRedraw));
+    add("bare_screen_read_ms", t.bareScreenRead.median());
+    add("full_screen_blit_ms", t.fullScreenBlit.median());
+    add("bare_small_read_ms", t.bareSmallRead.median());
     add("empty_frame_us", t.emptyFrame.median());
     add("capture_ms", t.capture.median());
     add("capture_without_overlay_ms", t.captureWithoutOverlay.median());
@@ -87,6 +93,7 @@ std::string humanTable(const OverlayTimings& t) {
     text += row("idle move, direct", t.idleDirect);
     text += row("drag move, incremental", t.dragIncremental);
     text += row("drag move, direct", t.dragDirect);
+    text += row("move, whole frame redrawn", t.fullRedraw);
     text += row("empty frame (pump only)", "us", t.emptyFrame, -1);
     text += row("capture, overlay shown", t.capture);
     text += row("capture, no layered window", t.captureWithoutOverlay);

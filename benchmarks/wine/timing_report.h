@@ -36,8 +36,8 @@ struct OverlayTimings {
     int moves = 0;
     int rounds = 0;
     bool waitForX = false;
-    // Microseconds per pointer move.
-    MoveSamples idleIncremental, idleDirect, dragIncremental, dragDirect;
+    // Microseconds per pointer move; a whole frame drawn again for each.
+    MoveSamples idleIncremental, idleDirect, dragIncremental, dragDirect, fullRedraw;
     // The pump (and X round trip) alone, with nothing drawn.
     VariantSamples emptyFrame;
     // Milliseconds per full-screen capture or copy.
@@ -48,6 +48,11 @@ struct OverlayTimings {
     // to save a full-screen capture in each format the program writes.
     VariantSamples smallCaptureWithoutOverlay, mainWindowShown;
     std::vector<std::pair<const char*, VariantSamples>> saves;
+    // Milliseconds for the least a frozen-screen overlay must do before its
+    // first frame: the whole screen read into memory, then blitted into a new
+    // plain window the screen's size until on screen; and the screen's own
+    // 400x300 read, where a capture reads the frozen copy.
+    VariantSamples bareScreenRead, fullScreenBlit, bareSmallRead;
 };
 
 std::string jsonLine(const OverlayTimings& timings);

@@ -23,6 +23,8 @@ struct Editor {
     // The picture cut to the document's area, when it is cut.
     ImageBytes cropped;
     Rect shownArea;
+    // The area shown at the last refresh of the view.
+    Rect refreshedArea;
     EditSession session;
     // The revision last applied, saved or copied; the plain capture is 0.
     std::uint64_t keptRevision = 0;
@@ -94,12 +96,13 @@ bool editorKeepsSession() {
 void refreshToolbar();
 
 // After a crop, its undo or its redo the view shows the picture the document
-// now covers, whole.
-void showCroppedPicture(Editor& editor) {
+// now covers, whole. False, after saying so, when the memory for it cannot be
+// had: the caller takes the step back.
+bool showCroppedPicture(Editor& editor) {
     const Rect area = editor.session.document().area();
-    if (area == editor.shownArea) return;
+    if (area == editor.shownArea) return true;
     const std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes());
-    if (!opened) return;
+    if (!opened) return true;
     if (area == Rect{0, 0, opened->width, opened->height}) {
         editor.cropped.release();
     } else {
@@ -107,20 +110,22 @@ void showCroppedPicture(Editor& editor) {
             croppedBmp24(*opened, {area.left, area.top, area.right, area.bottom});
         if (!cut) {
             showMessage(EditorWindow, L"内存不足，无法裁剪图片。");
-            editor.session.undo();
-            return;
+            return false;
         }
         editor.cropped = std::move(*cut);
     }
     editor.shownArea = area;
     setViewPictureFitted(编辑视图, pictureOf(editor));
+    return true;
 }
 
 void refreshView() {
     Editor* editor = currentEditor();
     if (!editor) return;
-    const Rect shownBefore = editor->shownArea;
-    showCroppedPicture(*editor);
+    // A crop, its undo or its redo has just shown a new picture when the area
+    // differs from the last refresh's.
+    const bool newPicture = editor->shownArea != editor->refreshedArea;
+    editor->refreshedArea = editor->shownArea;
     const EditSession& session = editor->session;
     showCropArea(编辑视图, session.cropArea());
     showMarks(编辑视图, session.shownMarks(), session.shownHandles(),
@@ -128,8 +133,7 @@ void refreshView() {
     // Kept up to date change by change, so that a result waits for none of it.
     // A crop (or its undo) makes a new picture: it is flattened at the next
     // change or result, so that the crop itself waits for none of it either.
-    if (session.document().revision() != 0 && editor->shownArea == shownBefore)
-        flattenedPicture(*editor);
+    if (session.document().revision() != 0 && !newPicture) flattenedPicture(*editor);
 }
 
 void refresh() {
@@ -217,13 +221,15 @@ void onUndo() {
         cancelTextEntry(编辑文字框);
         return;
     }
-    if (Editor* editor = currentEditor()) editor->session.undo();
+    Editor* editor = currentEditor();
+    if (editor && editor->session.undo() && !showCroppedPicture(*editor)) editor->session.redo();
     refresh();
 }
 
 void onRedo() {
     commitTyping();
-    if (Editor* editor = currentEditor()) editor->session.redo();
+    Editor* editor = currentEditor();
+    if (editor && editor->session.redo() && !showCroppedPicture(*editor)) editor->session.undo();
     refresh();
 }
 
@@ -246,7 +252,7 @@ void onNudge() {
 }
 
 void applyCrop(Editor& editor) {
-    editor.session.applyCrop();
+    if (editor.session.applyCrop() && !showCroppedPicture(editor)) editor.session.undo();
     refresh();
 }
 
@@ -402,11 +408,19 @@ void openOn(Picture picture) {
     if (std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes())) {
         editor.session.setPictureSize(opened->width, opened->height);
         editor.shownArea = editor.session.document().area();
+        editor.refreshedArea = editor.shownArea;
     }
     setViewPicture(编辑视图, editor.picture.image);
     fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
     zoomView(编辑视图, ViewZoom::fitIfLarger);
     refresh();
+}
+
+// A picture dropped on an editor opens in an editor of its own.
+void onFileDropped(std::wstring_view path) {
+    ImageBytes opened = openImageFile(EditorWindow, path);
+    if (!opened.empty())
+        openEditor(EditorWindow, Picture{std::move(opened), OpenedFromFile{std::wstring(path)}});
 }
 
 void onEditorDestroyed() {
@@ -654,6 +668,7 @@ constexpr WindowForm EditorWindow{
     .mayClose = editorMayClose,
     .keepsSession = editorKeepsSession,
     .sessionKeptBecause = L"有未保存的编辑",
+    .onFileDropped = onFileDropped,
 };
 
 void openEditor(const WindowForm& opener, Picture&& picture) {

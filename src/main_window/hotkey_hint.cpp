@@ -11,6 +11,8 @@ std::wstring keyName(const HotkeyForm& hotkey) {
             return name + L"PrintScreen";
         case HotkeyKey::letterA:
             return name + L"A";
+        case HotkeyKey::letterT:
+            return name + L"T";
     }
     return name;
 }
@@ -40,14 +42,17 @@ std::wstring takenLine(const HotkeyForm& hotkey, PrintScreenSnipping snipping) {
 std::wstring hotkeyHint(std::span<const HotkeyForm> hotkeys, const std::vector<bool>& held,
                         PrintScreenSnipping snipping) {
     std::wstring keys;
+    std::wstring others;
     std::wstring taken;
     for (std::size_t i = 0; i < hotkeys.size(); ++i) {
-        if (i < held.size() && held[i]) {
+        if (i < held.size() && held[i] && !hotkeys[i].does.empty()) {
+            others += L"\n按 " + keyName(hotkeys[i]) + L" " + std::wstring(hotkeys[i].does);
+        } else if (i < held.size() && held[i]) {
             keys += (keys.empty() ? L"" : L" 或 ") + keyName(hotkeys[i]);
         } else {
             taken += L"\n" + takenLine(hotkeys[i], snipping);
         }
     }
     std::wstring first = keys.empty() ? L"从“菜单”中选“进行截图”截图" : L"按 " + keys + L" 截图";
-    return first + taken;
+    return first + others + taken;
 }

@@ -65,18 +65,43 @@ void onPinSelected() {
     if (hasImage()) pinPicture(currentPicture, {.cameFrom = eventWindow()});
 }
 
-// The picture's context menu, Ctrl+C and Ctrl+T; the menu bar stays as it is.
+// As if captured, though not on the screen of this run.
+void onPasteSelected() {
+    ImageBytes pasted = pastedImage();
+    if (pasted.empty()) {
+        showMessage(MainWindow, L"剪贴板里没有可以粘贴的图片。");
+        return;
+    }
+    showInMainWindow({std::move(pasted), FromClipboard{}});
+}
+
+// A file that cannot be opened has said why; the picture stays.
+void openPictureFile(std::wstring_view path) {
+    ImageBytes opened = openImageFile(MainWindow, path);
+    if (!opened.empty()) showInMainWindow({std::move(opened), OpenedFromFile{std::wstring(path)}});
+}
+
+void onOpenSelected() {
+    if (showFileDialog(打开对话框)) openPictureFile(dialogFileName(打开对话框));
+}
+
+// The picture's context menu and its keys; the menu bar stays as it is.
 constexpr MenuItemForm kPictureMenuItems[] = {
     {.text = L"编辑图片", .onSelected = onEditImageSelected, .enabledWhen = hasImage},
     {.text = L"复制图片", .onSelected = onCopyImageSelected, .enabledWhen = hasImage},
+    {.text = L"粘贴图片", .onSelected = onPasteSelected, .enabledWhen = clipboardHoldsPicture},
+    {.text = L"打开图片…", .onSelected = onOpenSelected},
     {.text = L"保存图片", .onSelected = onSaveImageSelected},
     {.text = L"钉在桌面", .onSelected = onPinSelected, .enabledWhen = hasImage},
+    {.text = L"从剪贴板钉图", .onSelected = pinClipboardPicture},
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'C', .keys = kCtrlKey, .onPressed = onCopyImageSelected},
     {.key = L'E', .keys = kCtrlKey, .onPressed = onEditImageSelected},
     {.key = L'T', .keys = kCtrlKey, .onPressed = onPinSelected},
+    {.key = L'V', .keys = kCtrlKey, .onPressed = onPasteSelected},
+    {.key = L'O', .keys = kCtrlKey, .onPressed = onOpenSelected},
 };
 
 constexpr MenuItemForm kMenuItems[] = {
@@ -89,7 +114,7 @@ constexpr MenuItemForm kMenuItems[] = {
 constexpr MenuForm 菜单{.text = L"菜单", .items = kMenuItems};
 constexpr const MenuForm* kMenus[] = {&菜单};
 
-constexpr const ControlForm* kControls[] = {&标签1, &保存对话框, &图片框1};
+constexpr const ControlForm* kControls[] = {&标签1, &保存对话框, &打开对话框, &图片框1};
 
 // Both start a capture as the menu item does, wherever the focus is.
 constexpr HotkeyForm kHotkeys[] = {
@@ -101,6 +126,7 @@ constexpr HotkeyForm kHotkeys[] = {
      .alt = true,
      .onPressed = onTakeScreenshotSelected,
      .usualHolder = L"QQ 的截图快捷键"},
+    kPinClipboardHotkey,
 };
 
 // A key another program took is otherwise pressed in vain.
@@ -118,6 +144,15 @@ constexpr ControlForm 标签1{
     .label = {.text = {kLabelText.data(), kLabelText.size()},
               .textColor = kBlack,
               .background = kButtonFace},
+};
+
+constexpr ControlForm 打开对话框{
+    .kind = ControlKind::fileDialog,
+    .name = L"打开对话框",
+    .fileDialog = {.filter = L"图片文件|*.BMP;*.PNG;*.JPG;*.JPEG;*.GIF;*.TIF;*.TIFF|所有文件|*.*",
+                   .pathMustExist = true,
+                   .hideReadOnly = true,
+                   .openFile = true},
 };
 
 constexpr ControlForm 图片框1{
@@ -150,4 +185,5 @@ constexpr WindowForm MainWindow{
     .onCreated = onMainWindowCreated,
     .onSizeChanged = onMainWindowSizeChanged,
     .onActivated = onMainWindowActivated,
+    .onFileDropped = openPictureFile,
 };

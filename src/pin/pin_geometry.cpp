@@ -88,3 +88,12 @@ Rect pinPlacement(Size picture, const std::optional<Rect>& capturedRegion,
     int top = home.top + (home.bottom - home.top - picture.height) / 2;
     return {left, top, left + picture.width, top + picture.height};
 }
+
+Rect centredInside(Size picture, ScreenPoint pointer, const Rect& workArea) {
+    auto place = [](int centre, int size, int low, int high) {
+        return std::max(low, std::min(centre - size / 2, high - size));
+    };
+    int left = place(pointer.x, picture.width, workArea.left, workArea.right);
+    int top = place(pointer.y, picture.height, workArea.top, workArea.bottom);
+    return {left, top, left + picture.width, top + picture.height};
+}

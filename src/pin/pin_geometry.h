@@ -38,3 +38,8 @@ Rect zoomedAround(const Rect& shown, Size picture, int zoomPercent, ScreenPoint 
 // centred on `home`, the display of the window it came from.
 Rect pinPlacement(Size picture, const std::optional<Rect>& capturedRegion,
                   std::span<const Rect> displays, const Rect& home);
+
+// The picture's area at 100 % centred on `pointer`, moved as little as needed
+// to lie inside `workArea`; a picture larger than it keeps its top left corner
+// at the area's.
+Rect centredInside(Size picture, ScreenPoint pointer, const Rect& workArea);

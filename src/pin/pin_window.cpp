@@ -219,6 +219,7 @@ constexpr KeyCommandForm kKeyCommands[] = {
 };
 
 constexpr const ControlForm* kControls[] = {&钉图画面, &保存对话框};
+constexpr HotkeyForm kHotkeys[] = {kPinClipboardHotkey};
 constexpr const MenuForm* kMenus[] = {&钉图菜单};
 
 }  // namespace
@@ -254,6 +255,7 @@ constexpr WindowForm PinWindow{
     .background = kBlack,
     .controls = kControls,
     .menus = kMenus,
+    .hotkeys = kHotkeys,
     .keyCommands = kKeyCommands,
     .onWillBeDestroyed = onPinWillBeDestroyed,
 };
@@ -267,8 +269,10 @@ void pinPicture(const Picture& picture, const PinPlacement& placement) {
     int zoom =
         std::min(100, largestZoomWithin(size, {kLargestWindowSide, kLargestWindowSide}, kBorder));
     std::optional<Rect> region = placement.centred ? std::nullopt : picture.capturedRegion();
-    Rect area = pinPlacement(zoomedSize(size, zoom), region, displayAreas(),
-                             displayAreaOf(placement.cameFrom));
+    Size shown = zoomedSize(size, zoom);
+    Rect area = pinPlacement(shown, region, displayAreas(), displayAreaOf(placement.cameFrom));
+    if (const auto& at = placement.atPointer)
+        area = centredInside(shown, {at->x, at->y}, workAreaAt(*at));
     Rgb border = borderColorFor(edgePixels(*view));
     Pin pin{.origin = picture.origin, .size = size, .zoom = zoom};
     bool opened = true;
@@ -279,6 +283,16 @@ void pinPicture(const Picture& picture, const PinPlacement& placement) {
 void pinPicture(Picture&& picture, const PinPlacement& placement) {
     const Picture& pinned = picture;
     pinPicture(pinned, placement);
+}
+
+void pinClipboardPicture() {
+    ImageBytes pasted = pastedImage();
+    if (pasted.empty()) {
+        beep();
+        return;
+    }
+    pinPicture(Picture{std::move(pasted), FromClipboard{}},
+               {.cameFrom = eventWindow(), .atPointer = pointerOnScreen()});
 }
 
 void lowerPins() {

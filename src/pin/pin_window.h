@@ -2,6 +2,8 @@
 
 // Pins: pictures kept on screen above every window, each a window of its own.
 
+#include <optional>
+
 #include "image/picture.h"
 #include "platform/forms.h"
 #include "platform/operations.h"
@@ -12,6 +14,8 @@ struct PinPlacement {
     WindowId cameFrom;
     // Centred there even when it is such a capture.
     bool centred = false;
+    // Centred on this point instead, inside its display's work area.
+    std::optional<ScreenPoint> atPointer;
 };
 
 // Opens a new pin of `picture` at 100 % (less only past what a window can
@@ -20,6 +24,16 @@ struct PinPlacement {
 // The pin keeps its own decoded copy; `picture` is not kept.
 void pinPicture(Picture&& picture, const PinPlacement& placement);
 void pinPicture(const Picture& picture, const PinPlacement& placement);
+
+// A pin of the clipboard's picture at the pointer; a beep when it holds none.
+void pinClipboardPicture();
+
+// Ctrl+Alt+T, held while a main window or a pin is open.
+inline constexpr HotkeyForm kPinClipboardHotkey{.key = HotkeyKey::letterT,
+                                                .ctrl = true,
+                                                .alt = true,
+                                                .onPressed = pinClipboardPicture,
+                                                .does = L"把剪贴板中的图片钉在桌面"};
 
 // While the overlay is open pins stay visible beneath it; afterwards they are
 // above every window again.

@@ -18,6 +18,8 @@ inline constexpr int kAltKey = 4;
 using Handler = void (*)();
 // Text as typed, its line breaks as '\n'.
 using TextHandler = void (*)(std::wstring_view text);
+// A file's full path.
+using FileHandler = void (*)(std::wstring_view path);
 // x and y are the pointer's client position; keys: the modifiers held.
 using PointerHandler = void (*)(int x, int y, int keys);
 // `steps` wheel notches at client point x, y: positive away from the user.
@@ -134,6 +136,8 @@ struct FileDialogSettings {
     bool overwritePrompt = false;
     bool pathMustExist = false;
     bool hideReadOnly = false;
+    // Chooses an existing file to open rather than a name to save under.
+    bool openFile = false;
 };
 
 struct CanvasSettings {
@@ -204,7 +208,7 @@ inline constexpr wchar_t kKeyPadMinus = 0x6D;
 
 enum class FrameStyle { resizable, none };
 
-enum class HotkeyKey { printScreen, letterA };
+enum class HotkeyKey { printScreen, letterA, letterT };
 
 // A key that runs its handler while the window exists, even when another
 // program is active. One the system or another program holds is left out, and
@@ -216,6 +220,10 @@ struct HotkeyForm {
     Handler onPressed = nullptr;
     // Shown to the user when another program holds the key: which one often does.
     std::wstring_view usualHolder;
+    // What the key does, for the empty picture box's hint; empty for a key
+    // that starts a capture. Another window of the program may hold the same
+    // key: it counts as had, and passes to this window when that one closes.
+    std::wstring_view does;
 };
 
 struct WindowForm {
@@ -259,4 +267,6 @@ struct WindowForm {
     // Windows show `sessionKeptBecause` for it (see sessionConditionChanged).
     Condition keepsSession = nullptr;
     std::wstring_view sessionKeptBecause;
+    // A file dropped on the window (by drag and drop); the first when several are.
+    FileHandler onFileDropped = nullptr;
 };

@@ -48,6 +48,10 @@ WindowId eventWindow();
 // Where the pointer was on the screen when the message being handled was
 // made: unlike a control's own point, it does not move with a window dragged.
 ScreenPoint eventPointerOnScreen();
+// Where the pointer is on the screen now.
+ScreenPoint pointerOnScreen();
+// The system's short beep for a request that cannot be met.
+void beep();
 bool windowIsOpen(WindowId window);
 // Once the window's keepsSession says false again, Windows stops naming it as
 // what keeps the session from ending. Called whenever that may have changed.
@@ -78,6 +82,8 @@ int screenHeight();
 std::vector<Rect> displayAreas();
 // The area of the display the window lies most on; the primary's for none.
 Rect displayAreaOf(WindowId window);
+// The work area (without the taskbar) of the display at a point, or the nearest one.
+Rect workAreaAt(ScreenPoint point);
 
 // Pictures: the picture box and the zoomed picture
 // False when a zoomed picture could not get the memory for `image`, and then
@@ -191,6 +197,13 @@ void layOverScreen(const WindowForm& window, const ControlForm& canvas, int leve
 // Puts the image on the clipboard, opened by `window`, which also owns the
 // message shown when that fails. An empty image leaves the clipboard as it was.
 bool copyImage(const WindowForm& window, const ImageBytes& image);
+// Whether the clipboard offers a picture: "PNG", CF_DIBV5, CF_DIB or copied files.
+bool clipboardHoldsPicture();
+// The clipboard's picture as a 24-bit BMP, from the first of these it holds
+// that reads: "PNG", CF_DIBV5 (its alpha composed over white), CF_DIB, then
+// the first copied file that opens as a picture. Empty when none does, or when
+// another program keeps the clipboard open.
+ImageBytes pastedImage();
 
 // File dialog
 bool showFileDialog(const ControlForm& dialog);
@@ -200,3 +213,8 @@ std::wstring dialogFileName(const ControlForm& dialog);
 // Writes the image as it is (a BMP file), except that a name ending in ".png"
 // (any case) gets the image's pixels as a PNG file; a failure is told to the user.
 bool saveImage(std::wstring_view name, const ImageBytes& image);
+// The first frame of the picture file `name` (BMP, PNG, JPEG, GIF, TIFF; a
+// JPEG turned upright by its EXIF orientation, alpha composed over white) as a
+// 24-bit BMP. When it cannot be read, a message box owned by `window` gives
+// its name and the reason, and the result is empty.
+ImageBytes openImageFile(const WindowForm& window, std::wstring_view name);

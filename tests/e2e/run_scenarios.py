@@ -2,7 +2,7 @@
 """Runs one group of end-to-end scenarios against the program on its rig and
 prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins|displays
+    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins|displays|pictures
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
                      [--only NAME ...]
 """
@@ -32,6 +32,7 @@ GROUPS = {
     "marks": "scenarios_marks",
     "pins": "scenarios_pins",
     "displays": "scenarios_displays",
+    "pictures": "scenarios_pictures",
 }
 
 

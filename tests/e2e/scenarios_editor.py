@@ -701,10 +701,16 @@ def zoom_and_scroll(h):
 def no_picture_and_the_last_window(h):
     """Ctrl+E with no picture opens nothing; with the main window closed the
     editor keeps the program running, and closing it ends it with 0."""
-    h.start()
+    window = h.start()
     h.key("ctrl+e")
-    time.sleep(1)  # what would open has opened by now
+    # The picture's menu, asked for after the key, opens once the key has been
+    # handled: anything Ctrl+E opened is there by then.
+    box = Rect.of(picture_box_of(window)["client"])
+    h.click(box.left + 40, box.top + 30, button=3)
+    h.wait_popup()
     check(not editors(h), "Ctrl+E opened an editor with no picture")
+    h.key("Escape")
+    wait_for(lambda: not h.popups(), "the picture's menu to close")
     _, editor = open_editor(h, started=True)
     move_aside(h, editor)
     h.click(*h.caption_button(main_window_of(h), 0))

@@ -109,6 +109,22 @@ def check_markers(picture, centres, what):
         check_untouched(picture, [(cx, cy - RADIUS - 4), (cx - RADIUS - 4, cy)], what)
 
 
+def marker_number(h, picture, centre):
+    """The number tesseract reads in the marker's white digits."""
+    cx, cy = centre
+    mask = ink_mask(picture, (cx - 11, cy - 11, cx + 12, cy + 12), WHITE)
+    digit = ("--psm", "10", "-c", "tessedit_char_whitelist=0123456789")  # one character
+    return "".join(read_ink(h, mask, digit).split())
+
+
+def check_numbers(h, picture, numbered, what):
+    """numbered: (centre, the number it must show)."""
+    read = [(centre, marker_number(h, picture, centre)) for centre, _ in numbered]
+    wrong = [(centre, seen, str(number)) for (centre, number), (_, seen) in zip(numbered, read)
+             if seen != str(number)]
+    check(not wrong, f"{what}: markers read (centre, read, expected) {wrong}")
+
+
 def place_markers(editor, centres):
     editor.h.key("n")
     for x, y in centres:
@@ -122,6 +138,7 @@ def step_markers_renumber_when_one_goes(h):
     editor.save(three)
     first = Picture(h, three)
     check_markers(first, MARKERS, "three markers")
+    check_numbers(h, first, list(zip(MARKERS, (1, 2, 3))), "three markers")
 
     h.key("v")
     h.click(*editor.screen(150, 60 - 12))
@@ -130,6 +147,7 @@ def step_markers_renumber_when_one_goes(h):
     editor.save(two)
     renumbered = Picture(h, two)
     check_untouched(renumbered, [(150, 60), (150, 50), (140, 60)], "the deleted marker")
+    check_numbers(h, renumbered, [(MARKERS[0], 1), (MARKERS[2], 2)], "after the delete")
     h.key("ctrl+z")
     undone = os.path.join(h.work, "undone.png")
     editor.save(undone)
@@ -160,12 +178,12 @@ def ink_mask(picture, box, colour, by=60):
     return Image(left, top, right - left, bottom - top, bytes(data))
 
 
-def read_ink(h, mask):
+def read_ink(h, mask, layout=("--psm", "6")):
     """What tesseract reads in a black and white mask, doubled, with a margin."""
     source, enlarged = h.keep(mask, "ink-mask"), os.path.join(h.work, "ink-mask.png")
     subprocess.run(["convert", source, "-resize", "200%", "-bordercolor", "white", "-border", "20",
                     enlarged], check=True, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
-    result = subprocess.run(["tesseract", enlarged, "-", "-l", "chi_sim+eng", "--psm", "6"],
+    result = subprocess.run(["tesseract", enlarged, "-", "-l", "chi_sim+eng", *layout],
                             stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
     check(result.returncode == 0, f"tesseract failed: {result.stderr.decode(errors='replace')}")
     return result.stdout.decode(errors="replace")

@@ -61,6 +61,21 @@ TEST(HotkeyHint, NamesTheKeysHeldAndWhoHoldsTheOthers) {
     }
 }
 
+// A key that does something else has a line of its own, after the capture keys.
+TEST(HotkeyHint, AKeyForAnotherCommandSaysWhatItDoes) {
+    constexpr HotkeyForm kWithPin[] = {
+        kHotkeys[0],
+        kHotkeys[1],
+        {.key = HotkeyKey::letterT, .ctrl = true, .alt = true, .does = L"把剪贴板中的图片钉在桌面"},
+    };
+    EXPECT_EQ(hotkeyHint(kWithPin, {true, true, true}, off),
+              L"按 PrintScreen 或 Ctrl+Alt+A 截图\n按 Ctrl+Alt+T 把剪贴板中的图片钉在桌面");
+    EXPECT_EQ(hotkeyHint(kWithPin, {false, true, true}, off),
+              L"按 Ctrl+Alt+A 截图\n按 Ctrl+Alt+T 把剪贴板中的图片钉在桌面\n" + kPrintScreenTaken);
+    EXPECT_EQ(hotkeyHint(kWithPin, {true, true, false}, off),
+              L"按 PrintScreen 或 Ctrl+Alt+A 截图\nCtrl+Alt+T 已被其他程序占用");
+}
+
 // The snipping tool takes PrintScreen alone, not a combination with it.
 TEST(HotkeyHint, SnippingExplainsOnlyPlainPrintScreen) {
     constexpr HotkeyForm kCtrlPrintScreen[] = {{.key = HotkeyKey::printScreen, .ctrl = true}};

@@ -138,6 +138,30 @@ TEST(PinPlacement, APictureLargerThanItsDisplayIsCentredOverIt) {
               (Rect{-100, -50, 900, 650}));
 }
 
+// A pin of the clipboard: centred on the pointer, kept inside the work area
+// of the second display (a taskbar 40 pixels high along its bottom).
+TEST(PinPlacement, CentredOnThePointerInsideTheWorkArea) {
+    const Rect work{1920, 0, 3840, 1040};
+    struct Case {
+        const char* what;
+        Size picture;
+        ScreenPoint pointer;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"in the middle", {200, 100}, {2500, 500}, {2400, 450, 2600, 550}},
+        {"near the left edge", {200, 100}, {1950, 500}, {1920, 450, 2120, 550}},
+        {"near the right edge", {200, 100}, {3800, 500}, {3640, 450, 3840, 550}},
+        {"above the taskbar", {200, 100}, {2500, 1030}, {2400, 940, 2600, 1040}},
+        {"at the top", {200, 100}, {2500, 3}, {2400, 0, 2600, 100}},
+        {"odd sizes round down", {201, 101}, {2500, 500}, {2400, 450, 2601, 551}},
+        {"wider than the area", {3000, 100}, {2500, 500}, {1920, 450, 4920, 550}},
+        {"taller than the area", {200, 2000}, {2500, 500}, {2400, 0, 2600, 2000}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(centredInside(c.picture, c.pointer, work), c.expected) << c.what;
+}
+
 ImageBytes filled(int width, int height, Rgb colour) {
     std::vector<Rgb> grid(static_cast<std::size_t>(width) * height, colour);
     return encodeBmp24(width, height, grid);

@@ -579,4 +579,52 @@ TEST_F(EditorView, ADragEndsWhereTheSystemTookThePointer) {
     }
 }
 
+// A crop rectangle set with 裁剪 dims the picture around it; Esc drops it,
+// Enter leaves the view showing the picture cut to it, at 100 %.
+TEST_F(EditorView, ACropDimsWhatLiesOutsideAndEnterLeavesOnlyItsPixels) {
+    open(solid(300, 200));
+    press('C', false);
+    const RECT picture = shown(kGreen);
+    POINT corner{picture.left, picture.top};
+    ::ScreenToClient(view_, &corner);
+    auto drag = [&] {
+        auto pointer = [&](UINT message, int x, int y) {
+            ::SendMessageW(view_, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                           MAKELPARAM(corner.x + x, corner.y + y));
+        };
+        pointer(WM_LBUTTONDOWN, 50, 40);
+        pointer(WM_MOUSEMOVE, 100, 80);
+        pointer(WM_LBUTTONUP, 149, 119);
+        settle();
+    };
+    const Rgb dimmed{5, 100, 15};  // kGreen at half its brightness
+    drag();
+    RECT inside = shown(kGreen);
+    EXPECT_EQ(inside.left - picture.left, 50);
+    EXPECT_EQ(inside.top - picture.top, 40);
+    EXPECT_EQ(widthOf(inside), 100);
+    EXPECT_EQ(heightOf(inside), 80);
+    RECT around = shown(dimmed);
+    EXPECT_TRUE(::EqualRect(&around, &picture)) << "the picture outside the crop, dimmed";
+
+    press(VK_ESCAPE, false);
+    ASSERT_TRUE(::IsWindow(editor_)) << "Esc closed the editor instead of dropping the crop";
+    RECT whole = shown(kGreen);
+    EXPECT_TRUE(::EqualRect(&whole, &picture)) << "Esc left the picture dimmed";
+
+    drag();
+    press(VK_RETURN, false);
+    ASSERT_TRUE(::IsWindow(editor_));
+    RECT cut = shown(kGreen);
+    EXPECT_EQ(widthOf(cut), 100);
+    EXPECT_EQ(heightOf(cut), 80);
+    EXPECT_EQ(widthOf(shown(dimmed)), 0) << "dimmed pixels after the crop";
+    // Undone, so that the editor closes without its question.
+    press('Z');
+    whole = shown(kGreen);
+    EXPECT_EQ(widthOf(whole), 300);
+    EXPECT_EQ(heightOf(whole), 200);
+    closeEditor();
+}
+
 }  // namespace

@@ -199,6 +199,7 @@ void layOverScreen(const WindowForm& form, const ControlForm& canvas, int level)
     if (control && drawsTranslucencyItself(runningSystemKind())) {
         hideWindowsOnTheirWayOut();
         frozen = freezeScreen(level);
+        timestamp("screen-frozen");
     }
     // Without a copy of the screen the system's own blend is all there is.
     if (!frozen) {

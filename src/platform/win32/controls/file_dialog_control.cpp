@@ -30,6 +30,7 @@ DWORD dialogFlags(const FileDialogSettings& settings) {
     if (settings.overwritePrompt) flags |= OFN_OVERWRITEPROMPT;
     if (settings.pathMustExist) flags |= OFN_PATHMUSTEXIST;
     if (settings.hideReadOnly) flags |= OFN_HIDEREADONLY;
+    if (settings.openFile) flags |= OFN_FILEMUSTEXIST;
     // A saved picture is not added to the user's recent documents.
     flags |= OFN_DONTADDTORECENT;
     return flags;
@@ -57,10 +58,11 @@ SaveDialogCalls& saveDialogCalls() {
     return calls;
 }
 
-std::wstring describeDialogFailure(DWORD error) {
+std::wstring describeDialogFailure(DWORD error, bool openFile) {
     wchar_t code[32];
     std::swprintf(code, std::size(code), L"（错误代码 0x%04X）", static_cast<unsigned>(error));
-    return std::wstring(L"无法打开保存对话框\n\n") + dialogFailureReason(error) + code;
+    return std::wstring(openFile ? L"无法打开“打开”对话框\n\n" : L"无法打开保存对话框\n\n") +
+           dialogFailureReason(error) + code;
 }
 
 bool FileDialogControl::show() {
@@ -80,14 +82,17 @@ bool FileDialogControl::show() {
     dialog.lpstrDefExt = defaultExtension.empty() ? nullptr : defaultExtension.c_str();
     dialog.Flags = dialogFlags(settings);
 
-    if (saveDialogCalls().getSaveFileName(&dialog)) {
+    auto run =
+        settings.openFile ? saveDialogCalls().getOpenFileName : saveDialogCalls().getSaveFileName;
+    if (run(&dialog)) {
         fileName_.assign(path.data());
         return true;
     }
     // Zero: the user cancelled.
     if (DWORD error = saveDialogCalls().extendedError()) {
-        std::wstring text = describeDialogFailure(error);
-        ::MessageBoxW(owner_, text.c_str(), L"保存图片", MB_OK | MB_ICONERROR);
+        std::wstring text = describeDialogFailure(error, settings.openFile);
+        ::MessageBoxW(owner_, text.c_str(), settings.openFile ? L"打开图片" : L"保存图片",
+                      MB_OK | MB_ICONERROR);
     }
     return false;
 }

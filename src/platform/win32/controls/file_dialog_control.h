@@ -15,10 +15,11 @@ namespace win32 {
 struct SaveDialogCalls {
     BOOL(WINAPI* getSaveFileName)(OPENFILENAMEW* dialog) = ::GetSaveFileNameW;
     DWORD(WINAPI* extendedError)() = ::CommDlgExtendedError;
+    BOOL(WINAPI* getOpenFileName)(OPENFILENAMEW* dialog) = ::GetOpenFileNameW;
 };
 SaveDialogCalls& saveDialogCalls();
 
-// The common save dialog: no window of its own; it keeps the file name accepted
+// The common save or open dialog: no window of its own; it keeps the file name accepted
 // last in this window instance.
 class FileDialogControl final : public Control {
   public:
@@ -38,7 +39,8 @@ class FileDialogControl final : public Control {
     std::wstring fileName_;
 };
 
-// "无法打开保存对话框" and what the dialog's error code `error` means.
-std::wstring describeDialogFailure(DWORD error);
+// "无法打开保存对话框" (or 打开 for an open dialog) and what the dialog's
+// error code `error` means.
+std::wstring describeDialogFailure(DWORD error, bool openFile = false);
 
 }  // namespace win32

@@ -59,3 +59,11 @@ Rect displayAreaOf(WindowId id) {
     if (area == Rect{}) return {0, 0, screenWidth(), screenHeight()};
     return area;
 }
+
+Rect workAreaAt(ScreenPoint point) {
+    HMONITOR monitor = ::MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO info{sizeof(info)};
+    if (!monitor || !::GetMonitorInfoW(monitor, &info))
+        return {0, 0, screenWidth(), screenHeight()};
+    return toRect(info.rcWork);
+}

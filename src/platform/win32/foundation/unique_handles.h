@@ -158,6 +158,10 @@ class unique_clipboard_open {
 
     // Call only after OpenClipboard succeeded.
     void opened() { open_ = true; }
+    void close() {
+        if (open_) ::CloseClipboard();
+        open_ = false;
+    }
 
   private:
     bool open_ = false;
@@ -218,6 +222,7 @@ class unique_hotkey {
         if (window_) ::UnregisterHotKey(window_, id_);
         window_ = nullptr;
     }
+    explicit operator bool() const { return window_ != nullptr; }
 
   private:
     HWND window_ = nullptr;

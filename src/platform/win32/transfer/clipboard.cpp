@@ -1,11 +1,16 @@
 #include "platform/win32/transfer/clipboard.h"
 
+#include <shellapi.h>
+
 #include <cstring>
+#include <vector>
 
 #include "image/bmp_reader.h"
+#include "image/decoded_pixels.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/transfer/clipboard_holder.h"
+#include "platform/win32/transfer/image_decoder.h"
 
 namespace win32 {
 
@@ -57,7 +62,116 @@ unique_hglobal pngCopy(const Bmp24View& view, EncodePngCall encodePng) {
     return globalCopy(png.bytes);
 }
 
+// The clipboard's memory in `format` while it is open; null when it has none.
+HGLOBAL heldMemory(UINT format) {
+    return format ? static_cast<HGLOBAL>(::GetClipboardData(format)) : nullptr;
+}
+
+std::span<const std::uint8_t> lockedBytes(HGLOBAL memory, const unique_global_lock& lock) {
+    if (!lock.data()) return {};
+    return {static_cast<const std::uint8_t*>(lock.data()), ::GlobalSize(memory)};
+}
+
+ImageBytes decoded(std::span<const std::uint8_t> file) {
+    if (file.empty()) return {};
+    return decodePicture(file).image;
+}
+
+ImageBytes fromDib(std::span<const std::uint8_t> dib, bool withAlpha) {
+    if (dib.empty()) return {};
+    if (withAlpha)
+        if (std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib))
+            return std::move(*composed);
+    std::optional<ImageBytes> file = bmpFileOfPackedDib(dib);
+    return file ? decoded(file->bytes()) : ImageBytes{};
+}
+
+// The copied files, in order, while the clipboard is open.
+std::vector<std::wstring> copiedFiles() {
+    std::vector<std::wstring> files;
+    HGLOBAL memory = heldMemory(CF_HDROP);
+    unique_global_lock lock(memory);
+    if (!lock.data()) return files;
+    auto* drop = static_cast<HDROP>(lock.data());
+    UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
+        std::vector<wchar_t> name(length + 1);
+        if (length && ::DragQueryFileW(drop, i, name.data(), length + 1))
+            files.emplace_back(name.data());
+    }
+    return files;
+}
+
 }  // namespace
+
+bool clipboardOffersPicture() {
+    UINT png = ::RegisterClipboardFormatW(L"PNG");
+    return (png && ::IsClipboardFormatAvailable(png)) || ::IsClipboardFormatAvailable(CF_DIBV5) ||
+           ::IsClipboardFormatAvailable(CF_DIB) || ::IsClipboardFormatAvailable(CF_HDROP);
+}
+
+ImageBytes readClipboardPicture() {
+    unique_clipboard_open clipboard;
+    std::wstring holder;
+    if (openWithPatience(nullptr, clipboard, holder) != ERROR_SUCCESS) return {};
+    {
+        HGLOBAL memory = heldMemory(::RegisterClipboardFormatW(L"PNG"));
+        unique_global_lock lock(memory);
+        if (ImageBytes png = decoded(lockedBytes(memory, lock)); !png.empty()) return png;
+    }
+    for (UINT format : {CF_DIBV5, CF_DIB}) {
+        HGLOBAL memory = heldMemory(format);
+        unique_global_lock lock(memory);
+        if (ImageBytes dib = fromDib(lockedBytes(memory, lock), format == CF_DIBV5); !dib.empty())
+            return dib;
+    }
+    // Files are read with the clipboard closed, so that others need not wait.
+    std::vector<std::wstring> files = copiedFiles();
+    clipboard.close();
+    for (const std::wstring& name : files) {
+        ImageBytes file;
+        DWORD error = 0;
+        if (!readWholeFile(name, file, error)) continue;
+        if (ImageBytes picture = decoded(file.bytes()); !picture.empty()) return picture;
+    }
+    return {};
+}
+
+bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error) {
+    std::wstring name(path);
+    unique_file file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        error = ::GetLastError();
+        return false;
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) {
+        error = ::GetLastError();
+        return false;
+    }
+    if (size.QuadPart > 0x7FFFFFFF) {
+        error = ERROR_FILE_TOO_LARGE;
+        return false;
+    }
+    std::optional<ImageBytes> read =
+        ImageBytes::tryAllocate(static_cast<std::size_t>(size.QuadPart));
+    if (!read) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    DWORD got = 0;
+    if (!read->empty() &&
+        (!::ReadFile(file.get(), read->data(), static_cast<DWORD>(read->size()), &got, nullptr) ||
+         got != read->size())) {
+        error = got != read->size() && ::GetLastError() == ERROR_SUCCESS ? ERROR_HANDLE_EOF
+                                                                         : ::GetLastError();
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
+}
 
 ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
                                       EncodePngCall encodePng) {

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "image/image_bytes.h"
 #include "platform/win32/transfer/png_encoder.h"
 
 namespace win32 {
@@ -28,6 +30,18 @@ struct ClipboardResult {
 // holds open is asked again for about two seconds.
 ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
                                       EncodePngCall encodePng = encodePng24);
+
+// Whether the clipboard offers a format readClipboardPicture tries.
+bool clipboardOffersPicture();
+
+// The clipboard's picture as a 24-bit BMP: the registered "PNG" format first,
+// then CF_DIBV5 (alpha composed over white), CF_DIB, and the first copied file
+// (CF_HDROP) that opens as a picture. Empty when none reads, or when another
+// program holds the clipboard for longer than about two seconds.
+ImageBytes readClipboardPicture();
+
+// The bytes of a whole file; false with the system's error when it cannot be read.
+bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error);
 
 // "无法复制图片到剪贴板", the program holding the clipboard when known, and the
 // system's reason.

@@ -15,3 +15,11 @@ bool copyImage(const WindowForm& form, const ImageBytes& image) {
     ::MessageBoxW(window->hwnd(), text.c_str(), L"复制图片", MB_OK | MB_ICONERROR);
     return false;
 }
+
+bool clipboardHoldsPicture() {
+    return clipboardOffersPicture();
+}
+
+ImageBytes pastedImage() {
+    return readClipboardPicture();
+}

@@ -1,7 +1,13 @@
 // The file writes that the save command calls.
 
+#include <cstdio>
 #include "platform/operations.h"
+
+#include "platform/win32/foundation/error_text.h"
+#include "platform/win32/foundation/open_windows.h"
+#include "platform/win32/transfer/clipboard.h"
 #include "platform/win32/transfer/file_writer.h"
+#include "platform/win32/transfer/image_decoder.h"
 #include "platform/win32/transfer/image_file_format.h"
 #include "platform/win32/transfer/png_encoder.h"
 #include "platform/win32/transfer/save_failure.h"
@@ -27,9 +33,38 @@ bool savePng(std::wstring_view name, const ImageBytes& image) {
     return write(name, png.bytes);
 }
 
+std::wstring decodeFailureReason(HRESULT error) {
+    if (error == kPictureTooLarge) {
+        wchar_t text[96];
+        std::swprintf(text, std::size(text), L"图片太大：宽和高最多 %u 像素。",
+                      static_cast<unsigned>(kLargestPictureSide));
+        return text;
+    }
+    if (error == E_OUTOFMEMORY) return L"内存不足，无法打开这么大的图片。";
+    return L"不是可以读取的图片：" + hresultReason(error);
+}
+
 }  // namespace
 
 bool saveImage(std::wstring_view name, const ImageBytes& image) {
     if (formatForFileName(name) == ImageFileFormat::png) return savePng(name, image);
     return write(name, image.bytes());
+}
+
+ImageBytes openImageFile(const WindowForm& form, std::wstring_view name) {
+    ImageBytes file;
+    DWORD error = ERROR_SUCCESS;
+    std::wstring reason;
+    if (!readWholeFile(name, file, error)) {
+        reason = systemReason(error);
+    } else {
+        DecodeResult decoded = decodePicture(file.bytes());
+        if (SUCCEEDED(decoded.error)) return std::move(decoded.image);
+        reason = decodeFailureReason(decoded.error);
+    }
+    std::wstring text = L"无法打开图片\n" + std::wstring(name) + L"\n\n" + reason;
+    OpenWindow* window = findWindow(form);
+    ::MessageBoxW(window ? window->hwnd() : nullptr, text.c_str(), L"打开图片",
+                  MB_OK | MB_ICONERROR);
+    return {};
 }

@@ -12,6 +12,8 @@ UINT virtualKey(HotkeyKey key) {
             return VK_SNAPSHOT;
         case HotkeyKey::letterA:
             return 'A';
+        case HotkeyKey::letterT:
+            return 'T';
     }
     return 0;
 }
@@ -41,19 +43,45 @@ bool modalLoopRunning() {
     return found;
 }
 
+bool sameKey(const HotkeyForm& a, const HotkeyForm& b) {
+    return a.key == b.key && a.ctrl == b.ctrl && a.alt == b.alt;
+}
+
 }  // namespace
 
-void GlobalHotkeys::registerFor(HWND window, std::span<const HotkeyForm> hotkeys) {
+void GlobalHotkeys::registerFor(HWND window, std::span<const HotkeyForm> hotkeys,
+                                HeldElsewhere heldByProgram) {
+    window_ = window;
     forms_ = hotkeys;
     registered_.clear();
+    registered_.resize(hotkeys.size());
     held_.assign(hotkeys.size(), false);
-    for (std::size_t i = 0; i < hotkeys.size(); ++i) {
+    retake(heldByProgram);
+}
+
+void GlobalHotkeys::retake(HeldElsewhere heldByProgram) {
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+        if (registered_[i]) continue;
         int id = static_cast<int>(i) + 1;
-        if (!::RegisterHotKey(window, id, modifiers(hotkeys[i]), virtualKey(hotkeys[i].key)))
-            continue;
-        registered_.emplace_back(window, id);
-        held_[i] = true;
+        if (::RegisterHotKey(window_, id, modifiers(forms_[i]), virtualKey(forms_[i].key))) {
+            registered_[i] = unique_hotkey(window_, id);
+            held_[i] = true;
+        } else if (!held_[i]) {
+            held_[i] = heldByProgram(forms_[i]);
+        }
     }
+}
+
+bool GlobalHotkeys::holdsAny() const {
+    for (const unique_hotkey& key : registered_)
+        if (key) return true;
+    return false;
+}
+
+bool GlobalHotkeys::holds(const HotkeyForm& hotkey) const {
+    for (std::size_t i = 0; i < forms_.size(); ++i)
+        if (registered_[i] && sameKey(forms_[i], hotkey)) return true;
+    return false;
 }
 
 Handler GlobalHotkeys::handlerFor(HWND window, WPARAM id) const {

@@ -15,9 +15,21 @@ namespace win32 {
 // still work.
 class GlobalHotkeys {
   public:
-    void registerFor(HWND window, std::span<const HotkeyForm> hotkeys);
-    void releaseAll() { registered_.clear(); }
-    // In form order, whether each key was had at creation.
+    // `heldByProgram` tells whether another window of the program holds a key.
+    using HeldElsewhere = bool (*)(const HotkeyForm& hotkey);
+    void registerFor(HWND window, std::span<const HotkeyForm> hotkeys, HeldElsewhere heldByProgram);
+    // Tries again the keys another window of the program held, as it has let
+    // them go.
+    void retake(HeldElsewhere heldByProgram);
+    void releaseAll() {
+        registered_.clear();
+        forms_ = {};
+    }
+    // Whether this window holds the same key as `hotkey` now.
+    bool holds(const HotkeyForm& hotkey) const;
+    bool holdsAny() const;
+    // In form order, whether each key was had at creation, here or by another
+    // window of the program.
     const std::vector<bool>& held() const { return held_; }
     // The handler for a WM_HOTKEY of this window, or null when it must be
     // ignored: while the window is disabled by a dialog or a message box, or
@@ -25,6 +37,7 @@ class GlobalHotkeys {
     Handler handlerFor(HWND window, WPARAM id) const;
 
   private:
+    HWND window_ = nullptr;
     std::span<const HotkeyForm> forms_;
     std::vector<unique_hotkey> registered_;
     std::vector<bool> held_;

@@ -108,6 +108,16 @@ ScreenPoint eventPointerOnScreen() {
     return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
 }
 
+ScreenPoint pointerOnScreen() {
+    POINT at{};
+    if (!::GetCursorPos(&at)) return eventPointerOnScreen();
+    return {at.x, at.y};
+}
+
+void beep() {
+    ::MessageBeep(MB_OK);
+}
+
 bool windowIsOpen(WindowId id) {
     return findWindow(id) != nullptr;
 }

@@ -54,6 +54,16 @@ DWORD extendedStyle(const WindowForm& form) {
     return style;
 }
 
+bool heldByAnotherWindow(const HotkeyForm& hotkey) {
+    for (const auto& window : runtime().openWindows)
+        if (topLevel(window.get())->holdsHotkey(hotkey)) return true;
+    return false;
+}
+
+void onFileDropped(HWND hwnd, std::wstring_view path) {
+    if (TopLevelWindow* window = topLevel(findWindow(hwnd))) window->fileDropped(path);
+}
+
 // With an input method on, letters typed into a window that has an input
 // context go to the input method; only a text entry's edit control keeps one,
 // so that tool keys and shortcuts reach the window everywhere else. Without an
@@ -108,7 +118,8 @@ void TopLevelWindow::create() {
     stackControlsInFormOrder();
     leaveInputMethodToTextEntries(hwnd());
     dockControls();
-    hotkeys_.registerFor(hwnd(), form_.hotkeys);
+    hotkeys_.registerFor(hwnd(), form_.hotkeys, heldByAnotherWindow);
+    if (form_.onFileDropped) dropTarget_ = acceptDroppedFiles(hwnd(), onFileDropped);
     if (form_.wheelWithoutFocus) holdWheelHook();
 }
 
@@ -340,11 +351,22 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_HOTKEY:
             onHotkey(wParam);
             return 0;
-        case WM_DESTROY:
+        case kMsgFileDropped:
+            deliverDroppedFile(lParam);
+            return 0;
+        case WM_DESTROY: {
+            bool heldKeys = hotkeys_.holdsAny();
             hotkeys_.releaseAll();
             letSessionEnd();
             if (form_.wheelWithoutFocus) releaseWheelHook();
+            dropTarget_.reset();
+            // A key this window shared with others passes to one of them.
+            if (heldKeys)
+                for (const auto& window : runtime().openWindows)
+                    if (window.get() != this)
+                        topLevel(window.get())->hotkeys_.retake(heldByAnotherWindow);
             break;
+        }
     }
     return defaultProc(message, wParam, lParam);
 }
@@ -401,6 +423,12 @@ void TopLevelWindow::onCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 // A window on its way out starts nothing more.
+void TopLevelWindow::fileDropped(std::wstring_view path) {
+    if (eventsHeld_ || destroyPending_ || destroying_ || !form_.onFileDropped) return;
+    EventScope scope(this);
+    if (eventsDelivered()) form_.onFileDropped(path);
+}
+
 void TopLevelWindow::onHotkey(WPARAM id) {
     if (eventsHeld_ || destroyPending_ || destroying_) return;
     if (Handler handler = hotkeys_.handlerFor(hwnd(), id); handler && eventsDelivered()) handler();

@@ -10,6 +10,7 @@
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
+#include "platform/win32/windowing/file_drop_target.h"
 #include "platform/win32/windowing/global_hotkeys.h"
 #include "platform/win32/windowing/menus.h"
 
@@ -51,6 +52,9 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     // a text entry.
     bool runKeyCommand(WPARAM virtualKey, LPARAM flags, bool typing);
     const std::vector<bool>& heldHotkeys() const { return hotkeys_.held(); }
+    bool holdsHotkey(const HotkeyForm& hotkey) const { return hotkeys_.holds(hotkey); }
+    // Runs the form's dropped-file handler for a file dropped on the window.
+    void fileDropped(std::wstring_view path);
 
   private:
     friend class WindowBase<TopLevelWindow>;
@@ -85,6 +89,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     MenuCommands commands_;
     GlobalHotkeys hotkeys_;
     unique_hbrush background_;
+    unique_drop_target dropTarget_;
     HWND focusedChild_ = nullptr;  // had the keyboard when the window was left
     bool eventsHeld_ = true;
     bool destroyPending_ = false;

@@ -1,0 +1,30 @@
+#pragma once
+
+// Pictures of any format the system's imaging component (WIC) reads, made
+// into this program's 24-bit BMP.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+
+#include "image/image_bytes.h"
+
+namespace win32 {
+
+struct DecodeResult {
+    ImageBytes image;  // one 24-bit BMP when error is S_OK
+    HRESULT error = S_OK;
+};
+
+// What the program can hold each way (the BMP reader's limit).
+inline constexpr std::uint32_t kLargestPictureSide = 32768;
+// A picture wider or taller than that.
+inline constexpr HRESULT kPictureTooLarge = HRESULT_FROM_WIN32(ERROR_ARITHMETIC_OVERFLOW);
+
+// The first frame of `file` (BMP, PNG, JPEG, GIF, TIFF, or any format WIC
+// has a decoder for), its alpha composed over white, a JPEG turned upright by
+// its EXIF orientation.
+DecodeResult decodePicture(std::span<const std::uint8_t> file);
+
+}  // namespace win32

@@ -1,0 +1,47 @@
+#pragma once
+
+// Files dropped on a window by OLE drag and drop, as Explorer and other
+// programs drag them.
+
+#include <windows.h>
+
+#include <string_view>
+#include <utility>
+
+namespace win32 {
+
+// A window's registration as a drop target, revoked on reset.
+class unique_drop_target {
+  public:
+    unique_drop_target() = default;
+    explicit unique_drop_target(HWND window) : window_(window) {}
+    ~unique_drop_target() { reset(); }
+    unique_drop_target(unique_drop_target&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)) {}
+    unique_drop_target& operator=(unique_drop_target&& other) noexcept {
+        if (this != &other) {
+            reset();
+            window_ = std::exchange(other.window_, nullptr);
+        }
+        return *this;
+    }
+    unique_drop_target(const unique_drop_target&) = delete;
+    unique_drop_target& operator=(const unique_drop_target&) = delete;
+    void reset();
+
+  private:
+    HWND window_ = nullptr;
+};
+
+// Called with the first file of each drop on the window, after the drop has
+// ended, so that the dragging program is not kept waiting meanwhile.
+using DroppedFileCall = void (*)(HWND window, std::wstring_view path);
+
+// Makes `window` take dropped files; none when OLE cannot start, and files
+// are then not taken.
+unique_drop_target acceptDroppedFiles(HWND window, DroppedFileCall call);
+
+// Handles the window's kMsgFileDropped, whose lParam it was posted with.
+void deliverDroppedFile(LPARAM posted);
+
+}  // namespace win32

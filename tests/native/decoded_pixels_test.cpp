@@ -1,0 +1,236 @@
+#include "image/decoded_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "image/bmp_reader.h"
+#include "test_images.h"
+
+namespace {
+
+struct Bgra {
+    std::uint8_t blue, green, red, alpha;
+};
+
+std::vector<std::uint8_t> bytesOf(const std::vector<Bgra>& pixels) {
+    std::vector<std::uint8_t> bytes;
+    for (const Bgra& p : pixels) bytes.insert(bytes.end(), {p.blue, p.green, p.red, p.alpha});
+    return bytes;
+}
+
+// The BMP's pixels, top row first.
+std::vector<Rgb> gridOf(const ImageBytes& bmp, std::int32_t& width, std::int32_t& height) {
+    std::optional<Bmp24View> view = readBmp24(bmp.bytes());
+    EXPECT_TRUE(view);
+    if (!view) return {};
+    width = view->width;
+    height = view->height;
+    std::vector<Rgb> grid;
+    for (std::int32_t y = 0; y < view->height; ++y) {
+        const std::uint8_t* row = view->bottomRow + view->stride * (view->height - 1 - y);
+        for (std::int32_t x = 0; x < view->width; ++x)
+            grid.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+    }
+    return grid;
+}
+
+// Six opaque pixels told apart by their red, stored as
+//   a b c
+//   d e f
+// and how each EXIF orientation shows them upright, top row first.
+struct TurnCase {
+    int orientation;
+    std::int32_t width, height;
+    std::string upright;
+};
+
+TEST(DecodedPixels, EachExifOrientationIsTurnedUpright) {
+    std::vector<Bgra> stored;
+    for (char c : std::string("abcdef"))
+        stored.push_back({0, 0, static_cast<std::uint8_t>(c), 255});
+    std::vector<std::uint8_t> bytes = bytesOf(stored);
+    const TurnCase cases[] = {
+        {1, 3, 2, "abcdef"}, {2, 3, 2, "cbafed"}, {3, 3, 2, "fedcba"}, {4, 3, 2, "defabc"},
+        {5, 2, 3, "adbecf"}, {6, 2, 3, "daebfc"}, {7, 2, 3, "fcebda"}, {8, 2, 3, "cfbead"},
+    };
+    for (const TurnCase& c : cases) {
+        std::optional<ImageBytes> bmp = bmpFromBgra({3, 2, 12, bytes}, c.orientation);
+        ASSERT_TRUE(bmp) << c.orientation;
+        std::int32_t width = 0, height = 0;
+        std::vector<Rgb> grid = gridOf(*bmp, width, height);
+        std::string seen;
+        for (const Rgb& p : grid) seen += static_cast<char>(p.red);
+        EXPECT_EQ(width, c.width) << "orientation " << c.orientation;
+        EXPECT_EQ(height, c.height) << "orientation " << c.orientation;
+        EXPECT_EQ(seen, c.upright) << "orientation " << c.orientation;
+    }
+}
+
+TEST(DecodedPixels, AlphaIsComposedOverWhiteAndRowPaddingSkipped) {
+    // Two rows of two, each row 12 bytes apart (4 of them padding).
+    std::vector<std::uint8_t> bytes = bytesOf({{0, 0, 255, 255}, {0, 0, 255, 0}, {0, 0, 0, 0}});
+    bytes.resize(12, 0xEE);
+    std::vector<std::uint8_t> second = bytesOf({{0, 0, 255, 128}, {100, 50, 200, 64}});
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    std::optional<ImageBytes> bmp = bmpFromBgra({2, 2, 12, bytes});
+    ASSERT_TRUE(bmp);
+    std::int32_t width = 0, height = 0;
+    std::vector<Rgb> grid = gridOf(*bmp, width, height);
+    // 128/255 of red over white: green and blue 127.5/255 * 255 = 127.
+    // 64/255 of (200, 50, 100) over white: 241.2, 203.5 (up), 216.1.
+    const std::vector<Rgb> expected = {
+        {255, 0, 0}, {255, 255, 255}, {255, 127, 127}, {241, 204, 216}};
+    EXPECT_EQ(grid, expected);
+}
+
+TEST(DecodedPixels, PixelsShortOfTheirRowsAreRefused) {
+    std::vector<std::uint8_t> bytes(4 * 3 * 2 - 1);
+    EXPECT_FALSE(bmpFromBgra({3, 2, 12, bytes}));
+    EXPECT_FALSE(bmpFromBgra({3, 2, 8, std::vector<std::uint8_t>(24)}));
+    EXPECT_FALSE(bmpFromBgra({0, 2, 12, std::vector<std::uint8_t>(24)}));
+}
+
+// A JPEG's first bytes: SOI, an APP0, then APP1 with an EXIF IFD holding one
+// orientation entry, then the start of the scan.
+std::vector<std::uint8_t> jpegWithOrientation(int orientation, bool bigEndian) {
+    auto u16 = [&](std::vector<std::uint8_t>& out, unsigned v) {
+        if (bigEndian)
+            out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+        else
+            out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+    };
+    std::vector<std::uint8_t> tiff;
+    if (bigEndian)
+        tiff = {'M', 'M', 0, 42, 0, 0, 0, 8};
+    else
+        tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    u16(tiff, 2);  // entries: one before the orientation
+    u16(tiff, 0x010F), u16(tiff, 2), tiff.insert(tiff.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+    u16(tiff, 0x0112), u16(tiff, 3);
+    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<std::uint8_t>{0, 0, 0, 1}
+                                      : std::initializer_list<std::uint8_t>{1, 0, 0, 0});
+    u16(tiff, orientation), u16(tiff, 0);
+    tiff.insert(tiff.end(), {0, 0, 0, 0});
+    std::vector<std::uint8_t> file = {0xFF, 0xD8, 0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F'};
+    unsigned length = static_cast<unsigned>(2 + 6 + tiff.size());
+    file.insert(file.end(), {0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length)});
+    file.insert(file.end(), {'E', 'x', 'i', 'f', 0, 0});
+    file.insert(file.end(), tiff.begin(), tiff.end());
+    file.insert(file.end(), {0xFF, 0xDA, 0, 2});
+    return file;
+}
+
+TEST(DecodedPixels, ExifOrientationIsReadInEitherByteOrder) {
+    for (bool bigEndian : {false, true})
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            EXPECT_EQ(jpegExifOrientation(jpegWithOrientation(orientation, bigEndian)), orientation)
+                << (bigEndian ? "MM " : "II ") << orientation;
+}
+
+TEST(DecodedPixels, NoUsableOrientationIsUpright) {
+    std::vector<std::uint8_t> file = jpegWithOrientation(6, false);
+    EXPECT_EQ(jpegExifOrientation(std::span(file).first(file.size() / 2)), 1) << "cut short";
+    EXPECT_EQ(jpegExifOrientation(jpegWithOrientation(9, false)), 1) << "out of range";
+    file[0] = 0x89;
+    EXPECT_EQ(jpegExifOrientation(file), 1) << "no JPEG";
+    EXPECT_EQ(jpegExifOrientation({}), 1);
+}
+
+}  // namespace
+
+namespace {
+
+void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A packed DIB: a header of `headerSize` bytes, then `tail` (masks, colours, pixels).
+std::vector<std::uint8_t> packedDib(std::size_t headerSize, std::int32_t width, std::int32_t height,
+                                    int bitCount, std::uint32_t compression,
+                                    const std::vector<std::uint8_t>& tail) {
+    std::vector<std::uint8_t> dib(headerSize, 0);
+    put32(dib, 0, static_cast<std::uint32_t>(headerSize));
+    put32(dib, 4, static_cast<std::uint32_t>(width));
+    put32(dib, 8, static_cast<std::uint32_t>(height));
+    dib[12] = 1;
+    dib[14] = static_cast<std::uint8_t>(bitCount);
+    put32(dib, 16, compression);
+    if (headerSize >= 124) {
+        put32(dib, 40, 0x00FF0000);
+        put32(dib, 44, 0x0000FF00);
+        put32(dib, 48, 0x000000FF);
+        put32(dib, 52, 0xFF000000);
+    }
+    dib.insert(dib.end(), tail.begin(), tail.end());
+    return dib;
+}
+
+std::vector<Rgb> pixelsOf(const std::optional<ImageBytes>& bmp) {
+    EXPECT_TRUE(bmp);
+    if (!bmp) return {};
+    std::int32_t width = 0, height = 0;
+    return gridOf(*bmp, width, height);
+}
+
+}  // namespace
+
+TEST(DecodedPixels, AClipboardDibWithAlphaIsComposedOverWhite) {
+    constexpr std::uint32_t kBitfields = 3;
+    // Bottom row first: the second row given is the top one.
+    std::vector<std::uint8_t> rows = bytesOf({{0, 0, 255, 128},
+                                              {255, 0, 0, 0},  //
+                                              {0, 255, 0, 255},
+                                              {9, 9, 9, 255}});
+    EXPECT_EQ(pixelsOf(bmpFromDibWithAlpha(packedDib(124, 2, 2, 32, kBitfields, rows))),
+              (std::vector<Rgb>{{0, 255, 0}, {9, 9, 9}, {255, 127, 127}, {255, 255, 255}}));
+    // A negative height: top row first.
+    EXPECT_EQ(pixelsOf(bmpFromDibWithAlpha(packedDib(124, 2, -2, 32, kBitfields, rows))),
+              (std::vector<Rgb>{{255, 127, 127}, {255, 255, 255}, {0, 255, 0}, {9, 9, 9}}));
+    // Alpha 0 everywhere: opaque, as a program that never set it meant.
+    std::vector<std::uint8_t> unset = bytesOf({{0, 0, 255, 0}, {255, 0, 0, 0}});
+    EXPECT_EQ(pixelsOf(bmpFromDibWithAlpha(packedDib(124, 2, 1, 32, 0, unset))),
+              (std::vector<Rgb>{{255, 0, 0}, {0, 0, 255}}));
+}
+
+TEST(DecodedPixels, OtherDibLayoutsAreLeftToTheBmpDecoder) {
+    std::vector<std::uint8_t> rows = bytesOf({{0, 0, 255, 128}});
+    EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(40, 1, 1, 32, 0, rows))) << "no V5 header";
+    std::vector<std::uint8_t> noAlpha = packedDib(124, 1, 1, 32, 3, rows);
+    put32(noAlpha, 52, 0);
+    EXPECT_FALSE(bmpFromDibWithAlpha(noAlpha)) << "no alpha mask";
+    EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(124, 1, 1, 24, 0, {1, 2, 3, 0}))) << "24-bit";
+    EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(124, 2, 2, 32, 3, rows))) << "pixels cut short";
+}
+
+TEST(DecodedPixels, APackedDibGetsAFileHeaderPointingAtItsPixels) {
+    struct Case {
+        std::size_t headerSize;
+        int bitCount;
+        std::uint32_t compression;
+        std::uint32_t colorsUsed;
+        std::uint32_t pixelsAt;  // 14 + header + masks + colours
+    };
+    const Case cases[] = {
+        {40, 24, 0, 0, 54},           {40, 32, 3, 0, 66},        {40, 8, 0, 0, 14 + 40 + 1024},
+        {40, 8, 0, 16, 14 + 40 + 64}, {124, 32, 3, 0, 14 + 124}, {108, 1, 0, 0, 14 + 108 + 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> dib = packedDib(c.headerSize, 1, 1, c.bitCount, c.compression,
+                                                  std::vector<std::uint8_t>(1100, 7));
+        put32(dib, 32, c.colorsUsed);
+        std::optional<ImageBytes> file = bmpFileOfPackedDib(dib);
+        ASSERT_TRUE(file) << c.headerSize << "/" << c.bitCount;
+        std::span<const std::uint8_t> bytes = file->bytes();
+        EXPECT_EQ(bytes[0], 'B');
+        EXPECT_EQ(bytes[1], 'M');
+        auto at = [&](std::size_t i) {
+            return bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | bytes[i + 3] << 24;
+        };
+        EXPECT_EQ(at(2), 14 + dib.size());
+        EXPECT_EQ(at(10), c.pixelsAt) << c.headerSize << "/" << c.bitCount << "/" << c.compression;
+        EXPECT_TRUE(std::equal(dib.begin(), dib.end(), bytes.begin() + 14));
+    }
+    EXPECT_FALSE(bmpFileOfPackedDib(std::vector<std::uint8_t>(39)));
+}
