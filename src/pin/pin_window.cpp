@@ -50,7 +50,7 @@ void showAt(const Rect& area) {
 }
 
 // A drag goes on from where the pointer is now, with the pin as it now is.
-void restartDrag(Pin& pin, PointOnScreen pointer) {
+void restartDrag(Pin& pin, ScreenPoint pointer) {
     pin.pointerPressed = pointer;
     pin.boundsPressed = windowBounds(PinWindow);
 }
@@ -76,7 +76,7 @@ int largestZoom(Size picture) {
 
 // A turn of the wheel says where the pointer is; a wheel handed over from
 // another program's turn may be delivered with a stale message position.
-void zoomTo(int zoom, ScreenPoint around, PointOnScreen pointer = eventPointerOnScreen()) {
+void zoomTo(int zoom, ScreenPoint around, ScreenPoint pointer = eventPointerOnScreen()) {
     Pin* pin = eventPin();
     if (!pin || zoom == pin->zoom) return;
     pin->zoom = zoom;
