@@ -1,6 +1,7 @@
 #include "platform/win32/foundation/hide_window.h"
 
 #include "platform/keep_out.h"
+#include "platform/win32/capture/frozen_screen.h"
 #include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/capture/system_kind.h"
 
@@ -21,7 +22,10 @@ void hideAndRepaintBeneath(std::span<const HWND> windows) {
         }
         ::ShowWindow(hwnd, SW_HIDE);
     }
-    if (anyShown && repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
+    // Over a frozen screen nothing waits on what is beneath: captures read the
+    // copy, and the next copy repaints what it needs first.
+    if (anyShown && !shownFrozenScreen() &&
+        repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
         repaintBeneath(covered);
 }
 
