@@ -1,7 +1,6 @@
 #include "platform/win32/foundation/hide_window.h"
 
 #include "platform/keep_out.h"
-#include "platform/win32/capture/frozen_screen.h"
 #include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/capture/system_kind.h"
 
@@ -22,10 +21,7 @@ void hideAndRepaintBeneath(std::span<const HWND> windows) {
         }
         ::ShowWindow(hwnd, SW_HIDE);
     }
-    // Over a frozen screen nothing waits on what is beneath: captures read the
-    // copy, and the next copy repaints what it needs first.
-    if (anyShown && !shownFrozenScreen() &&
-        repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
+    if (anyShown && repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
         repaintBeneath(covered);
 }
 
