@@ -21,8 +21,15 @@ std::uint32_t blendPixel(std::uint32_t top, std::uint32_t beneath, int alpha);
 // and draws the blend itself over a copy of the screen taken before it shows.
 bool drawsTranslucencyItself(const SystemKind& kind);
 
-// A canvas drawn in black and white laid over the screen: each pixel is taken
-// from `overBlack` where the canvas is black and from `overWhite` where it is
-// white (bit by bit, so any canvas colour picks between the two).
-void composeOverScreen(const std::uint32_t* canvas, const std::uint32_t* overBlack,
-                       const std::uint32_t* overWhite, std::uint32_t* out, std::size_t count);
+// A row of 32-bit screen pixels (the top byte ignored) as they look beneath a
+// window of one colour, `top`, at `alpha`: blendPixel for each, worked out
+// without tables, two channels at a time.
+void blendRow(const std::uint32_t* beneath, std::uint32_t top, int alpha, std::uint32_t* out,
+              std::size_t count);
+
+// A canvas drawn in black and white laid over the screen at `alpha`: each
+// pixel is the screen beneath black where the canvas is black and beneath
+// white where it is white (bit by bit, so any canvas colour picks between the
+// two).
+void composeOverScreen(const std::uint32_t* canvas, const std::uint32_t* screen, int alpha,
+                       std::uint32_t* out, std::size_t count);

@@ -32,14 +32,32 @@ TEST(OverlayBlend, APixelIsBlendedChannelByChannel) {
     EXPECT_EQ(blendPixel(0xFFFFFF, 0xC80080, 50), 0xD33299u);
 }
 
-// A canvas of black, white and a crossing of both picks, pixel by pixel.
-TEST(OverlayBlend, TheCanvasPicksBetweenTheScreenOverBlackAndOverWhite) {
-    const std::vector<std::uint32_t> canvas = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
-    const std::vector<std::uint32_t> overBlack = {0x101112, 0x202122, 0x303132, 0x404142};
-    const std::vector<std::uint32_t> overWhite = {0xA1A2A3, 0xB1B2B3, 0xC1C2C3, 0xD1D2D3};
+// The row blend works two channels at once without tables: every value of
+// every channel, each beside a different value in the others, against the
+// plain formula, beneath black, white and a colour at a few alphas.
+TEST(OverlayBlend, ARowIsBlendedAsPixelByPixel) {
+    std::vector<std::uint32_t> beneath;
+    for (std::uint32_t v = 0; v < 256; ++v)
+        beneath.push_back(0xAB000000 | v << 16 | (255 - v) << 8 | ((v * 7) & 0xFF));
+    for (std::uint32_t top : {0x000000u, 0xFFFFFFu, 0x3080F0u}) {
+        for (int alpha : {0, 1, 50, 128, 254, 255}) {
+            SCOPED_TRACE(testing::Message() << std::hex << top << std::dec << " at " << alpha);
+            std::vector<std::uint32_t> out(beneath.size());
+            blendRow(beneath.data(), top, alpha, out.data(), out.size());
+            for (std::size_t i = 0; i < beneath.size(); ++i)
+                ASSERT_EQ(out[i], blendPixel(top, beneath[i] & 0xFFFFFF, alpha)) << i;
+        }
+    }
+}
+
+// A canvas of black, white and a crossing of both picks, pixel by pixel; the
+// screen's unused top byte shows nowhere.
+TEST(OverlayBlend, TheCanvasPicksBetweenTheScreenBeneathBlackAndBeneathWhite) {
+    const std::vector<std::uint32_t> canvas = {0x000000, 0xFFFFFF, 0x00FF00, 0xFFFFFF};
+    const std::vector<std::uint32_t> screen = {0xFFC80080, 0x00C80080, 0x12C80080, 0x00000000};
     std::vector<std::uint32_t> out(canvas.size());
-    composeOverScreen(canvas.data(), overBlack.data(), overWhite.data(), out.data(), out.size());
-    EXPECT_EQ(out, (std::vector<std::uint32_t>{0x101112, 0xB1B2B3, 0x303132, 0xD1D2D3}));
+    composeOverScreen(canvas.data(), screen.data(), 50, out.data(), out.size());
+    EXPECT_EQ(out, (std::vector<std::uint32_t>{0xA10067, 0xD33299, 0xA13267, 0x323232}));
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ void copyFrozen(const CanvasBackdrop& frozen, const RECT& area, std::uint8_t* pi
     std::size_t stride = bmpRowStride(width);
     for (int row = 0; row < height; ++row) {
         const std::uint32_t* from =
-            frozen.screen.data() +
-            static_cast<std::size_t>(area.bottom - 1 - row) * frozen.size.cx + area.left;
+            frozen.screen() + static_cast<std::size_t>(area.bottom - 1 - row) * frozen.size.cx +
+            area.left;
         std::uint8_t* to = pixels + row * stride;
         for (int x = 0; x < width; ++x) {
             *to++ = static_cast<std::uint8_t>(from[x]);

@@ -228,11 +228,10 @@ void CanvasControl::showOverBackdrop(HDC window, const Rect& area, bool backgrou
         std::size_t count = static_cast<std::size_t>(onScreen.right - onScreen.left);
         std::size_t at = static_cast<std::size_t>(screenY) * under.size.cx + onScreen.left;
         if (backgroundOnly)
-            std::copy_n(under.overBlack.data() + at, count, out + left);
+            blendRow(under.screen() + at, 0x000000, under.alpha, out + left, count);
         else
             composeOverScreen(pixels_ + static_cast<std::size_t>(y) * size_.cx + left,
-                              under.overBlack.data() + at, under.overWhite.data() + at, out + left,
-                              count);
+                              under.screen() + at, under.alpha, out + left, count);
     }
     ::BitBlt(window, r.left, r.top, r.right - r.left, r.bottom - r.top, composed_.dc.get(), r.left,
              r.top, SRCCOPY);
