@@ -422,12 +422,18 @@ class Harness:
     def desktop_window(self):
         """The X window of Wine's virtual desktop, looked up afresh: it goes
         away when the last Windows program ends, and import waits forever on a
-        window that no longer exists."""
-        found = subprocess.run(["xdotool", "search", "--name", "Wine desktop"], env=self.env,
-                               stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=10)
-        ids = found.stdout.split()
-        check(ids, "Wine's desktop window is gone")
-        return ids[0]
+        window that no longer exists. xdotool's search gives up when a window
+        it walks past is destroyed meanwhile (the overlay closing), so an empty
+        answer is asked again a few times before it counts."""
+        for attempt in range(5):
+            found = subprocess.run(["xdotool", "search", "--name", "Wine desktop"],
+                                   env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                   text=True, timeout=10)
+            ids = found.stdout.split()
+            if ids:
+                return ids[0]
+            time.sleep(0.2)
+        check(ids, f"Wine's desktop window is gone ({found.stderr.strip()!r})")
 
     def grab(self, left, top, width, height):
         path = self._scratch(".rgb")
