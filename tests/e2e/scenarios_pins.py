@@ -198,7 +198,14 @@ def a_drag_moves_the_pin_by_its_distance(h):
     before = pin.rect
     for dx, dy in ((137, 61), (-90, 150)):
         start = (before.left + 50, before.top + 40)
-        h.drag(start, (start[0] + dx, start[1] + dy), steps=8)
+        h.move(*start)
+        h.press()
+        try:
+            drag_on(h, picture_area(pin), start,
+                    [(start[0] + dx * i // 8, start[1] + dy * i // 8) for i in range(1, 9)],
+                    f"the pin dragged by {dx},{dy}")
+        finally:
+            h.release()
         expected = corners(moved(before, dx, dy))
         pin = wait_for(lambda: next((p for p in pins(h) if p["rect"] == expected), None),
                        f"the pin moved by {dx},{dy} to {expected} (it is at {pins(h)[0]['rect']})")
