@@ -26,14 +26,14 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_color_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_file_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_mark_view.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_picture_box.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_pictures.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/tool_icon_cache.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/zoomed_picture.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/display_areas.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/display/operations_displays.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp

@@ -370,7 +370,8 @@ struct SaveFormat {
     const char* name;
     bool (*save)(std::wstring_view, const ImageBytes&);
 };
-constexpr SaveFormat kSaveFormats[] = {{"bmp", writeFile}, {"png", saveImage}};
+// The file's name says which format saveImage writes.
+constexpr SaveFormat kSaveFormats[] = {{"bmp", saveImage}, {"png", saveImage}};
 
 std::wstring saveName(const Options& options, const char* format) {
     std::string name = options.output + ".save." + format;

@@ -55,7 +55,7 @@ void EditSession::setPictureSize(int width, int height) {
     document_.setPictureSize(width, height);
 }
 
-void EditSession::setColor(Color color) {
+void EditSession::setColor(Rgb color) {
     color_ = color;
     if (typing_) typing_->color = color;
     restyleSelection(color, width_);
@@ -67,7 +67,7 @@ void EditSession::setWidth(int width) {
     restyleSelection(color_, width);
 }
 
-void EditSession::restyleSelection(Color color, int width) {
+void EditSession::restyleSelection(Rgb color, int width) {
     if (!selection_ || dragging() || typing_) return;
     Mark restyled = *document_.marks()[*selection_];
     restyled.color = color;
@@ -75,8 +75,7 @@ void EditSession::restyleSelection(Color color, int width) {
     document_.replace(*selection_, std::move(restyled));
 }
 
-void EditSession::press(MarkPoint point, int keys, float tolerance) {
-    (void)keys;
+void EditSession::press(MarkPoint point, float tolerance) {
     cancelDrag();
     start_ = point;
     if (toolRow(tool_).use == ToolUse::crop) {
@@ -276,14 +275,14 @@ std::vector<MarkRef> EditSession::shownMarks() const {
 }
 
 std::vector<MarkPoint> EditSession::shownHandles() const {
-    if (std::optional<PixelRect> crop = cropArea())
+    if (std::optional<Rect> crop = cropArea())
         return handlesOf(Mark{.shape = dragging() ? cropShown_ : *crop_});
     if (!selection_) return {};
     if (drag_ == Drag::move || drag_ == Drag::resize) return handlesOf(*preview_);
     return handlesOf(*document_.marks()[*selection_]);
 }
 
-std::optional<PixelRect> EditSession::shownSelectionBounds() const {
+std::optional<Rect> EditSession::shownSelectionBounds() const {
     if (!selection_) return std::nullopt;
     if (drag_ == Drag::move || drag_ == Drag::resize) return markBounds(*preview_);
     return markBounds(*document_.marks()[*selection_]);
@@ -291,7 +290,7 @@ std::optional<PixelRect> EditSession::shownSelectionBounds() const {
 
 // Corners stay on the picture's pixels.
 MarkPoint EditSession::inPicture(MarkPoint point) const {
-    const PixelRect area = document_.area();
+    const Rect area = document_.area();
     return {std::clamp(point.x, 0.0f, static_cast<float>(area.right - area.left - 1)),
             std::clamp(point.y, 0.0f, static_cast<float>(area.bottom - area.top - 1))};
 }
@@ -301,7 +300,7 @@ MarkPoint EditSession::inPicture(MarkPoint point) const {
 MarkPoint EditSession::cropCorner(MarkPoint from, MarkPoint to, bool keepProportions) const {
     to = inPicture(to);
     if (!keepProportions) return to;
-    const PixelRect area = document_.area();
+    const Rect area = document_.area();
     const float width = static_cast<float>(area.right - area.left);
     const float height = static_cast<float>(area.bottom - area.top);
     const float across = to.x < from.x ? -1.0f : 1.0f, down = to.y < from.y ? -1.0f : 1.0f;
@@ -326,7 +325,7 @@ void EditSession::pressCrop(MarkPoint point, float tolerance) {
             handle_ = *handle;
             return;
         }
-        const PixelRect area = *cropArea();
+        const Rect area = *cropArea();
         if (point.x >= area.left && point.x < area.right && point.y >= area.top &&
             point.y < area.bottom) {
             drag_ = Drag::cropMove;
@@ -351,7 +350,7 @@ void EditSession::dragCrop(MarkPoint point, int keys) {
         }
         case Drag::cropMove: {
             // The whole rectangle stays on the picture.
-            const PixelRect area = document_.area();
+            const Rect area = document_.area();
             const float left = std::min(crop_->corner1.x, crop_->corner2.x);
             const float right = std::max(crop_->corner1.x, crop_->corner2.x);
             const float top = std::min(crop_->corner1.y, crop_->corner2.y);
@@ -368,23 +367,23 @@ void EditSession::dragCrop(MarkPoint point, int keys) {
     }
 }
 
-std::optional<PixelRect> EditSession::cropArea() const {
+std::optional<Rect> EditSession::cropArea() const {
     const bool cropDrag =
         drag_ == Drag::cropNew || drag_ == Drag::cropMove || drag_ == Drag::cropResize;
     if (!cropDrag && !crop_) return std::nullopt;
     const RectangleMark& box = cropDrag ? cropShown_ : *crop_;
-    return PixelRect{static_cast<int>(std::min(box.corner1.x, box.corner2.x)),
-                     static_cast<int>(std::min(box.corner1.y, box.corner2.y)),
-                     static_cast<int>(std::max(box.corner1.x, box.corner2.x)) + 1,
-                     static_cast<int>(std::max(box.corner1.y, box.corner2.y)) + 1};
+    return Rect{static_cast<int>(std::min(box.corner1.x, box.corner2.x)),
+                static_cast<int>(std::min(box.corner1.y, box.corner2.y)),
+                static_cast<int>(std::max(box.corner1.x, box.corner2.x)) + 1,
+                static_cast<int>(std::max(box.corner1.y, box.corner2.y)) + 1};
 }
 
 bool EditSession::applyCrop() {
     if (!crop_ || dragging()) return false;
-    const PixelRect part = *cropArea();
+    const Rect part = *cropArea();
     crop_.reset();
-    const PixelRect area = document_.area();
-    if (part == PixelRect{0, 0, area.right - area.left, area.bottom - area.top}) return false;
+    const Rect area = document_.area();
+    if (part == Rect{0, 0, area.right - area.left, area.bottom - area.top}) return false;
     selection_.reset();
     document_.crop(part);
     return true;

@@ -11,11 +11,6 @@
 #include "editor/mark_document.h"
 #include "marks/marks.h"
 
-inline constexpr Color kDefaultMarkColor{0xE5, 0x39, 0x35};
-inline constexpr int kDefaultMarkWidth = 4;
-// The modifier bit of the forms' pointer events that constrains a shape.
-inline constexpr int kShiftKey = 2;
-
 class EditSession {
   public:
     const MarkDocument& document() const { return document_; }
@@ -24,15 +19,15 @@ class EditSession {
 
     EditorTool tool() const { return tool_; }
     void setTool(EditorTool tool);
-    Color color() const { return color_; }
+    Rgb color() const { return color_; }
     int width() const { return width_; }
     // Both restyle the selected mark too, as one step.
-    void setColor(Color color);
+    void setColor(Rgb color);
     void setWidth(int width);
 
     // `tolerance`: how far from a mark or handle, in image pixels, a press still
     // takes it.
-    void press(MarkPoint point, int keys, float tolerance);
+    void press(MarkPoint point, float tolerance);
     void drag(MarkPoint point, int keys);
     // Commits the drag as one step, or nothing when it changed nothing.
     void release(MarkPoint point, int keys);
@@ -48,11 +43,11 @@ class EditSession {
     // The marks as they look now, a drag in progress included.
     std::vector<MarkRef> shownMarks() const;
     std::vector<MarkPoint> shownHandles() const;
-    std::optional<PixelRect> shownSelectionBounds() const;
+    std::optional<Rect> shownSelectionBounds() const;
 
     // The crop rectangle set with 裁剪 and not yet applied, in picture pixels,
     // as it shows now (a drag included). Shift keeps the picture's proportions.
-    std::optional<PixelRect> cropArea() const;
+    std::optional<Rect> cropArea() const;
     // Cuts the picture to the crop rectangle, as one step; false without one.
     bool applyCrop();
     void dropCrop();
@@ -64,7 +59,7 @@ class EditSession {
         std::optional<std::size_t> editing;
         MarkPoint origin;
         std::wstring text;
-        Color color;
+        Rgb color;
         int width;
     };
     void startText(MarkPoint origin);
@@ -84,11 +79,11 @@ class EditSession {
     void dragCrop(MarkPoint point, int keys);
     MarkPoint inPicture(MarkPoint point) const;
     MarkPoint cropCorner(MarkPoint from, MarkPoint to, bool keepProportions) const;
-    void restyleSelection(Color color, int width);
+    void restyleSelection(Rgb color, int width);
 
     MarkDocument document_;
     EditorTool tool_ = EditorTool::select;
-    Color color_ = kDefaultMarkColor;
+    Rgb color_ = kDefaultMarkColor;
     int width_ = kDefaultMarkWidth;
     std::optional<std::size_t> selection_;
 

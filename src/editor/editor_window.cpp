@@ -22,9 +22,9 @@ struct Editor {
     Picture picture;  // as opened
     // The picture cut to the document's area, when it is cut.
     ImageBytes cropped;
-    PixelRect shownArea;
+    Rect shownArea;
     // The area shown at the last refresh of the view.
-    PixelRect refreshedArea;
+    Rect refreshedArea;
     EditSession session;
     // The revision last applied, saved or copied; the plain capture is 0.
     std::uint64_t keptRevision = 0;
@@ -33,7 +33,7 @@ struct Editor {
     // The marks `flattened` holds and the area it was cut to: a change of
     // marks redraws only where they differ.
     std::vector<MarkRef> flattenedMarks;
-    PixelRect flattenedArea;
+    Rect flattenedArea;
 };
 
 std::map<WindowId, Editor> editors;
@@ -100,11 +100,11 @@ void refreshToolbar();
 // now covers, whole. False, after saying so, when the memory for it cannot be
 // had: the caller takes the step back.
 bool showCroppedPicture(Editor& editor) {
-    const PixelRect area = editor.session.document().area();
+    const Rect area = editor.session.document().area();
     if (area == editor.shownArea) return true;
     const std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes());
     if (!opened) return true;
-    if (area == PixelRect{0, 0, opened->width, opened->height}) {
+    if (area == Rect{0, 0, opened->width, opened->height}) {
         editor.cropped.release();
     } else {
         std::optional<ImageBytes> cut =
@@ -167,7 +167,7 @@ void onToolChosen() {
 
 struct PresetColor {
     std::wstring_view name;
-    Color color;
+    Rgb color;
 };
 constexpr PresetColor kPresetColors[] = {
     {L"红", {0xE5, 0x39, 0x35}}, {L"橙", {0xFB, 0x8C, 0x00}}, {L"黄", {0xFD, 0xD8, 0x35}},
@@ -199,7 +199,7 @@ void onPresetColorChosen() {
 void onMoreColorsChosen() {
     Editor* editor = currentEditor();
     if (!editor) return;
-    std::optional<Color> chosen = chooseColor(EditorWindow, editor->session.color());
+    std::optional<Rgb> chosen = chooseColor(EditorWindow, editor->session.color());
     // The dialog ran its own loop: the editor may have changed meanwhile.
     editor = currentEditor();
     if (!chosen || !editor) return;
@@ -262,7 +262,7 @@ void applyCrop(Editor& editor) {
 Picture editedPicture(const Editor& editor, ImageBytes image) {
     Picture edited = editor.picture.withImage(std::move(image));
     if (auto* captured = std::get_if<CapturedInThisRun>(&edited.origin)) {
-        const PixelRect area = editor.session.document().area();
+        const Rect area = editor.session.document().area();
         const Rect was = captured->region;
         captured->region = {was.left + area.left, was.top + area.top, was.left + area.right,
                             was.top + area.bottom};
@@ -303,7 +303,7 @@ void onSave() {
     Editor* editor = currentEditor();
     if (!editor) return;
     const ImageBytes* flattened = flattenedOrSay(*editor);
-    if (!flattened || !savePictureThroughDialog(编辑对话框, *flattened)) return;
+    if (!flattened || !savePictureThroughDialog(*flattened)) return;
     if ((editor = currentEditor())) keep(*editor);
 }
 
@@ -332,7 +332,7 @@ MarkPoint pointAt(int x, int y) {
 
 // A click outside the box being typed only commits it; with 文字 a click
 // opens a box there.
-void onViewPress(int x, int y, int keys) {
+void onViewPress(int x, int y, int /*keys*/) {
     if (textEntryIsOpen(编辑文字框)) {
         commitTextEntry(编辑文字框);
         return;
@@ -345,7 +345,7 @@ void onViewPress(int x, int y, int keys) {
         refresh();
         return;
     }
-    editor->session.press(pointAt(x, y), keys, reachInImagePixels());
+    editor->session.press(pointAt(x, y), reachInImagePixels());
     refreshView();
 }
 
@@ -354,7 +354,7 @@ void onViewPress(int x, int y, int keys) {
 void onViewDoubleClick(int x, int y, int) {
     Editor* editor = currentEditor();
     if (!editor || textEntryIsOpen(编辑文字框)) return;
-    if (std::optional<PixelRect> crop = editor->session.cropArea()) {
+    if (std::optional<Rect> crop = editor->session.cropArea()) {
         if (x >= crop->left && x < crop->right && y >= crop->top && y < crop->bottom)
             applyCrop(*editor);
         return;
@@ -466,18 +466,18 @@ constexpr ToolButtonForm kHistoryAndZoomButtons[] = {
     {.icon = ToolIcon::undo,
      .tooltip = L"撤销 (Ctrl+Z)",
      .key = L'Z',
-     .keys = 1,
+     .keys = kCtrlKey,
      .onPressed = onUndo,
      .gapBefore = true},
     {.icon = ToolIcon::redo,
      .tooltip = L"重做 (Ctrl+Y)",
      .key = L'Y',
-     .keys = 1,
+     .keys = kCtrlKey,
      .onPressed = onRedo},
     {.icon = ToolIcon::zoomOut,
      .tooltip = L"缩小 (Ctrl+-)",
      .key = kKeyMinus,
-     .keys = 1,
+     .keys = kCtrlKey,
      .onPressed = onZoom<ViewZoom::zoomOut>,
      .whileTyping = true,
      .gapBefore = true},
@@ -485,19 +485,19 @@ constexpr ToolButtonForm kHistoryAndZoomButtons[] = {
     {.icon = ToolIcon::zoomIn,
      .tooltip = L"放大 (Ctrl+=)",
      .key = kKeyEquals,
-     .keys = 1,
+     .keys = kCtrlKey,
      .onPressed = onZoom<ViewZoom::zoomIn>,
      .whileTyping = true},
     {.text = L"适合",
      .tooltip = L"适合窗口 (Ctrl+0)",
      .key = L'0',
-     .keys = 1,
+     .keys = kCtrlKey,
      .onPressed = onZoom<ViewZoom::fit>,
      .whileTyping = true},
     {.text = L"1:1",
      .tooltip = L"原始大小 (Ctrl+1)",
      .key = L'1',
-     .keys = 1,
+     .keys = kCtrlKey,
      .onPressed = onZoom<ViewZoom::actualSize>,
      .whileTyping = true},
     {.text = L"完成",
@@ -505,18 +505,22 @@ constexpr ToolButtonForm kHistoryAndZoomButtons[] = {
      .key = kKeyEnter,
      .onPressed = onDone,
      .gapBefore = true},
-    {.text = L"复制", .tooltip = L"复制 (Ctrl+C)", .key = L'C', .keys = 1, .onPressed = onCopy},
+    {.text = L"复制",
+     .tooltip = L"复制 (Ctrl+C)",
+     .key = L'C',
+     .keys = kCtrlKey,
+     .onPressed = onCopy},
     // Ctrl+S and Ctrl+T mean nothing to the text box: they commit it and act.
     {.text = L"保存",
      .tooltip = L"保存 (Ctrl+S)",
      .key = L'S',
-     .keys = 1,
+     .keys = kCtrlKey,
      .onPressed = onSave,
      .whileTyping = true},
     {.text = L"钉在桌面",
      .tooltip = L"钉在桌面 (Ctrl+T)",
      .key = L'T',
-     .keys = 1,
+     .keys = kCtrlKey,
      .onPressed = onPin,
      .whileTyping = true},
 };
@@ -551,18 +555,24 @@ constexpr auto kButtons = [] {
 }();
 
 constexpr KeyCommandForm kKeyCommands[] = {
-    {.key = L'Z', .keys = 3, .onPressed = onRedo},
-    {.key = kKeyPadPlus, .keys = 1, .onPressed = onZoom<ViewZoom::zoomIn>, .whileTyping = true},
-    {.key = kKeyPadMinus, .keys = 1, .onPressed = onZoom<ViewZoom::zoomOut>, .whileTyping = true},
+    {.key = L'Z', .keys = kCtrlKey | kShiftKey, .onPressed = onRedo},
+    {.key = kKeyPadPlus,
+     .keys = kCtrlKey,
+     .onPressed = onZoom<ViewZoom::zoomIn>,
+     .whileTyping = true},
+    {.key = kKeyPadMinus,
+     .keys = kCtrlKey,
+     .onPressed = onZoom<ViewZoom::zoomOut>,
+     .whileTyping = true},
     {.key = kKeyDelete, .onPressed = onDeleteSelection},
     {.key = kKeyLeft, .onPressed = onNudge<-1, 0>},
     {.key = kKeyRight, .onPressed = onNudge<1, 0>},
     {.key = kKeyUp, .onPressed = onNudge<0, -1>},
     {.key = kKeyDown, .onPressed = onNudge<0, 1>},
-    {.key = kKeyLeft, .keys = 2, .onPressed = onNudge<-10, 0>},
-    {.key = kKeyRight, .keys = 2, .onPressed = onNudge<10, 0>},
-    {.key = kKeyUp, .keys = 2, .onPressed = onNudge<0, -10>},
-    {.key = kKeyDown, .keys = 2, .onPressed = onNudge<0, 10>},
+    {.key = kKeyLeft, .keys = kShiftKey, .onPressed = onNudge<-10, 0>},
+    {.key = kKeyRight, .keys = kShiftKey, .onPressed = onNudge<10, 0>},
+    {.key = kKeyUp, .keys = kShiftKey, .onPressed = onNudge<0, -10>},
+    {.key = kKeyDown, .keys = kShiftKey, .onPressed = onNudge<0, 10>},
 };
 
 // A key means one thing: a new tool's key may not be another button's or command's.
@@ -616,7 +626,7 @@ void refreshToolbar() {
 }
 
 // The text box first: it lies over the view.
-constexpr const ControlForm* kControls[] = {&编辑文字框, &编辑工具栏, &编辑视图, &编辑对话框};
+constexpr const ControlForm* kControls[] = {&编辑文字框, &编辑工具栏, &编辑视图, &保存对话框};
 
 }  // namespace
 
@@ -644,12 +654,6 @@ constexpr ControlForm 编辑视图{
     .onDoubleClick = onViewDoubleClick,
     .onViewChanged = onViewChanged,
     .dock = Dock::fill,
-};
-
-constexpr ControlForm 编辑对话框{
-    .kind = ControlKind::fileDialog,
-    .name = L"编辑对话框",
-    .fileDialog = kPictureSaveDialog,
 };
 
 constexpr WindowForm EditorWindow{

@@ -7,7 +7,6 @@ extern const WindowForm EditorWindow;
 extern const ControlForm 编辑文字框;
 extern const ControlForm 编辑工具栏;
 extern const ControlForm 编辑视图;
-extern const ControlForm 编辑对话框;
 
 // Opens a new editor on `picture`, or on a copy of it; nothing without a
 // picture. When it cannot open, a message owned by `opener` says why. Its

@@ -8,7 +8,7 @@ void MarkDocument::setPictureSize(int width, int height) {
     area_ = {0, 0, width, height};
 }
 
-std::vector<MarkRef> croppedMarks(const std::vector<MarkRef>& marks, PixelRect part) {
+std::vector<MarkRef> croppedMarks(const std::vector<MarkRef>& marks, Rect part) {
     std::vector<MarkRef> out;
     out.reserve(marks.size());
     const auto dx = static_cast<float>(-part.left), dy = static_cast<float>(-part.top);
@@ -17,7 +17,7 @@ std::vector<MarkRef> croppedMarks(const std::vector<MarkRef>& marks, PixelRect p
     return out;
 }
 
-void MarkDocument::crop(PixelRect part) {
+void MarkDocument::crop(Rect part) {
     auto crop = std::make_shared<Crop>();
     crop->areaBefore = area_;
     crop->areaAfter = {area_.left + part.left, area_.top + part.top, area_.left + part.right,

@@ -18,14 +18,14 @@ class MarkDocument {
     void setPictureSize(int width, int height);
     // The part of the opened picture shown now, in its pixels; the marks'
     // coordinates count from its top-left corner.
-    PixelRect area() const { return area_; }
+    Rect area() const { return area_; }
 
     void add(Mark mark);
     void replace(std::size_t index, Mark mark);
     void remove(std::size_t index);
     // Cuts the picture to `part` (in the pixels shown now, inside them): every
     // mark moves by the part's offset, keeping its shape. One step.
-    void crop(PixelRect part);
+    void crop(Rect part);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -39,7 +39,7 @@ class MarkDocument {
 
   private:
     struct Crop {
-        PixelRect areaBefore, areaAfter;
+        Rect areaBefore, areaAfter;
         std::vector<MarkRef> marksBefore, marksAfter;
     };
     struct Step {
@@ -53,7 +53,7 @@ class MarkDocument {
     void record(Step step);
 
     std::vector<MarkRef> marks_;
-    PixelRect area_;
+    Rect area_;
     std::vector<Step> undo_;
     std::vector<Step> redo_;
     std::uint64_t lastId_ = 0;
@@ -61,4 +61,4 @@ class MarkDocument {
 
 // The marks of a picture cut to `part`: each moved by the part's offset, whole,
 // so that what lies outside is cut at the new picture's edge when drawn.
-std::vector<MarkRef> croppedMarks(const std::vector<MarkRef>& marks, PixelRect part);
+std::vector<MarkRef> croppedMarks(const std::vector<MarkRef>& marks, Rect part);

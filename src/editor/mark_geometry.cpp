@@ -112,7 +112,7 @@ bool hitsMark(const Mark& mark, MarkPoint p, float tolerance) {
                        stepMarkerDiameter(mark.width) / 2.0f + tolerance;
             },
             [&](const MosaicMark& mosaic) {
-                PixelRect area = mosaicArea(mosaic);
+                Rect area = mosaicArea(mosaic);
                 return inside(p, static_cast<float>(area.left), static_cast<float>(area.top),
                               static_cast<float>(area.right), static_cast<float>(area.bottom),
                               tolerance);

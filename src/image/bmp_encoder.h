@@ -9,14 +9,7 @@
 
 #include "image/bmp_layout.h"
 #include "image/image_bytes.h"
-
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
+#include "image/rgb.h"
 
 // Encodes a width x height grid (top row first) as one 24-bit BMP file.
 // Requires width >= 1, height >= 1 and grid.size() == width * height.

@@ -28,8 +28,7 @@ Rgb meanColour(const PixelRows& picture, const Rect& block) {
     for (std::int32_t y = block.top; y < block.bottom; ++y) {
         const std::uint8_t* row = picture.topRow + y * picture.rowStep;
         for (std::int32_t x = block.left; x < block.right; ++x) {
-            const std::uint8_t* pixel =
-                row + picture.bytesPerPixel * static_cast<std::ptrdiff_t>(x);
+            const std::uint8_t* pixel = row + 3 * static_cast<std::ptrdiff_t>(x);
             blue += pixel[0];
             green += pixel[1];
             red += pixel[2];
@@ -51,7 +50,7 @@ std::int32_t gridLineAtOrBefore(std::int32_t value, std::int32_t origin, std::in
 PixelRows pixelRowsOf(const Bmp24View& picture) {
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(picture.stride);
     return {picture.width, picture.height, picture.bottomRow + (picture.height - 1) * stride,
-            -stride, 3};
+            -stride};
 }
 
 std::vector<MosaicBlock> mosaicBlocks(const PixelRows& picture, Rect area, int blockSize) {

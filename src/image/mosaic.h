@@ -19,14 +19,13 @@ struct MosaicBlock {
     friend bool operator==(const MosaicBlock&, const MosaicBlock&) = default;
 };
 
-// Pixels as blue, green, red bytes (and a fourth, unread, when bytesPerPixel
-// is 4), rows `rowStep` bytes apart from the top row down.
+// Pixels as blue, green, red bytes, rows `rowStep` bytes apart from the top
+// row down.
 struct PixelRows {
     std::int32_t width = 0;
     std::int32_t height = 0;
     const std::uint8_t* topRow = nullptr;
     std::ptrdiff_t rowStep = 0;
-    int bytesPerPixel = 3;
 };
 
 PixelRows pixelRowsOf(const Bmp24View& picture);

@@ -97,11 +97,11 @@ constexpr MenuItemForm kPictureMenuItems[] = {
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
-    {.key = L'C', .keys = 1, .onPressed = onCopyImageSelected},
-    {.key = L'E', .keys = 1, .onPressed = onEditImageSelected},
-    {.key = L'T', .keys = 1, .onPressed = onPinSelected},
-    {.key = L'V', .keys = 1, .onPressed = onPasteSelected},
-    {.key = L'O', .keys = 1, .onPressed = onOpenSelected},
+    {.key = L'C', .keys = kCtrlKey, .onPressed = onCopyImageSelected},
+    {.key = L'E', .keys = kCtrlKey, .onPressed = onEditImageSelected},
+    {.key = L'T', .keys = kCtrlKey, .onPressed = onPinSelected},
+    {.key = L'V', .keys = kCtrlKey, .onPressed = onPasteSelected},
+    {.key = L'O', .keys = kCtrlKey, .onPressed = onOpenSelected},
 };
 
 constexpr MenuItemForm kMenuItems[] = {
@@ -114,7 +114,7 @@ constexpr MenuItemForm kMenuItems[] = {
 constexpr MenuForm 菜单{.text = L"菜单", .items = kMenuItems};
 constexpr const MenuForm* kMenus[] = {&菜单};
 
-constexpr const ControlForm* kControls[] = {&标签1, &通用对话框1, &打开对话框, &图片框1};
+constexpr const ControlForm* kControls[] = {&标签1, &保存对话框, &打开对话框, &图片框1};
 
 // Both start a capture as the menu item does, wherever the focus is.
 constexpr HotkeyForm kHotkeys[] = {
@@ -144,13 +144,6 @@ constexpr ControlForm 标签1{
     .label = {.text = {kLabelText.data(), kLabelText.size()},
               .textColor = kBlack,
               .background = kButtonFace},
-};
-
-constexpr ControlForm 通用对话框1{
-    .kind = ControlKind::fileDialog,
-    .name = L"通用对话框1",
-    .bounds = {296, 104, 26, 26},
-    .fileDialog = kPictureSaveDialog,
 };
 
 constexpr ControlForm 打开对话框{

@@ -7,7 +7,6 @@
 
 extern const WindowForm MainWindow;
 extern const ControlForm 标签1;
-extern const ControlForm 通用对话框1;
 extern const ControlForm 打开对话框;
 extern const ControlForm 图片框1;
 

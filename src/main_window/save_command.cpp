@@ -4,14 +4,24 @@
 #include "main_window/main_window.h"
 #include "platform/operations.h"
 
+constexpr ControlForm 保存对话框{
+    .kind = ControlKind::fileDialog,
+    .name = L"保存对话框",
+    .fileDialog = {.filter = L"位图文件|*.BMP|PNG 图片|*.PNG",
+                   .defaultExtension = L"BMP",
+                   .overwritePrompt = true,
+                   .pathMustExist = true,
+                   .hideReadOnly = true},
+};
+
 // A cancelled dialog writes nothing, even when an earlier one in this window
 // chose a file.
-bool savePictureThroughDialog(const ControlForm& dialog, const ImageBytes& image) {
-    if (!showFileDialog(dialog)) return false;
-    std::wstring fileName = dialogFileName(dialog);
+bool savePictureThroughDialog(const ImageBytes& image) {
+    if (!showFileDialog(保存对话框)) return false;
+    std::wstring fileName = dialogFileName(保存对话框);
     return saveImage(fileName, image);
 }
 
 void onSaveImageSelected() {
-    savePictureThroughDialog(通用对话框1, currentPicture.image);
+    savePictureThroughDialog(currentPicture.image);
 }

@@ -14,7 +14,7 @@ namespace {
 // Anti-aliasing may tint one pixel beyond the geometry, and rounding one more.
 constexpr float kMargin = 2;
 
-PixelRect boundsOf(std::span<const MarkPoint> points, float grow) {
+Rect boundsOf(std::span<const MarkPoint> points, float grow) {
     if (points.empty()) return {};
     float left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
     for (const MarkPoint& p : points) {
@@ -48,7 +48,7 @@ bool extends(const Mark& before, const Mark& after) {
     return std::equal(old->begin(), old->end(), grown->begin());
 }
 
-PixelRect extensionBounds(const Mark& before, const Mark& after) {
+Rect extensionBounds(const Mark& before, const Mark& after) {
     const auto& points = *strokePoints(after);
     std::span<const MarkPoint> tail(points.begin() + (strokePoints(before)->size() - 1),
                                     points.end());
@@ -57,7 +57,7 @@ PixelRect extensionBounds(const Mark& before, const Mark& after) {
 
 // A step marker that stays shows another number when one before it comes or goes.
 void addRenumberedSteps(const std::vector<MarkRef>& before, const std::vector<MarkRef>& after,
-                        std::vector<PixelRect>& area) {
+                        std::vector<Rect>& area) {
     std::unordered_map<const Mark*, int> numberBefore;
     const std::vector<int> numbersBefore = stepNumbers(before);
     for (std::size_t i = 0; i < before.size(); ++i)
@@ -105,7 +105,7 @@ std::vector<int> stepNumbers(const std::vector<MarkRef>& marks) {
     });
 }
 
-PixelRect mosaicArea(const MosaicMark& mosaic) {
+Rect mosaicArea(const MosaicMark& mosaic) {
     auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
     return {whole(std::min(mosaic.corner1.x, mosaic.corner2.x)),
             whole(std::min(mosaic.corner1.y, mosaic.corner2.y)),
@@ -113,7 +113,7 @@ PixelRect mosaicArea(const MosaicMark& mosaic) {
             whole(std::max(mosaic.corner1.y, mosaic.corner2.y))};
 }
 
-PixelRect markBounds(const Mark& mark) {
+Rect markBounds(const Mark& mark) {
     float grow = strokeWidth(mark) / 2 + kMargin;
     return std::visit(
         Overloaded{
@@ -154,12 +154,12 @@ PixelRect markBounds(const Mark& mark) {
 
 // Marks keep their relative order through every edit, so a pixel can change
 // only under a mark that is in one list and not in the other.
-std::vector<PixelRect> changedMarkArea(const std::vector<MarkRef>& before,
-                                       const std::vector<MarkRef>& after) {
+std::vector<Rect> changedMarkArea(const std::vector<MarkRef>& before,
+                                  const std::vector<MarkRef>& after) {
     std::unordered_set<const Mark*> inBefore, inAfter;
     for (const MarkRef& mark : before) inBefore.insert(mark.get());
     for (const MarkRef& mark : after) inAfter.insert(mark.get());
-    std::vector<PixelRect> area;
+    std::vector<Rect> area;
     std::unordered_set<const Mark*> paired;
     for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
         const Mark* old = before[i].get();

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/canvas_frame.h"
-#include "platform/forms.h"
+#include "image/rect.h"
+#include "image/rgb.h"
 
 struct MarkPoint {
     float x = 0;
@@ -76,10 +76,14 @@ struct MosaicMark {
 using MarkShape = std::variant<RectangleMark, EllipseMark, LineMark, ArrowMark, PenMark,
                                HighlighterMark, TextMark, StepMark, MosaicMark>;
 
+// What a new editor draws with until another colour or width is chosen.
+inline constexpr Rgb kDefaultMarkColor{0xE5, 0x39, 0x35};
+inline constexpr int kDefaultMarkWidth = 4;
+
 struct Mark {
     MarkShape shape;
-    Color color{0xE5, 0x39, 0x35};
-    int width = 4;
+    Rgb color = kDefaultMarkColor;
+    int width = kDefaultMarkWidth;
     friend bool operator==(const Mark&, const Mark&) = default;
 };
 
@@ -121,12 +125,12 @@ TextBox textBox(const TextMark& text, int width);
 std::vector<int> stepNumbers(const std::vector<MarkRef>& marks);
 
 // The square of the picture a mosaic covers, corners in order, in whole pixels.
-PixelRect mosaicArea(const MosaicMark& mosaic);
+Rect mosaicArea(const MosaicMark& mosaic);
 
 // Every image pixel drawing `mark` can touch (anti-aliasing included).
-PixelRect markBounds(const Mark& mark);
+Rect markBounds(const Mark& mark);
 
 // Image pixels whose colour can differ between the picture drawn with `before`
 // and with `after`.
-std::vector<PixelRect> changedMarkArea(const std::vector<MarkRef>& before,
-                                       const std::vector<MarkRef>& after);
+std::vector<Rect> changedMarkArea(const std::vector<MarkRef>& before,
+                                  const std::vector<MarkRef>& after);

@@ -5,7 +5,7 @@
 std::vector<MosaicBlock> mosaicBlocksOf(const Mark& mark, const PixelRows& capture) {
     const auto* mosaic = std::get_if<MosaicMark>(&mark.shape);
     if (!mosaic) return {};
-    const PixelRect area = mosaicArea(*mosaic);
+    const Rect area = mosaicArea(*mosaic);
     return mosaicBlocks(capture, {area.left, area.top, area.right, area.bottom},
                         mosaicBlockSize(mark.width));
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // Relative luminance of an sRGB colour, 0 for black to 1 for white.
-double luminance(Color colour) {
+double luminance(Rgb colour) {
     auto linear = [](std::uint8_t channel) {
         double c = channel / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -14,7 +14,7 @@ double luminance(Color colour) {
            0.0722 * linear(colour.blue);
 }
 
-double contrastRatio(Color lighter, Color darker) {
+double contrastRatio(Rgb lighter, Rgb darker) {
     return (luminance(lighter) + 0.05) / (luminance(darker) + 0.05);
 }
 
@@ -22,7 +22,7 @@ constexpr double kLeastContrastOfWhite = 2.0;
 
 }  // namespace
 
-Color stepDigitInk(Color fill) {
+Rgb stepDigitInk(Rgb fill) {
     return contrastRatio(kLightDigitInk, fill) < kLeastContrastOfWhite ? kDarkDigitInk
                                                                        : kLightDigitInk;
 }

@@ -18,12 +18,3 @@ std::vector<int> stepNumbers(std::span<const Object> objects, IsStepMarker isSte
         numbers.push_back(isStepMarker(object) ? ++markersSoFar : 0);
     return numbers;
 }
-
-// The number a marker added after every object would show.
-template <typename Object, typename IsStepMarker>
-int nextStepNumber(std::span<const Object> objects, IsStepMarker isStepMarker) {
-    int markers = 0;
-    for (const Object& object : objects)
-        if (isStepMarker(object)) ++markers;
-    return markers + 1;
-}

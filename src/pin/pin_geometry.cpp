@@ -52,21 +52,21 @@ int opacityAfterSteps(int opacityPercent, int steps) {
     return steppedWithin(opacityPercent, steps, kPinOpacityStep, kPinMinOpacity, kPinMaxOpacity);
 }
 
-PixelSize zoomedSize(PixelSize picture, int zoomPercent) {
+Size zoomedSize(Size picture, int zoomPercent) {
     return {scaled(picture.width, zoomPercent), scaled(picture.height, zoomPercent)};
 }
 
-int largestZoomWithin(PixelSize picture, PixelSize limit, int border) {
+int largestZoomWithin(Size picture, Size limit, int border) {
     for (int zoom = kPinMaxZoom; zoom > kPinMinZoom; zoom -= kPinZoomStep) {
-        PixelSize size = zoomedSize(picture, zoom);
+        Size size = zoomedSize(picture, zoom);
         if (size.width + 2 * border <= limit.width && size.height + 2 * border <= limit.height)
             return zoom;
     }
     return kPinMinZoom;
 }
 
-Rect zoomedAround(const Rect& shown, PixelSize picture, int zoomPercent, ScreenPoint pointer) {
-    PixelSize size = zoomedSize(picture, zoomPercent);
+Rect zoomedAround(const Rect& shown, Size picture, int zoomPercent, ScreenPoint pointer) {
+    Size size = zoomedSize(picture, zoomPercent);
     int shownWidth = std::max(1, shown.right - shown.left);
     int shownHeight = std::max(1, shown.bottom - shown.top);
     // The pointer's place as a fraction of the picture, the same before and after.
@@ -77,7 +77,7 @@ Rect zoomedAround(const Rect& shown, PixelSize picture, int zoomPercent, ScreenP
     return {left, top, left + size.width, top + size.height};
 }
 
-Rect pinPlacement(PixelSize picture, const std::optional<Rect>& capturedRegion,
+Rect pinPlacement(Size picture, const std::optional<Rect>& capturedRegion,
                   std::span<const Rect> displays, const Rect& home) {
     if (capturedRegion) {
         const Rect& r = *capturedRegion;
@@ -89,7 +89,7 @@ Rect pinPlacement(PixelSize picture, const std::optional<Rect>& capturedRegion,
     return {left, top, left + picture.width, top + picture.height};
 }
 
-Rect centredInside(PixelSize picture, ScreenPoint pointer, const Rect& workArea) {
+Rect centredInside(Size picture, ScreenPoint pointer, const Rect& workArea) {
     auto place = [](int centre, int size, int low, int high) {
         return std::max(low, std::min(centre - size / 2, high - size));
     };

@@ -14,17 +14,6 @@ inline constexpr int kPinOpacityStep = 10;  // percent
 inline constexpr int kPinMinOpacity = 20;
 inline constexpr int kPinMaxOpacity = 100;
 
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
-
-struct ScreenPoint {
-    int x = 0;
-    int y = 0;
-};
-
 // Window surfaces larger than this each way are known to fail.
 inline constexpr int kLargestWindowSide = 16384;
 
@@ -34,23 +23,23 @@ int zoomAfterSteps(int zoomPercent, int steps, int largestZoom = kPinMaxZoom);
 int opacityAfterSteps(int opacityPercent, int steps);
 
 // The picture's size on screen at a zoom, at least one pixel each way.
-PixelSize zoomedSize(PixelSize picture, int zoomPercent);
+Size zoomedSize(Size picture, int zoomPercent);
 
 // The largest zoom step at which the picture, `border` pixels added on every
 // side, fits in `limit`; the smallest zoom when none does.
-int largestZoomWithin(PixelSize picture, PixelSize limit, int border);
+int largestZoomWithin(Size picture, Size limit, int border);
 
 // Where the picture lies after a zoom from `shown` (its area on screen now) to
 // `zoomPercent`, so that the picture point under `pointer` stays under it.
-Rect zoomedAround(const Rect& shown, PixelSize picture, int zoomPercent, ScreenPoint pointer);
+Rect zoomedAround(const Rect& shown, Size picture, int zoomPercent, ScreenPoint pointer);
 
 // The picture's area on screen at 100 %: the region it was captured from when
 // that is known, matches its size and lies wholly on `displays`; otherwise
 // centred on `home`, the display of the window it came from.
-Rect pinPlacement(PixelSize picture, const std::optional<Rect>& capturedRegion,
+Rect pinPlacement(Size picture, const std::optional<Rect>& capturedRegion,
                   std::span<const Rect> displays, const Rect& home);
 
 // The picture's area at 100 % centred on `pointer`, moved as little as needed
 // to lie inside `workArea`; a picture larger than it keeps its top left corner
 // at the area's.
-Rect centredInside(PixelSize picture, ScreenPoint pointer, const Rect& workArea);
+Rect centredInside(Size picture, ScreenPoint pointer, const Rect& workArea);

@@ -19,12 +19,12 @@ constexpr int kBorder = 1;
 // The picture itself is held once, by the pin's zoomed picture.
 struct Pin {
     PictureOrigin origin;
-    PixelSize size;
+    Size size;
     int zoom = 100;
     int opacity = 100;
     bool dragging = false;
     // Screen points: a client point of a window being moved can be stale.
-    PointOnScreen pointerPressed;
+    ScreenPoint pointerPressed;
     Bounds boundsPressed;
 };
 
@@ -33,10 +33,6 @@ std::map<WindowId, Pin> pins;
 Pin* eventPin() {
     auto found = pins.find(eventWindow());
     return found == pins.end() ? nullptr : &found->second;
-}
-
-Color toColor(Rgb rgb) {
-    return {rgb.red, rgb.green, rgb.blue};
 }
 
 // The picture's area on screen, inside the border.
@@ -54,7 +50,7 @@ void showAt(const Rect& area) {
 }
 
 // A drag goes on from where the pointer is now, with the pin as it now is.
-void restartDrag(Pin& pin, PointOnScreen pointer) {
+void restartDrag(Pin& pin, ScreenPoint pointer) {
     pin.pointerPressed = pointer;
     pin.boundsPressed = windowBounds(PinWindow);
 }
@@ -64,7 +60,7 @@ constexpr wchar_t kNoMemoryForCopy[] = L"内存不足，无法取出钉图的图
 
 // Within what a window surface can be, and no larger than all the displays
 // together: beyond them a pin only costs memory.
-int largestZoom(PixelSize picture) {
+int largestZoom(Size picture) {
     Rect screen{};
     for (const Rect& display : displayAreas()) {
         screen.left = std::min(screen.left, display.left);
@@ -80,7 +76,7 @@ int largestZoom(PixelSize picture) {
 
 // A turn of the wheel says where the pointer is; a wheel handed over from
 // another program's turn may be delivered with a stale message position.
-void zoomTo(int zoom, ScreenPoint around, PointOnScreen pointer = eventPointerOnScreen()) {
+void zoomTo(int zoom, ScreenPoint around, ScreenPoint pointer = eventPointerOnScreen()) {
     Pin* pin = eventPin();
     if (!pin || zoom == pin->zoom) return;
     pin->zoom = zoom;
@@ -106,7 +102,7 @@ void setOpacity(int opacity) {
 
 // `area` is the picture's area on screen. False when the picture could not
 // get its memory.
-bool openPin(Pin opened, const ImageBytes& image, const Rect& area, Color border) {
+bool openPin(Pin opened, const ImageBytes& image, const Rect& area, Rgb border) {
     if (!setPicture(钉图画面, image)) {
         destroyWindow(eventWindow());
         return false;
@@ -131,7 +127,7 @@ void onLeftPress(int /*x*/, int /*y*/, int /*keys*/) {
 void onPointerMove(int /*x*/, int /*y*/, int /*keys*/) {
     Pin* pin = eventPin();
     if (!pin || !pin->dragging) return;
-    PointOnScreen at = eventPointerOnScreen();
+    ScreenPoint at = eventPointerOnScreen();
     const Bounds& b = pin->boundsPressed;
     setBounds(PinWindow, b.left + at.x - pin->pointerPressed.x,
               b.top + at.y - pin->pointerPressed.y, b.width, b.height);
@@ -156,7 +152,7 @@ void onMiddlePress(int x, int y, int /*keys*/) {
 void onWheel(int x, int y, int keys, int steps) {
     Pin* pin = eventPin();
     if (!pin) return;
-    if (keys == 1)
+    if (keys == kCtrlKey)
         setOpacity(opacityAfterSteps(pin->opacity, steps));
     else if (keys == 0) {
         ScreenPoint at = onScreen(x, y);
@@ -184,7 +180,7 @@ void onCopySelected() {
 }
 
 void onSaveSelected() {
-    if (auto picture = pinnedPicture()) savePictureThroughDialog(钉图对话框, picture->image);
+    if (auto picture = pinnedPicture()) savePictureThroughDialog(picture->image);
 }
 
 void onEditSelected() {
@@ -221,12 +217,12 @@ constexpr MenuItemForm kMenuItems[] = {
 };
 
 constexpr KeyCommandForm kKeyCommands[] = {
-    {.key = L'C', .keys = 1, .onPressed = onCopySelected},
-    {.key = L'S', .keys = 1, .onPressed = onSaveSelected},
-    {.key = L'0', .keys = 1, .onPressed = onActualSizeSelected},
+    {.key = L'C', .keys = kCtrlKey, .onPressed = onCopySelected},
+    {.key = L'S', .keys = kCtrlKey, .onPressed = onSaveSelected},
+    {.key = L'0', .keys = kCtrlKey, .onPressed = onActualSizeSelected},
 };
 
-constexpr const ControlForm* kControls[] = {&钉图画面, &钉图对话框};
+constexpr const ControlForm* kControls[] = {&钉图画面, &保存对话框};
 constexpr HotkeyForm kHotkeys[] = {kPinClipboardHotkey};
 constexpr const MenuForm* kMenus[] = {&钉图菜单};
 
@@ -245,12 +241,6 @@ constexpr ControlForm 钉图画面{
     .onDoubleClick = onDoubleClick,
     .onWheel = onWheel,
     .contextMenu = &钉图菜单,
-};
-
-constexpr ControlForm 钉图对话框{
-    .kind = ControlKind::fileDialog,
-    .name = L"钉图对话框",
-    .fileDialog = kPictureSaveDialog,
 };
 
 constexpr WindowForm PinWindow{
@@ -279,15 +269,15 @@ constexpr WindowForm PinWindow{
 void pinPicture(const Picture& picture, const PinPlacement& placement) {
     std::optional<Bmp24View> view = readBmp24(picture.image.bytes());
     if (!view) return;
-    PixelSize size{view->width, view->height};
+    Size size{view->width, view->height};
     int zoom =
         std::min(100, largestZoomWithin(size, {kLargestWindowSide, kLargestWindowSide}, kBorder));
     std::optional<Rect> region = placement.centred ? std::nullopt : picture.capturedRegion();
-    PixelSize shown = zoomedSize(size, zoom);
+    Size shown = zoomedSize(size, zoom);
     Rect area = pinPlacement(shown, region, displayAreas(), displayAreaOf(placement.cameFrom));
     if (const auto& at = placement.atPointer)
         area = centredInside(shown, {at->x, at->y}, workAreaAt(*at));
-    Color border = toColor(borderColorFor(edgePixels(*view)));
+    Rgb border = borderColorFor(edgePixels(*view));
     Pin pin{.origin = picture.origin, .size = size, .zoom = zoom};
     bool opened = true;
     loadWindow(PinWindow, [&] { opened = openPin(std::move(pin), picture.image, area, border); });

@@ -15,7 +15,7 @@ struct PinPlacement {
     // Centred there even when it is such a capture.
     bool centred = false;
     // Centred on this point instead, inside its display's work area.
-    std::optional<PointOnScreen> atPointer;
+    std::optional<ScreenPoint> atPointer;
 };
 
 // Opens a new pin of `picture` at 100 % (less only past what a window can
@@ -42,5 +42,4 @@ void raisePins();
 
 extern const WindowForm PinWindow;
 extern const ControlForm 钉图画面;
-extern const ControlForm 钉图对话框;
 extern const MenuForm 钉图菜单;

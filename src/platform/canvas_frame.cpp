@@ -9,18 +9,18 @@ namespace {
 // rasteriser may round the ends of a shape.
 constexpr int kMargin = 1;
 
-PixelRect grown(PixelRect r, int by) {
+Rect grown(Rect r, int by) {
     return {r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
 
-void addClipped(std::vector<PixelRect>& out, const PixelRect& r, const PixelRect& canvas) {
-    PixelRect clipped = intersect(r, canvas);
+void addClipped(std::vector<Rect>& out, const Rect& r, const Rect& canvas) {
+    Rect clipped = intersect(r, canvas);
     if (!clipped.empty()) out.push_back(clipped);
 }
 
 // The four edges of a box, each a strip wide enough for the outline.
-void addOutline(std::vector<PixelRect>& out, const PixelRect& box, const PixelRect& canvas) {
-    PixelRect outer = grown(box, kMargin);
+void addOutline(std::vector<Rect>& out, const Rect& box, const Rect& canvas) {
+    Rect outer = grown(box, kMargin);
     int inset = 1 + kMargin;
     addClipped(out, {outer.left, outer.top, outer.right, box.top + inset}, canvas);
     addClipped(out, {outer.left, box.bottom - inset, outer.right, outer.bottom}, canvas);
@@ -34,14 +34,14 @@ bool isFilledRectangle(const CanvasOp& op) {
 
 // Two filled rectangles affect their interiors alike, so only the pixels in one
 // interior and not the other, and both outlines, can differ.
-void addFilledRectangleChange(std::vector<PixelRect>& out, const CanvasOp& before,
-                              const CanvasOp& after, const PixelRect& canvas) {
-    PixelRect a = normalizedBox(before);
-    PixelRect b = normalizedBox(after);
-    std::vector<PixelRect> pieces;
+void addFilledRectangleChange(std::vector<Rect>& out, const CanvasOp& before, const CanvasOp& after,
+                              const Rect& canvas) {
+    Rect a = normalizedBox(before);
+    Rect b = normalizedBox(after);
+    std::vector<Rect> pieces;
     subtract(a, b, pieces);
     subtract(b, a, pieces);
-    for (const PixelRect& piece : pieces) addClipped(out, grown(piece, kMargin), canvas);
+    for (const Rect& piece : pieces) addClipped(out, grown(piece, kMargin), canvas);
     addOutline(out, a, canvas);
     addOutline(out, b, canvas);
 }
@@ -49,22 +49,22 @@ void addFilledRectangleChange(std::vector<PixelRect>& out, const CanvasOp& befor
 }  // namespace
 
 namespace {
-long long areaOf(const PixelRect& r) {
+long long areaOf(const Rect& r) {
     return r.empty() ? 0 : static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
 }
-PixelRect boundingBox(const PixelRect& a, const PixelRect& b) {
+Rect boundingBox(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
 }
 }  // namespace
 
-std::vector<PixelRect> coalesce(std::vector<PixelRect> area, long long slack) {
+std::vector<Rect> coalesce(std::vector<Rect> area, long long slack) {
     bool joined = true;
     while (joined) {
         joined = false;
         for (std::size_t i = 0; i < area.size() && !joined; ++i) {
             for (std::size_t j = i + 1; j < area.size(); ++j) {
-                PixelRect box = boundingBox(area[i], area[j]);
+                Rect box = boundingBox(area[i], area[j]);
                 if (areaOf(box) > areaOf(area[i]) + areaOf(area[j]) + slack) continue;
                 area[i] = box;
                 area.erase(area.begin() + static_cast<std::ptrdiff_t>(j));
@@ -76,19 +76,14 @@ std::vector<PixelRect> coalesce(std::vector<PixelRect> area, long long slack) {
     return area;
 }
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-void subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out) {
+void subtract(const Rect& a, const Rect& b, std::vector<Rect>& out) {
     if (a.empty()) return;
-    PixelRect overlap = intersect(a, b);
+    Rect overlap = intersect(a, b);
     if (overlap.empty()) {
         out.push_back(a);
         return;
     }
-    auto add = [&](PixelRect r) {
+    auto add = [&](Rect r) {
         if (!r.empty()) out.push_back(r);
     };
     add({a.left, a.top, a.right, overlap.top});
@@ -97,19 +92,19 @@ void subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& ou
     add({overlap.right, overlap.top, a.right, overlap.bottom});
 }
 
-PixelRect normalizedBox(const CanvasOp& op) {
+Rect normalizedBox(const CanvasOp& op) {
     return {std::min(op.a, op.c), std::min(op.b, op.d), std::max(op.a, op.c), std::max(op.b, op.d)};
 }
 
-std::vector<PixelRect> footprint(const CanvasOp& op, const PixelRect& canvas) {
-    std::vector<PixelRect> out;
+std::vector<Rect> footprint(const CanvasOp& op, const Rect& canvas) {
+    std::vector<Rect> out;
     switch (op.kind) {
         case CanvasOpKind::clear:
             addClipped(out, {op.a, op.b, op.a + op.c, op.b + op.d}, canvas);
             break;
         case CanvasOpKind::line: {
-            PixelRect box{std::min(op.a, op.c), std::min(op.b, op.d), std::max(op.a, op.c) + 1,
-                          std::max(op.b, op.d) + 1};
+            Rect box{std::min(op.a, op.c), std::min(op.b, op.d), std::max(op.a, op.c) + 1,
+                     std::max(op.b, op.d) + 1};
             addClipped(out, grown(box, kMargin), canvas);
             break;
         }
@@ -126,11 +121,11 @@ std::vector<PixelRect> footprint(const CanvasOp& op, const PixelRect& canvas) {
     return out;
 }
 
-std::vector<PixelRect> changedArea(const std::vector<CanvasOp>& before,
-                                   const std::vector<CanvasOp>& after, const PixelRect& canvas) {
-    std::vector<PixelRect> out;
+std::vector<Rect> changedArea(const std::vector<CanvasOp>& before,
+                              const std::vector<CanvasOp>& after, const Rect& canvas) {
+    std::vector<Rect> out;
     auto addFootprint = [&](const CanvasOp& op) {
-        for (const PixelRect& r : footprint(op, canvas)) out.push_back(r);
+        for (const Rect& r : footprint(op, canvas)) out.push_back(r);
     };
     std::size_t common = std::min(before.size(), after.size());
     for (std::size_t i = 0; i < common; ++i) {

@@ -5,17 +5,8 @@
 
 #include <vector>
 
+#include "image/rect.h"
 #include "platform/forms.h"
-
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;  // exclusive
-    int bottom = 0;
-
-    bool empty() const { return right <= left || bottom <= top; }
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 enum class CanvasOpKind { clear, ellipse, line, rectangle };
 
@@ -33,20 +24,19 @@ struct CanvasOp {
 };
 
 // The box of an ellipse or rectangle with left <= right and top <= bottom.
-PixelRect normalizedBox(const CanvasOp& op);
+Rect normalizedBox(const CanvasOp& op);
 
 // Rectangles, inside `canvas`, that together hold every pixel `op` can touch.
-std::vector<PixelRect> footprint(const CanvasOp& op, const PixelRect& canvas);
+std::vector<Rect> footprint(const CanvasOp& op, const Rect& canvas);
 
 // Rectangles holding every pixel whose colour can differ between a canvas
 // cleared and drawn with `before` and one cleared and drawn with `after`.
-std::vector<PixelRect> changedArea(const std::vector<CanvasOp>& before,
-                                   const std::vector<CanvasOp>& after, const PixelRect& canvas);
+std::vector<Rect> changedArea(const std::vector<CanvasOp>& before,
+                              const std::vector<CanvasOp>& after, const Rect& canvas);
 
 // Fewer, larger rectangles covering at least `area`: two are joined when their
 // bounding box adds at most `slack` pixels to what they cover apart.
-std::vector<PixelRect> coalesce(std::vector<PixelRect> area, long long slack);
+std::vector<Rect> coalesce(std::vector<Rect> area, long long slack);
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b);
 // a minus b, as up to four rectangles appended to `out`.
-void subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out);
+void subtract(const Rect& a, const Rect& b, std::vector<Rect>& out);

@@ -4,15 +4,23 @@
 // fresh instance from the form at every loadWindow.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "image/rgb.h"
+
+// The modifier keys held with a pointer event or a key command, as bits.
+inline constexpr int kCtrlKey = 1;
+inline constexpr int kShiftKey = 2;
+inline constexpr int kAltKey = 4;
 
 using Handler = void (*)();
 // Text as typed, its line breaks as '\n'.
 using TextHandler = void (*)(std::wstring_view text);
 // A file's full path.
 using FileHandler = void (*)(std::wstring_view path);
-// x and y are the pointer's client position; keys: Ctrl 1, Shift 2, Alt 4.
+// x and y are the pointer's client position; keys: the modifiers held.
 using PointerHandler = void (*)(int x, int y, int keys);
 // `steps` wheel notches at client point x, y: positive away from the user.
 using WheelHandler = void (*)(int x, int y, int keys, int steps);
@@ -25,17 +33,9 @@ struct Bounds {
     int height = 0;
 };
 
-struct Color {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    // When set, the system's button-face colour replaces red, green and blue.
-    bool buttonFace = false;
-    friend bool operator==(const Color&, const Color&) = default;
-};
-
-inline constexpr Color kBlack{};
-inline constexpr Color kButtonFace{0, 0, 0, true};
+inline constexpr Rgb kBlack{};
+// A background left empty is the system's button-face colour.
+inline constexpr std::optional<Rgb> kButtonFace{};
 
 enum class BrushStyle { hollow = 0, solid = 1 };
 enum class DrawMode { copyPen, notXorPen };
@@ -44,8 +44,6 @@ struct MenuItemForm {
     std::wstring_view text;  // empty with separator set
     Handler onSelected = nullptr;
     bool separator = false;
-    bool hidden = false;
-    bool disabled = false;
     // When set, asked each time the menu opens: greyed while it is false.
     Condition enabledWhen = nullptr;
     // When set, the item opens these items instead of running a handler.
@@ -111,7 +109,7 @@ struct ToolButtonForm {
     int keys = 0;
     Handler onPressed = nullptr;
     bool whileTyping = false;  // see KeyCommandForm
-    Color swatch{};
+    Rgb swatch{};
     bool gapBefore = false;
     // Shows text set at run time instead of being a button (the zoom).
     bool isLabel = false;
@@ -123,13 +121,13 @@ struct ToolbarSettings {
 
 struct LabelSettings {
     std::wstring_view text;
-    Color textColor = kBlack;
-    Color background = kButtonFace;
+    Rgb textColor = kBlack;
+    std::optional<Rgb> background = kButtonFace;
 };
 
 struct PictureBoxSettings {
     bool sunkenEdge = true;
-    Color background = kButtonFace;
+    std::optional<Rgb> background = kButtonFace;
 };
 
 struct FileDialogSettings {
@@ -143,9 +141,9 @@ struct FileDialogSettings {
 };
 
 struct CanvasSettings {
-    Color background = kBlack;
-    Color penColor = kBlack;
-    Color brushColor = kBlack;
+    Rgb background = kBlack;
+    Rgb penColor = kBlack;
+    Rgb brushColor = kBlack;
     BrushStyle brushStyle = BrushStyle::solid;
     DrawMode drawMode = DrawMode::copyPen;
     bool autoRedraw = false;
@@ -187,8 +185,7 @@ struct ControlForm {
 };
 
 // A key pressed in a window: `key` is an upper-case letter, a digit or one of
-// the keys named below, `keys` the modifiers held with it (Ctrl 1, Shift 2,
-// Alt 4), exactly.
+// the keys named below, `keys` the modifiers held with it, exactly.
 struct KeyCommandForm {
     wchar_t key = 0;
     int keys = 0;
@@ -253,7 +250,7 @@ struct WindowForm {
     // translucent windows of the program (the overlay) are left out.
     bool keptInCaptures = false;
     int iconResource = 0;  // 0: none of its own
-    Color background = kButtonFace;
+    std::optional<Rgb> background = kButtonFace;
     // In form order, which is also the stacking order, the first on top.
     std::span<const ControlForm* const> controls;
     std::span<const MenuForm* const> menus;

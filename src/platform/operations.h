@@ -15,16 +15,6 @@
 #include "platform/forms.h"
 #include "platform/print_screen_snipping.h"
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-struct PointOnScreen {
-    int x = 0;
-    int y = 0;
-};
-
 // A window's native handle, opaque to the program.
 struct NativeWindow {
     void* value = nullptr;
@@ -57,9 +47,9 @@ void destroyWindow(WindowId window);           // queued too
 WindowId eventWindow();
 // Where the pointer was on the screen when the message being handled was
 // made: unlike a control's own point, it does not move with a window dragged.
-PointOnScreen eventPointerOnScreen();
+ScreenPoint eventPointerOnScreen();
 // Where the pointer is on the screen now.
-PointOnScreen pointerOnScreen();
+ScreenPoint pointerOnScreen();
 // The system's short beep for a request that cannot be met.
 void beep();
 bool windowIsOpen(WindowId window);
@@ -73,7 +63,7 @@ void runMessageLoop();
 Size windowOuterSize(const WindowForm& window);
 // The window's outer bounds on the screen.
 Bounds windowBounds(const WindowForm& window);
-void setWindowBackground(const WindowForm& window, Color color);
+void setWindowBackground(const WindowForm& window, Rgb color);
 // 100 is opaque; a capture still shows it when its form keeps it in captures.
 void setOpacityPercent(const WindowForm& window, int percent);
 // Puts an always-on-top window below the topmost ones, or back among them.
@@ -82,6 +72,10 @@ void setBounds(const WindowForm& window, int left, int top, int width, int heigh
 void setBounds(const ControlForm& control, int left, int top, int width, int height);
 NativeWindow windowHandle(const WindowForm& window);
 bool setWindowOpacity(NativeWindow window, int level);
+void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
+
+// Displays
+// The primary display's size in pixels.
 int screenWidth();
 int screenHeight();
 // The displays' areas in screen pixels, the primary first.
@@ -89,10 +83,9 @@ std::vector<Rect> displayAreas();
 // The area of the display the window lies most on; the primary's for none.
 Rect displayAreaOf(WindowId window);
 // The work area (without the taskbar) of the display at a point, or the nearest one.
-Rect workAreaAt(PointOnScreen point);
-void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
+Rect workAreaAt(ScreenPoint point);
 
-// Picture box and zoomed picture
+// Pictures: the picture box and the zoomed picture
 // False when a zoomed picture could not get the memory for `image`, and then
 // shows none.
 bool setPicture(const ControlForm& box, const ImageBytes& image);
@@ -120,10 +113,10 @@ void setViewPicture(const ControlForm& view, const ImageBytes& image);
 void setViewPictureFitted(const ControlForm& view, const ImageBytes& image);
 // Redraws only what differs from the marks and handles it showed before.
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
-               const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection);
+               const std::vector<MarkPoint>& handles, std::optional<Rect> selection);
 // A crop being set: the picture outside `area` is dimmed and the area framed;
 // none shows the whole picture plainly.
-void showCropArea(const ControlForm& view, std::optional<PixelRect> area);
+void showCropArea(const ControlForm& view, std::optional<Rect> area);
 // zoomIn and zoomOut keep the point under the pointer, or the view's centre.
 void zoomView(const ControlForm& view, ViewZoom how);
 int viewZoomPercent(const ControlForm& view);
@@ -162,7 +155,8 @@ void showMessage(WindowId owner, std::wstring_view text);
 
 // Colour dialog
 // The system's colour dialog; nothing when it is cancelled.
-std::optional<Color> chooseColor(const WindowForm& owner, Color initial);
+std::optional<Rgb> chooseColor(const WindowForm& owner, Rgb initial);
+
 // Hotkeys
 // For each of the window's hotkeys, in form order, whether the window holds it.
 std::vector<bool> heldHotkeys(const WindowForm& window);
@@ -171,22 +165,12 @@ std::vector<bool> heldHotkeys(const WindowForm& window);
 PrintScreenSnipping printScreenOpensSystemSnipping();
 
 // Text entry
-// Where and how an entry shows its text: the top left corner of its first line
-// in the window's client pixels, the system's message font family at
-// `pixelHeight` (its em, in screen pixels), and the text's colour.
-struct TextEntryStyle {
-    int left = 0;
-    int top = 0;
-    int pixelHeight = 16;
-    Color color{};
-};
 // Shows the entry with `text` in it, the caret at its end, and gives it the
-// keyboard; an entry already open is moved and restyled, keeping its text.
-void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text);
-// The same over a mark view: the text's corner on image point `origin`, its em
-// `imagePixelHeight` image pixels at the view's zoom.
+// keyboard, over a mark view: the text's corner on image point `origin`, its em
+// `imagePixelHeight` image pixels at the view's zoom. An entry already open is
+// moved and restyled, keeping its text.
 void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, MarkPoint origin,
-                           int imagePixelHeight, Color color, std::wstring_view text);
+                           int imagePixelHeight, Rgb color, std::wstring_view text);
 bool textEntryIsOpen(const ControlForm& entry);
 // Close an open entry as its keys would, running its handler; nothing when closed.
 void commitTextEntry(const ControlForm& entry);
@@ -194,7 +178,7 @@ void cancelTextEntry(const ControlForm& entry);
 // The size the text takes when drawn as a text mark at `pixelHeight`.
 Size measureText(std::wstring_view text, int pixelHeight);
 
-// Desktop services
+// Capture
 // A copy of `area` of the primary display, this program's layered windows left
 // out. An empty area yields an empty image; so does a capture that fails, after
 // a message saying why.
@@ -228,9 +212,8 @@ bool showFileDialog(const ControlForm& dialog);
 std::wstring dialogFileName(const ControlForm& dialog);
 
 // Files
-bool writeFile(std::wstring_view name, const ImageBytes& bytes);
-// Like writeFile, except that a name ending in ".png" (any case) gets the
-// image's pixels as a PNG file.
+// Writes the image as it is (a BMP file), except that a name ending in ".png"
+// (any case) gets the image's pixels as a PNG file; a failure is told to the user.
 bool saveImage(std::wstring_view name, const ImageBytes& image);
 // The first frame of the picture file `name` (BMP, PNG, JPEG, GIF, TIFF; a
 // JPEG turned upright by its EXIF orientation, alpha composed over white) as a

@@ -23,7 +23,7 @@ SMALL_DISK_DRIVE = "t:"
 # Wine's save dialog takes a full path a little past 260 characters; from
 # about 270 on it overruns a buffer of its own and the process dies inside
 # comdlg32.dll (seen here at 272 and 282), whatever the program's buffer. Longer
-# paths through writeFile alone are covered by file_writer_test.cpp.
+# paths through the safe writer alone are covered by file_writer_test.cpp.
 LONG_PATH_LENGTH = 262
 
 

@@ -10,16 +10,16 @@
 
 namespace {
 
-const PixelRect kCanvas{0, 0, 200, 120};
+const Rect kCanvas{0, 0, 200, 120};
 
-bool covers(const std::vector<PixelRect>& area, int x, int y) {
-    for (const PixelRect& r : area)
+bool covers(const std::vector<Rect>& area, int x, int y) {
+    for (const Rect& r : area)
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
     return false;
 }
 
 // Every pixel inside `shape` (inclusive box) must be covered.
-void expectCovered(const std::vector<PixelRect>& area, PixelRect shape, const char* what) {
+void expectCovered(const std::vector<Rect>& area, Rect shape, const char* what) {
     for (int y = std::max(shape.top, 0); y < std::min(shape.bottom, kCanvas.bottom); ++y)
         for (int x = std::max(shape.left, 0); x < std::min(shape.right, kCanvas.right); ++x)
             ASSERT_TRUE(covers(area, x, y)) << what << ": (" << x << "," << y << ") left out";
@@ -64,19 +64,19 @@ TEST(ChangedArea, OperationsOnlyInOneFrameAreRedrawn) {
 }
 
 TEST(Coalesce, JoinsNearPiecesAndStillCoversEverything) {
-    std::vector<PixelRect> pieces = {{0, 40, 200, 41}, {0, 42, 200, 43}, {150, 0, 151, 120}};
+    std::vector<Rect> pieces = {{0, 40, 200, 41}, {0, 42, 200, 43}, {150, 0, 151, 120}};
     auto joined = coalesce(pieces, 64 * 64);
     EXPECT_LT(joined.size(), pieces.size());
-    for (const PixelRect& piece : pieces) expectCovered(joined, piece, "a piece");
+    for (const Rect& piece : pieces) expectCovered(joined, piece, "a piece");
 }
 
 TEST(Coalesce, KeepsFarPiecesApart) {
-    std::vector<PixelRect> pieces = {{0, 0, 10, 10}, {180, 100, 190, 110}};
+    std::vector<Rect> pieces = {{0, 0, 10, 10}, {180, 100, 190, 110}};
     EXPECT_EQ(coalesce(pieces, 64).size(), 2u);
 }
 
 struct SubtractCase {
-    PixelRect a, b;
+    Rect a, b;
     std::size_t pieces;
     long long area;
 };
@@ -89,10 +89,10 @@ TEST(Subtract, LeavesExactlyThePartOfAOutsideB) {
         {{0, 0, 10, 10}, {5, -5, 20, 20}, 1, 50},    // right half cut
     };
     for (const SubtractCase& c : cases) {
-        std::vector<PixelRect> out;
+        std::vector<Rect> out;
         subtract(c.a, c.b, out);
         long long total = 0;
-        for (const PixelRect& r : out) {
+        for (const Rect& r : out) {
             total += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
             EXPECT_TRUE(intersect(r, c.b).empty());
         }

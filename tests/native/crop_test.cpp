@@ -19,7 +19,7 @@ namespace {
 constexpr float kTolerance = 3;
 
 void dragWith(EditSession& session, MarkPoint from, MarkPoint to, int keys = 0) {
-    session.press(from, keys, kTolerance);
+    session.press(from, kTolerance);
     session.drag({(from.x + to.x) / 2, (from.y + to.y) / 2}, keys);
     session.release(to, keys);
 }
@@ -36,7 +36,7 @@ struct Case {
     const char* what;
     MarkPoint from, to;
     int keys;
-    PixelRect expected;
+    Rect expected;
 };
 
 TEST(CropRectangle, FollowsThePointerInsideThePicture) {
@@ -91,7 +91,7 @@ TEST(CropRectangle, AClickDropsItAndUndoOrAnotherToolDropsItWithoutAStep) {
     session.setTool(EditorTool::crop);
 
     dragWith(session, {10, 10}, {59, 39});
-    session.press({150, 80}, 0, kTolerance);
+    session.press({150, 80}, kTolerance);
     session.release({150, 80}, 0);
     EXPECT_FALSE(session.cropArea()) << "a click outside";
 
@@ -119,7 +119,7 @@ TEST(CropApplied, MovesEveryMarkByItsOffsetAsOneStepThatUndoAndRedoTake) {
     session.setTool(EditorTool::pen);
     dragWith(session, {0, 0}, {390, 290});
     session.setTool(EditorTool::step);
-    session.press({20, 200}, 0, kTolerance);
+    session.press({20, 200}, kTolerance);
     session.release({20, 200}, 0);
     const std::vector<MarkRef> before = session.document().marks();
 
@@ -127,7 +127,7 @@ TEST(CropApplied, MovesEveryMarkByItsOffsetAsOneStepThatUndoAndRedoTake) {
     dragWith(session, {100, 40}, {299, 239});
     ASSERT_TRUE(session.applyCrop());
     EXPECT_FALSE(session.cropArea());
-    EXPECT_EQ(session.document().area(), (PixelRect{100, 40, 300, 240}));
+    EXPECT_EQ(session.document().area(), (Rect{100, 40, 300, 240}));
     const std::vector<MarkRef>& after = session.document().marks();
     ASSERT_EQ(after.size(), 3u);
     // Each keeps its shape; what now lies off the picture is cut when drawn.
@@ -144,21 +144,21 @@ TEST(CropApplied, MovesEveryMarkByItsOffsetAsOneStepThatUndoAndRedoTake) {
     }
 
     ASSERT_TRUE(session.undo());
-    EXPECT_EQ(session.document().area(), (PixelRect{0, 0, 400, 300}));
+    EXPECT_EQ(session.document().area(), (Rect{0, 0, 400, 300}));
     EXPECT_EQ(session.document().marks(), before) << "undo gives the very marks back";
     ASSERT_TRUE(session.redo());
-    EXPECT_EQ(session.document().area(), (PixelRect{100, 40, 300, 240}));
+    EXPECT_EQ(session.document().area(), (Rect{100, 40, 300, 240}));
     EXPECT_EQ(std::get<RectangleMark>(session.document().marks()[0]->shape),
               (RectangleMark{{-50, 20}, {50, 120}}));
 
     // A second crop counts from the first's picture.
     dragWith(session, {10, 20}, {59, 69});
     ASSERT_TRUE(session.applyCrop());
-    EXPECT_EQ(session.document().area(), (PixelRect{110, 60, 160, 110}));
+    EXPECT_EQ(session.document().area(), (Rect{110, 60, 160, 110}));
     EXPECT_EQ(std::get<RectangleMark>(session.document().marks()[0]->shape),
               (RectangleMark{{-60, 0}, {40, 100}}));
     ASSERT_TRUE(session.undo());
-    EXPECT_EQ(session.document().area(), (PixelRect{100, 40, 300, 240}));
+    EXPECT_EQ(session.document().area(), (Rect{100, 40, 300, 240}));
 }
 
 TEST(CropApplied, TheWholePictureIsNoStep) {

@@ -12,14 +12,14 @@
 namespace {
 
 constexpr float kTolerance = 3;
-constexpr Color kBlue{0x1E, 0x88, 0xE5};
+constexpr Rgb kBlue{0x1E, 0x88, 0xE5};
 // What a new editor draws with: the first preset colour, red, at 中.
-constexpr Color kStartingRed{0xE5, 0x39, 0x35};
+constexpr Rgb kStartingRed{0xE5, 0x39, 0x35};
 constexpr int kStartingWidth = 4;
 
 void dragWith(EditSession& session, EditorTool tool, MarkPoint from, MarkPoint to, int keys = 0) {
     session.setTool(tool);
-    session.press(from, keys, kTolerance);
+    session.press(from, kTolerance);
     session.drag({(from.x + to.x) / 2, (from.y + to.y) / 2}, keys);
     session.release(to, keys);
 }
@@ -61,11 +61,11 @@ TEST(EditSession, AClickWithoutADragOrAZeroLengthLineDrawsNothing) {
     for (EditorTool tool : {EditorTool::rectangle, EditorTool::ellipse, EditorTool::line,
                             EditorTool::arrow, EditorTool::pen, EditorTool::highlighter}) {
         session.setTool(tool);
-        session.press({30, 30}, 0, kTolerance);
+        session.press({30, 30}, kTolerance);
         session.release({30, 30}, 0);
     }
     session.setTool(EditorTool::line);
-    session.press({5, 5}, 0, kTolerance);
+    session.press({5, 5}, kTolerance);
     session.drag({40, 40}, 0);
     session.release({5, 5}, 0);
     EXPECT_TRUE(session.document().marks().empty());
@@ -76,8 +76,8 @@ TEST(EditSession, UndoAndRedoWalkEveryKindOfEditAndStopAtTheEnds) {
     EditSession session;
     dragWith(session, EditorTool::rectangle, {10, 10}, {50, 40});
     session.setTool(EditorTool::select);
-    session.press({10, 25}, 0, kTolerance);  // on the left edge
-    session.release({20, 30}, 0);            // moved by 10, 5
+    session.press({10, 25}, kTolerance);  // on the left edge
+    session.release({20, 30}, 0);         // moved by 10, 5
     session.setColor(kBlue);
     session.setWidth(8);
     session.nudgeSelection(1, 0);
@@ -125,7 +125,7 @@ TEST(EditSession, TheMarkJustDrawnIsSelectedAndItsHandlesResizeIt) {
     ASSERT_EQ(session.selection(), 0u);
     EXPECT_EQ(session.shownHandles().size(), 4u);
     // Drag the bottom-right corner; the top-left stays.
-    session.press({50, 40}, 0, kTolerance);
+    session.press({50, 40}, kTolerance);
     session.drag({70, 45}, 0);
     EXPECT_EQ(boxOf(session.shownMarks()[0]), (RectangleMark{{10, 10}, {70, 45}}))
         << "the drag shows before it is committed";
@@ -139,7 +139,7 @@ TEST(EditSession, TheMarkJustDrawnIsSelectedAndItsHandlesResizeIt) {
 TEST(EditSession, APressAwayFromTheSelectionWithADrawingToolDrawsAnother) {
     EditSession session;
     dragWith(session, EditorTool::arrow, {10, 10}, {50, 10});
-    session.press({10, 80}, 0, kTolerance);
+    session.press({10, 80}, kTolerance);
     session.release({60, 90}, 0);
     EXPECT_EQ(session.document().marks().size(), 2u);
     EXPECT_EQ(session.selection(), 1u);
@@ -160,7 +160,7 @@ TEST(EditSession, ShiftMakesSquaresAndSnapsLines) {
 TEST(EditSession, APenStrokeKeepsItsEndsAndIsSmoothed) {
     EditSession session;
     session.setTool(EditorTool::pen);
-    session.press({0, 0}, 0, kTolerance);
+    session.press({0, 0}, kTolerance);
     session.drag({10, 10}, 0);
     session.drag({20, 0}, 0);
     session.release({30, 10}, 0);
@@ -174,7 +174,7 @@ TEST(EditSession, APenStrokeKeepsItsEndsAndIsSmoothed) {
 TEST(EditSession, ATenThousandPointStrokeIsOneStepAndAMoveByNothingIsNone) {
     EditSession session;
     session.setTool(EditorTool::highlighter);
-    session.press({0, 0}, 0, kTolerance);
+    session.press({0, 0}, kTolerance);
     for (int i = 1; i <= 10000; ++i)
         session.drag({static_cast<float>(i % 500), static_cast<float>(i / 500)}, 0);
     session.release({600, 600}, 0);
@@ -183,7 +183,7 @@ TEST(EditSession, ATenThousandPointStrokeIsOneStepAndAMoveByNothingIsNone) {
               10002u);
     std::uint64_t drawn = session.document().revision();
     session.setTool(EditorTool::select);
-    session.press({600, 600}, 0, kTolerance);
+    session.press({600, 600}, kTolerance);
     session.drag({650, 640}, 0);
     session.release({600, 600}, 0);  // back where it started
     EXPECT_EQ(session.document().revision(), drawn);
@@ -231,7 +231,7 @@ TEST(MarkArea, OnlyMarksInOneListAndNotTheOtherCount) {
     auto b = std::make_shared<const Mark>(rectangle({100, 100}, {110, 110}));
     auto c = std::make_shared<const Mark>(rectangle({200, 0}, {210, 10}));
     EXPECT_TRUE(changedMarkArea({a, b, c}, {a, b, c}).empty());
-    std::vector<PixelRect> removed = changedMarkArea({a, b, c}, {a, c});
+    std::vector<Rect> removed = changedMarkArea({a, b, c}, {a, c});
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed[0], markBounds(*b));
     EXPECT_LE(removed[0].left, 98);
@@ -264,7 +264,7 @@ TEST(MarkArea, AStrokeWhosePointsMovedChangesWhole) {
                                     {std::make_shared<const Mark>(after)});
         ASSERT_FALSE(area.empty());
         bool coversTheOldCorner = false;
-        for (const PixelRect& r : area)
+        for (const Rect& r : area)
             coversTheOldCorner = coversTheOldCorner ||
                                  (r.left <= 0 && r.top <= 0 && r.right > 500 && r.bottom > 500);
         EXPECT_TRUE(coversTheOldCorner) << "the old stroke's whole area is redrawn";
@@ -273,14 +273,14 @@ TEST(MarkArea, AStrokeWhosePointsMovedChangesWhole) {
 
 TEST(MarkArea, BoundsHoldTheWidthAndTheArrowHead) {
     Mark wide{.shape = HighlighterMark{{{10, 10}, {20, 10}}}, .width = 8};
-    PixelRect highlighter = markBounds(wide);
+    Rect highlighter = markBounds(wide);
     EXPECT_LE(highlighter.top, 10 - 12);
     EXPECT_GE(highlighter.bottom, 10 + 12);
     Mark arrow{.shape = ArrowMark{{0, 50}, {100, 50}}, .width = 8};
     ArrowHead head = arrowHead(std::get<ArrowMark>(arrow.shape), 8);
     EXPECT_EQ(head.tip, (MarkPoint{100, 50}));
     EXPECT_GT(head.left.y - head.right.y, 16) << "the head is wider than the shaft";
-    PixelRect bounds = markBounds(arrow);
+    Rect bounds = markBounds(arrow);
     EXPECT_LE(bounds.top, head.right.y - 4);
     EXPECT_GE(bounds.bottom, head.left.y + 4);
 }

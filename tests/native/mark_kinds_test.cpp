@@ -16,10 +16,10 @@ namespace {
 
 constexpr float kTolerance = 3;
 // What a new editor draws with: the first preset colour, red.
-constexpr Color kStartingRed{0xE5, 0x39, 0x35};
+constexpr Rgb kStartingRed{0xE5, 0x39, 0x35};
 
 void click(EditSession& session, MarkPoint at) {
-    session.press(at, 0, kTolerance);
+    session.press(at, kTolerance);
     session.release(at, 0);
 }
 
@@ -34,8 +34,8 @@ MarkPoint centreOf(const MarkRef& mark) {
     return std::get<StepMark>(mark->shape).centre;
 }
 
-bool covers(const std::vector<PixelRect>& area, MarkPoint p) {
-    return std::any_of(area.begin(), area.end(), [&](const PixelRect& r) {
+bool covers(const std::vector<Rect>& area, MarkPoint p) {
+    return std::any_of(area.begin(), area.end(), [&](const Rect& r) {
         return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
     });
 }
@@ -45,7 +45,7 @@ TEST(StepMarkers, DeletingTheSecondRenumbersTheThirdAndUndoGivesThe3Back) {
     session.setTool(EditorTool::step);
     click(session, {20, 20});
     session.setTool(EditorTool::rectangle);
-    session.press({100, 0}, 0, kTolerance);
+    session.press({100, 0}, kTolerance);
     session.release({140, 30}, 0);
     session.setTool(EditorTool::step);
     click(session, {60, 20});
@@ -82,7 +82,7 @@ TEST(StepMarkers, AClickPlacesOneAtThePointInTheCurrentColourAndSize) {
     // Taken anywhere inside its circle of 44, not outside it.
     EXPECT_TRUE(hitsMark(*marker, {30 + 21, 40}, 0));
     EXPECT_FALSE(hitsMark(*marker, {30 + 24, 40}, 0));
-    const PixelRect bounds = markBounds(*marker);
+    const Rect bounds = markBounds(*marker);
     EXPECT_LE(bounds.left, 30 - 22);
     EXPECT_GE(bounds.right, 30 + 22);
 }
@@ -153,7 +153,7 @@ TEST(TextMarks, ColourAndSizeChosenWhileTypingGoToTheBox) {
     session.setWidth(8);
     session.commitText(L"a", 1, 1);
     const MarkRef& mark = session.document().marks()[0];
-    EXPECT_EQ(mark->color, (Color{0, 0, 0}));
+    EXPECT_EQ(mark->color, (Rgb{0, 0, 0}));
     EXPECT_EQ(textBox(std::get<TextMark>(mark->shape), mark->width).height, 36);
 }
 
@@ -162,23 +162,23 @@ TEST(Mosaics, DragMovesAndResizesLikeABoxAndAClickMakesNone) {
     session.setTool(EditorTool::mosaic);
     click(session, {40, 40});
     EXPECT_TRUE(session.document().marks().empty());
-    session.press({10, 10}, 0, kTolerance);
+    session.press({10, 10}, kTolerance);
     session.drag({30, 20}, 0);
     session.release({50, 30}, 0);
     ASSERT_EQ(session.document().marks().size(), 1u);
     EXPECT_EQ(mosaicArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
-              (PixelRect{10, 10, 50, 30}));
-    EXPECT_EQ(markBounds(*session.document().marks()[0]), (PixelRect{10, 10, 50, 30}));
+              (Rect{10, 10, 50, 30}));
+    EXPECT_EQ(markBounds(*session.document().marks()[0]), (Rect{10, 10, 50, 30}));
 
     // Selected after drawing: a drag inside moves it, a corner resizes it.
-    session.press({20, 20}, 0, kTolerance);
+    session.press({20, 20}, kTolerance);
     session.release({25, 22}, 0);
     EXPECT_EQ(mosaicArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
-              (PixelRect{15, 12, 55, 32}));
-    session.press({55, 32}, 0, kTolerance);
+              (Rect{15, 12, 55, 32}));
+    session.press({55, 32}, kTolerance);
     session.release({70, 40}, 0);
     EXPECT_EQ(mosaicArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
-              (PixelRect{15, 12, 70, 40}));
+              (Rect{15, 12, 70, 40}));
     EXPECT_EQ(session.document().revision(), 3u);
 }
 

@@ -145,13 +145,14 @@ TEST(PaintMosaic, ColoursTheBlocksAndNothingElse) {
 
 namespace {
 
-// The view reads a 32-bit top-down copy of the capture: the same blocks.
-TEST(MosaicBlocksSource, A32BitTopDownCopyGivesTheSameBlocks) {
+// Rows read from the top down, unpadded, give the same blocks as the file's
+// bottom-up padded rows.
+TEST(MosaicBlocksSource, ATopDownCopyGivesTheSameBlocks) {
     const std::vector<Rgb> grid = distinctGrid(29, 17);
     const ImageBytes image = encodeBmp24(29, 17, grid);
     std::vector<std::uint8_t> rows;
-    for (const Rgb& pixel : grid) rows.insert(rows.end(), {pixel.blue, pixel.green, pixel.red, 0});
-    const PixelRows topDown{29, 17, rows.data(), 29 * 4, 4};
+    for (const Rgb& pixel : grid) rows.insert(rows.end(), {pixel.blue, pixel.green, pixel.red});
+    const PixelRows topDown{29, 17, rows.data(), 29 * 3};
     for (int size : {8, 12, 16})
         EXPECT_EQ(mosaicBlocks(topDown, {3, 2, 27, 16}, size),
                   mosaicBlocks(pixelRowsOf(*readBmp24(image.bytes())), {3, 2, 27, 16}, size));

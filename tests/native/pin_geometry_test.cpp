@@ -55,8 +55,8 @@ TEST(PinSteps, NeverGrowPastTheLargestZoomYetShrinkFromAboveIt) {
 
 struct LargestCase {
     const char* what;
-    PixelSize picture;
-    PixelSize limit;
+    Size picture;
+    Size limit;
     int zoom;
 };
 
@@ -77,11 +77,11 @@ TEST(PinZoom, LargestZoomKeepsThePinAndItsBorderWithinTheLimit) {
 }
 
 TEST(PinZoom, SizeIsThePictureAtTheZoomRoundedAndNeverEmpty) {
-    EXPECT_EQ(zoomedSize({200, 100}, 110), (PixelSize{220, 110}));
-    EXPECT_EQ(zoomedSize({1920, 1080}, 50), (PixelSize{960, 540}));
-    EXPECT_EQ(zoomedSize({15, 25}, 10), (PixelSize{2, 3}));  // 1.5 and 2.5 round up
-    EXPECT_EQ(zoomedSize({3, 3}, 10), (PixelSize{1, 1}));
-    EXPECT_EQ(zoomedSize({640, 480}, 500), (PixelSize{3200, 2400}));
+    EXPECT_EQ(zoomedSize({200, 100}, 110), (Size{220, 110}));
+    EXPECT_EQ(zoomedSize({1920, 1080}, 50), (Size{960, 540}));
+    EXPECT_EQ(zoomedSize({15, 25}, 10), (Size{2, 3}));  // 1.5 and 2.5 round up
+    EXPECT_EQ(zoomedSize({3, 3}, 10), (Size{1, 1}));
+    EXPECT_EQ(zoomedSize({640, 480}, 500), (Size{3200, 2400}));
 }
 
 struct AroundCase {
@@ -93,7 +93,7 @@ struct AroundCase {
 };
 
 TEST(PinZoom, ThePointUnderThePointerStaysInPlace) {
-    const PixelSize picture{200, 100};
+    const Size picture{200, 100};
     const AroundCase cases[] = {
         {"top-left corner", {100, 100, 300, 200}, 110, {100, 100}, {100, 100, 320, 210}},
         {"bottom-right corner", {100, 100, 300, 200}, 110, {300, 200}, {80, 90, 300, 200}},
@@ -116,7 +116,7 @@ struct PlacementCase {
 TEST(PinPlacement, AtTheCapturedRegionWhenOnTheDisplaysElseCentredOnHome) {
     const std::vector<Rect> displays = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
     const Rect home = displays[1];
-    const PixelSize picture{200, 100};
+    const Size picture{200, 100};
     const PlacementCase cases[] = {
         {"captured on the first display", Rect{30, 40, 230, 140}, {30, 40, 230, 140}},
         {"captured across both displays", Rect{1850, 500, 2050, 600}, {1850, 500, 2050, 600}},
@@ -144,7 +144,7 @@ TEST(PinPlacement, CentredOnThePointerInsideTheWorkArea) {
     const Rect work{1920, 0, 3840, 1040};
     struct Case {
         const char* what;
-        PixelSize picture;
+        Size picture;
         ScreenPoint pointer;
         Rect expected;
     };

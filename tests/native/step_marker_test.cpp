@@ -49,7 +49,7 @@ constexpr Rgb kDarkInk{33, 33, 33};
 
 struct InkCase {
     std::string name;
-    Color fill;
+    Rgb fill;
     Rgb ink;
 };
 
@@ -60,7 +60,7 @@ void PrintTo(const InkCase& c, std::ostream* out) {
 class StepDigitInk : public testing::TestWithParam<InkCase> {};
 
 TEST_P(StepDigitInk, IsWhiteUnlessTheFillIsLight) {
-    const Color ink = stepDigitInk(GetParam().fill);
+    const Rgb ink = stepDigitInk(GetParam().fill);
     EXPECT_EQ((Rgb{ink.red, ink.green, ink.blue}), GetParam().ink);
 }
 

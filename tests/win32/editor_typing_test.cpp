@@ -32,7 +32,7 @@ namespace {
 
 constexpr Rgb kGreen{10, 200, 30};
 constexpr Rgb kMagenta{220, 20, 200};
-constexpr Color kRed{0xE5, 0x39, 0x35};
+constexpr Rgb kRed{0xE5, 0x39, 0x35};
 
 ImageBytes solidGreen(int width, int height) {
     return encodeBmp24(width, height,

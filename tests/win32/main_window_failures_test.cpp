@@ -12,6 +12,7 @@
 
 #include "app/global_state.h"
 #include "main_window/main_window.h"
+#include "main_window/save_command.h"
 #include "message_box_answerer.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/file_dialog_control.h"
@@ -104,7 +105,7 @@ TEST_F(MainWindowFailures, ADialogThatFailsToOpenSaysSoAndACancelSaysNothing) {
         SCOPED_TRACE(c.name);
         fakeDialog = {FALSE, c.error};
         MessageBoxAnswerer answerer;
-        EXPECT_FALSE(showFileDialog(通用对话框1));
+        EXPECT_FALSE(showFileDialog(保存对话框));
         EXPECT_EQ(fakeDialog.opened, 1);
         auto answered = answerer.answered();
         if (!c.message) {
@@ -122,8 +123,8 @@ TEST_F(MainWindowFailures, AnAcceptedDialogGivesItsNameAndWasModalToTheWindow) {
     test_screen::pumpMessages();
     fakeDialog = {TRUE, 0, L"C:\\截图\\一.bmp"};
     MessageBoxAnswerer answerer;
-    EXPECT_TRUE(showFileDialog(通用对话框1));
-    EXPECT_EQ(dialogFileName(通用对话框1), L"C:\\截图\\一.bmp");
+    EXPECT_TRUE(showFileDialog(保存对话框));
+    EXPECT_EQ(dialogFileName(保存对话框), L"C:\\截图\\一.bmp");
     EXPECT_EQ(fakeDialog.owner, mainHwnd());
     EXPECT_TRUE(answerer.answered().empty());
 }

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr Rgb kGrey{128, 128, 128};
-constexpr Color kRed{0xE5, 0x39, 0x35};
+constexpr Rgb kRed{0xE5, 0x39, 0x35};
 
 ImageBytes greyPicture(int width, int height) {
     std::vector<Rgb> grid(static_cast<std::size_t>(width) * height, kGrey);
@@ -182,7 +182,7 @@ ImageBytes busyPicture(int width, int height) {
     return encodeBmp24(width, height, grid);
 }
 
-MarkRef styled(MarkShape shape, Color color, int width = 4) {
+MarkRef styled(MarkShape shape, Rgb color, int width = 4) {
     return std::make_shared<const Mark>(
         Mark{.shape = std::move(shape), .color = color, .width = width});
 }
@@ -219,7 +219,7 @@ TEST(MarkFlattening, AnUpdateEqualsAFreshFlatteningWhateverChanged) {
     const MarkRef pen = mark(PenMark{wave(20, 60, 20)});
     const MarkRef longerPen = mark(PenMark{wave(20, 60, 40)});
     const MarkRef movedBox = mark(RectangleMark{{60, 70}, {160, 140}});
-    const MarkRef blueBox = styled(RectangleMark{{20, 20}, {120, 90}}, Color{0, 0, 255}, 8);
+    const MarkRef blueBox = styled(RectangleMark{{20, 20}, {120, 90}}, Rgb{0, 0, 255}, 8);
     const ReflattenCase cases[] = {
         {"a mark added", {box}, {box, ellipse}},
         {"the first of many", {}, {box}},

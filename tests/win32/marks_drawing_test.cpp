@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr Color kRed{0xE5, 0x39, 0x35};
-constexpr Color kYellow{0xFD, 0xD8, 0x35};
+constexpr Rgb kRed{0xE5, 0x39, 0x35};
+constexpr Rgb kYellow{0xFD, 0xD8, 0x35};
 
 ImageBytes filledPicture(int width, int height, Rgb colour) {
     return encodeBmp24(width, height,
@@ -29,7 +29,7 @@ Rgb pixelAt(const ImageBytes& image, int x, int y) {
     return {p[2], p[1], p[0]};
 }
 
-MarkRef mark(MarkShape shape, Color color = kRed, int width = 4) {
+MarkRef mark(MarkShape shape, Rgb color = kRed, int width = 4) {
     return std::make_shared<const Mark>(
         Mark{.shape = std::move(shape), .color = color, .width = width});
 }

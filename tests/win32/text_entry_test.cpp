@@ -53,11 +53,17 @@ constexpr KeyCommandForm kKeys[] = {
 constexpr WindowForm kForm{.title = L"text entry",
                            .designedBounds = {0, 0, 480, 320},
                            .escCloses = true,
-                           .background = {255, 255, 255},
+                           .background = Rgb{255, 255, 255},
                            .controls = kControls,
                            .keyCommands = kKeys};
 
-constexpr Color kRed{0xE5, 0x39, 0x35};
+constexpr Rgb kRed{0xE5, 0x39, 0x35};
+
+void openTextEntry(const ControlForm& entry, const win32::TextEntryStyle& style,
+                   std::wstring_view text) {
+    if (auto* control = win32::findControlAs<win32::TextEntryControl>(entry))
+        control->open(style, text);
+}
 
 using test_loop::pumpFor;
 

@@ -18,7 +18,7 @@ struct Case {
     ToolIcon icon;
     bool enabled;
     COLORREF background;
-    Color swatch;
+    Rgb swatch;
     RECT button;
     float iconSize;
 };
@@ -55,7 +55,7 @@ std::vector<std::uint32_t> painted(const Case& c, bool cached) {
 TEST(ToolIconCache, GivesThePixelsOfTheIconDrawnInPlace) {
     ASSERT_TRUE(win32::gdiplusStarted());
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    const Color red{0xE5, 0x39, 0x35}, blue{0x1E, 0x88, 0xE5};
+    const Rgb red{0xE5, 0x39, 0x35}, blue{0x1E, 0x88, 0xE5};
     const Case cases[] = {
         {ToolIcon::undo, true, face, {}, {4, 4, 30, 30}, 16},
         {ToolIcon::undo, false, face, {}, {4, 4, 30, 30}, 16},

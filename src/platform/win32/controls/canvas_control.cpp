@@ -28,15 +28,15 @@ constexpr long long kJoinSlackPixels = 64 * 64;
 // screen that box is the whole screen, so then each piece is pushed on its own.
 constexpr long long kLargeBoundingBoxPixels = 1 << 20;
 
-long long pixelCount(const PixelRect& r) {
+long long pixelCount(const Rect& r) {
     return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
 }
 
-bool pushesFarMoreThanChanged(const std::vector<PixelRect>& pieces) {
+bool pushesFarMoreThanChanged(const std::vector<Rect>& pieces) {
     if (pieces.size() < 2) return false;
-    PixelRect box = pieces.front();
+    Rect box = pieces.front();
     long long changed = 0;
-    for (const PixelRect& r : pieces) {
+    for (const Rect& r : pieces) {
         box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
                std::max(box.bottom, r.bottom)};
         changed += pixelCount(r);
@@ -48,14 +48,14 @@ int drawModeRop(DrawMode mode) {
     return mode == DrawMode::notXorPen ? R2_NOTXORPEN : R2_COPYPEN;
 }
 
-RECT toRect(const PixelRect& r) {
+RECT toRect(const Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-unique_hrgn makeRegion(const std::vector<PixelRect>& area) {
+unique_hrgn makeRegion(const std::vector<Rect>& area) {
     unique_hrgn region(::CreateRectRgn(0, 0, 0, 0));
     if (!region) return {};
-    for (const PixelRect& r : area) {
+    for (const Rect& r : area) {
         unique_hrgn piece(::CreateRectRgn(r.left, r.top, r.right, r.bottom));
         if (!piece || ::CombineRgn(region.get(), region.get(), piece.get(), RGN_OR) == ERROR)
             return {};
@@ -122,7 +122,7 @@ void CanvasControl::present() {
         next = frame_;
         next.insert(next.end(), pending_.begin(), pending_.end());
     }
-    std::vector<PixelRect> area;
+    std::vector<Rect> area;
     if (mode_ == CanvasPresentMode::incremental) {
         area = changedArea(frame_, next, bounds());
         area.insert(area.end(), damaged_.begin(), damaged_.end());
@@ -160,7 +160,7 @@ void CanvasControl::apply(HDC dc, const CanvasOp& op) {
             HGDIOBJ brush = op.brush == BrushStyle::solid ? static_cast<HGDIOBJ>(fill_.get())
                                                           : ::GetStockObject(NULL_BRUSH);
             unique_select_object selected(dc, brush);
-            PixelRect box = normalizedBox(op);
+            Rect box = normalizedBox(op);
             if (op.kind == CanvasOpKind::ellipse)
                 ::Ellipse(dc, box.left, box.top, box.right, box.bottom);
             else
@@ -170,7 +170,7 @@ void CanvasControl::apply(HDC dc, const CanvasOp& op) {
     }
 }
 
-void CanvasControl::redrawAreaAndShow(const std::vector<PixelRect>& area) {
+void CanvasControl::redrawAreaAndShow(const std::vector<Rect>& area) {
     if (area.empty()) return;
     unique_hrgn region = makeRegion(area);
     if (!region) return drawDirect(frame_);
@@ -183,9 +183,9 @@ void CanvasControl::redrawAreaAndShow(const std::vector<PixelRect>& area) {
 
     unique_hdc_window window(hwnd());
     if (!window) return;
-    std::vector<PixelRect> pieces = coalesce(area, kJoinSlackPixels);
+    std::vector<Rect> pieces = coalesce(area, kJoinSlackPixels);
     bool flushEachPiece = pushesFarMoreThanChanged(pieces);
-    for (const PixelRect& r : pieces) {
+    for (const Rect& r : pieces) {
         if (backdrop_)
             showOverBackdrop(window.get(), r, false);
         else
@@ -209,14 +209,14 @@ void CanvasControl::makeComposed() {
     if (backdrop_ && size_.cx > 0 && size_.cy > 0) makeDibSurface(size_, composed_);
 }
 
-void CanvasControl::showOverBackdrop(HDC window, const PixelRect& area, bool backgroundOnly) {
-    PixelRect r = intersect(area, bounds());
+void CanvasControl::showOverBackdrop(HDC window, const Rect& area, bool backgroundOnly) {
+    Rect r = intersect(area, bounds());
     if (r.empty() || !composed_.pixels || !pixels_) return;
     POINT origin{0, 0};
     ::MapWindowPoints(hwnd(), nullptr, &origin, 1);
     const CanvasBackdrop& under = *backdrop_;
     // Screen pixels beyond the backdrop show black.
-    PixelRect onScreen =
+    Rect onScreen =
         intersect({r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y},
                   {0, 0, under.size.cx, under.size.cy});
     for (int y = r.top; y < r.bottom; ++y) {

@@ -64,12 +64,12 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     void fillBackground(HDC dc, const RECT& area);
     bool makeBuffer(SIZE size);
     void requestPresent();
-    PixelRect bounds() const { return {0, 0, size_.cx, size_.cy}; }
-    void redrawAreaAndShow(const std::vector<PixelRect>& area);
+    Rect bounds() const { return {0, 0, size_.cx, size_.cy}; }
+    void redrawAreaAndShow(const std::vector<Rect>& area);
     void drawDirect(const std::vector<CanvasOp>& ops);
     // Shows `r` of the buffer blended over the backdrop, or, for a canvas that
     // shows only its background there, the backdrop beneath black.
-    void showOverBackdrop(HDC window, const PixelRect& r, bool backgroundOnly);
+    void showOverBackdrop(HDC window, const Rect& r, bool backgroundOnly);
     void makeComposed();
 
     BrushStyle brushStyle_;
@@ -89,7 +89,7 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
     std::vector<CanvasOp> frame_;    // drawn in the buffer over the background
     std::vector<CanvasOp> pending_;  // recorded since the last present
     bool pendingStartsCleared_ = false;
-    std::vector<PixelRect> damaged_;  // shown as background by a repaint
+    std::vector<Rect> damaged_;  // shown as background by a repaint
     bool presentPosted_ = false;
     bool inPointerEvent_ = false;
 };

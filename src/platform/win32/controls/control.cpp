@@ -59,11 +59,18 @@ void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {
     if (!::RegisterClassExW(&windowClass)) fatalLastError(L"RegisterClassExW");
 }
 
-int pointerKeys(WPARAM wParam) {
+int heldModifiers() {
     int keys = 0;
-    if (wParam & MK_CONTROL) keys |= 1;
-    if (wParam & MK_SHIFT) keys |= 2;
-    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
+    if (::GetKeyState(VK_CONTROL) < 0) keys |= kCtrlKey;
+    if (::GetKeyState(VK_SHIFT) < 0) keys |= kShiftKey;
+    if (::GetKeyState(VK_MENU) < 0) keys |= kAltKey;
+    return keys;
+}
+
+int pointerKeys(WPARAM wParam) {
+    int keys = heldModifiers() & kAltKey;
+    if (wParam & MK_CONTROL) keys |= kCtrlKey;
+    if (wParam & MK_SHIFT) keys |= kShiftKey;
     return keys;
 }
 
@@ -125,9 +132,12 @@ WPARAM LeftDrag::heldKeys() {
     return keys;
 }
 
-COLORREF colorRef(const Color& color) {
-    if (color.buttonFace) return ::GetSysColor(COLOR_BTNFACE);
+COLORREF colorRef(Rgb color) {
     return RGB(color.red, color.green, color.blue);
+}
+
+COLORREF colorRef(const std::optional<Rgb>& background) {
+    return background ? colorRef(*background) : ::GetSysColor(COLOR_BTNFACE);
 }
 
 }  // namespace win32

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/forms.h"
 
@@ -47,9 +48,13 @@ std::unique_ptr<Control> makeControl(const ControlForm& form);
 // Registers a window class of this module once; fatal when that fails.
 void registerClassOnce(const wchar_t* name, WNDPROC procedure, UINT style = 0);
 
-COLORREF colorRef(const Color& color);
+COLORREF colorRef(Rgb color);
+// An empty background is the system's button face.
+COLORREF colorRef(const std::optional<Rgb>& background);
 
-// The modifiers of a mouse message as the forms count them: Ctrl 1, Shift 2, Alt 4.
+// The modifiers held now, as the forms count them (kCtrlKey, kShiftKey, kAltKey).
+int heldModifiers();
+// The same for a mouse message, whose own flags say Ctrl and Shift.
 int pointerKeys(WPARAM wParam);
 
 // The form's handler for a button or move message of the mouse; null for any

@@ -64,4 +64,20 @@ unique_hbitmap makeBitmap24(const Bmp24View& view) {
     return bitmap;
 }
 
+DWORD ScreenPicture::decode(std::span<const std::uint8_t> file) {
+    bitmap_.reset();
+    size_ = {};
+    if (file.empty()) return ERROR_SUCCESS;
+    std::optional<Bmp24View> view = readBmp24(file);
+    if (!view) return ERROR_INVALID_DATA;
+    ::SetLastError(ERROR_SUCCESS);
+    bitmap_ = makeBitmap24(*view);
+    if (!bitmap_) {
+        DWORD error = ::GetLastError();
+        return error ? error : ERROR_NOT_ENOUGH_MEMORY;
+    }
+    size_ = {view->width, view->height};
+    return ERROR_SUCCESS;
+}
+
 }  // namespace win32

@@ -18,7 +18,7 @@ void LabelControl::create(HWND parent, int dpi) {
         b.left, b.top, b.width, b.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!window_) fatalLastError(L"CreateWindowExW(STATIC)");
     setFont(dpi);
-    if (!form_.label.background.buttonFace)
+    if (form_.label.background)
         background_.reset(::CreateSolidBrush(colorRef(form_.label.background)));
 }
 

@@ -40,10 +40,6 @@ double nextZoomStep(double zoom, bool larger) {
     return zoom;
 }
 
-bool sameHandles(const std::vector<MarkPoint>& a, const std::vector<MarkPoint>& b) {
-    return a == b;
-}
-
 // What of `a` lies outside `b`: up to four bands.
 void addOutside(const RECT& a, const RECT& b, std::vector<RECT>& out) {
     RECT common{};
@@ -138,7 +134,7 @@ RECT MarkView::pictureOnClient() const {
     return {o.x, o.y, o.x + zoomed.cx, o.y + zoomed.cy};
 }
 
-RECT MarkView::toClient(const PixelRect& r) const {
+RECT MarkView::toClient(const Rect& r) const {
     POINT o = origin();
     return {static_cast<LONG>(std::floor(o.x + r.left * zoom_)) - 1,
             static_cast<LONG>(std::floor(o.y + r.top * zoom_)) - 1,
@@ -146,7 +142,7 @@ RECT MarkView::toClient(const PixelRect& r) const {
             static_cast<LONG>(std::ceil(o.y + r.bottom * zoom_)) + 1};
 }
 
-PixelRect MarkView::toImage(const RECT& r) const {
+Rect MarkView::toImage(const RECT& r) const {
     POINT o = origin();
     return {static_cast<int>(std::floor((r.left - o.x) / zoom_)) - 1,
             static_cast<int>(std::floor((r.top - o.y) / zoom_)) - 1,
@@ -271,7 +267,7 @@ void MarkView::viewChanged() {
 }
 
 std::vector<RECT> MarkView::handleRects(const std::vector<MarkPoint>& handles,
-                                        std::optional<PixelRect> selection) const {
+                                        std::optional<Rect> selection) const {
     std::vector<RECT> rects;
     int half = scaleToDpi(kHandleSize, dpi_) / 2 + 1;
     POINT o = origin();
@@ -291,10 +287,10 @@ std::vector<RECT> MarkView::handleRects(const std::vector<MarkPoint>& handles,
 }
 
 void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
-                         std::optional<PixelRect> selection) {
+                         std::optional<Rect> selection) {
     std::vector<RECT> area;
-    for (const PixelRect& r : changedMarkArea(marks_, marks)) area.push_back(toClient(r));
-    if (!sameHandles(handles, handles_) || selection != selection_) {
+    for (const Rect& r : changedMarkArea(marks_, marks)) area.push_back(toClient(r));
+    if (handles != handles_ || selection != selection_) {
         for (const RECT& r : handleRects(handles_, selection_)) area.push_back(r);
         for (const RECT& r : handleRects(handles, selection)) area.push_back(r);
     }
@@ -306,7 +302,7 @@ void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<Ma
 }
 
 // Only what changes between dimmed and plain is drawn again, with both frames.
-void MarkView::showCropArea(std::optional<PixelRect> area) {
+void MarkView::showCropArea(std::optional<Rect> area) {
     if (area == crop_) return;
     const std::optional<RECT> before = crop_ ? std::optional<RECT>(cropOnClient()) : std::nullopt;
     crop_ = area;
@@ -573,12 +569,11 @@ unique_hrgn MarkView::regionBelowMosaics(HRGN region) const {
     if (!region || mosaics_.empty()) return {};
     unique_hrgn below(::CreateRectRgn(0, 0, 0, 0));
     if (!below || ::CombineRgn(below.get(), region, nullptr, RGN_COPY) == ERROR) return {};
-    const PixelRect picture{0, 0, static_cast<int>(pictureSize_.cx),
-                            static_cast<int>(pictureSize_.cy)};
+    const Rect picture{0, 0, static_cast<int>(pictureSize_.cx), static_cast<int>(pictureSize_.cy)};
     for (const MarkRef& mark : marks_) {
         const auto* mosaic = std::get_if<MosaicMark>(&mark->shape);
         if (!mosaic) continue;
-        const PixelRect covered = intersect(mosaicArea(*mosaic), picture);
+        const Rect covered = intersect(mosaicArea(*mosaic), picture);
         if (covered.empty()) continue;
         const POINT topLeft =
             clientPointOf({static_cast<float>(covered.left), static_cast<float>(covered.top)});

@@ -33,8 +33,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     // larger.
     void setPicture(std::span<const std::uint8_t> file, bool fitIfLarger = false);
     void showMarks(const std::vector<MarkRef>& marks, const std::vector<MarkPoint>& handles,
-                   std::optional<PixelRect> selection);
-    void showCropArea(std::optional<PixelRect> area);
+                   std::optional<Rect> selection);
+    void showCropArea(std::optional<Rect> area);
     void zoom(ViewZoom how);
     double zoomFactor() const { return zoom_; }
     SIZE pictureSize() const { return pictureSize_; }
@@ -65,11 +65,11 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     SIZE clientSize() const;
     SIZE clientWithNeededBars() const;
     RECT pictureOnClient() const;
-    RECT toClient(const PixelRect& image) const;
-    PixelRect toImage(const RECT& client) const;
+    RECT toClient(const Rect& image) const;
+    Rect toImage(const RECT& client) const;
     MarkPoint imagePoint(POINT client) const;
     std::vector<RECT> handleRects(const std::vector<MarkPoint>& handles,
-                                  std::optional<PixelRect> selection) const;
+                                  std::optional<Rect> selection) const;
 
     // Draws `area` into the buffer, and on screen when `show` is set.
     void redraw(const std::vector<RECT>& area, bool show);
@@ -96,8 +96,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     SIZE shownSize_{};   // the last client size that showed anything
     std::vector<MarkRef> marks_;
     std::vector<MarkPoint> handles_;
-    std::optional<PixelRect> selection_;
-    std::optional<PixelRect> crop_;
+    std::optional<Rect> selection_;
+    std::optional<Rect> crop_;
     // Each shown mosaic's blocks, from the picture's own pixels.
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };

@@ -9,7 +9,7 @@
 
 using namespace win32;
 
-std::optional<Color> chooseColor(const WindowForm& owner, Color initial) {
+std::optional<Rgb> chooseColor(const WindowForm& owner, Rgb initial) {
     OpenWindow* window = findWindow(owner);
     // The dialog's sixteen custom colours live as long as the process.
     static COLORREF customColors[16] = {};
@@ -20,6 +20,6 @@ std::optional<Color> chooseColor(const WindowForm& owner, Color initial) {
     choose.lpCustColors = customColors;
     choose.Flags = CC_RGBINIT | CC_FULLOPEN;
     if (!::ChooseColorW(&choose)) return std::nullopt;
-    return Color{GetRValue(choose.rgbResult), GetGValue(choose.rgbResult),
-                 GetBValue(choose.rgbResult)};
+    return Rgb{GetRValue(choose.rgbResult), GetGValue(choose.rgbResult),
+               GetBValue(choose.rgbResult)};
 }

@@ -18,12 +18,12 @@ void setViewPictureFitted(const ControlForm& view, const ImageBytes& image) {
 }
 
 void showMarks(const ControlForm& view, const std::vector<MarkRef>& marks,
-               const std::vector<MarkPoint>& handles, std::optional<PixelRect> selection) {
+               const std::vector<MarkPoint>& handles, std::optional<Rect> selection) {
     if (MarkView* control = findControlAs<MarkView>(view))
         control->showMarks(marks, handles, selection);
 }
 
-void showCropArea(const ControlForm& view, std::optional<PixelRect> area) {
+void showCropArea(const ControlForm& view, std::optional<Rect> area) {
     if (MarkView* control = findControlAs<MarkView>(view)) control->showCropArea(area);
 }
 

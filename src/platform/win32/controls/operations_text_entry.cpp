@@ -12,13 +12,8 @@
 
 using namespace win32;
 
-void openTextEntry(const ControlForm& entry, const TextEntryStyle& style, std::wstring_view text) {
-    if (TextEntryControl* control = findControlAs<TextEntryControl>(entry))
-        control->open(style, text);
-}
-
 void openTextEntryOverView(const ControlForm& entry, const ControlForm& view, MarkPoint origin,
-                           int imagePixelHeight, Color color, std::wstring_view text) {
+                           int imagePixelHeight, Rgb color, std::wstring_view text) {
     TextEntryControl* control = findControlAs<TextEntryControl>(entry);
     MarkView* markView = findControlAs<MarkView>(view);
     if (!control || !markView || !markView->hwnd()) return;

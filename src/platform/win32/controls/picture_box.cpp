@@ -28,7 +28,7 @@ void reportUnshownPicture(HWND box, DWORD error) {
 
 void PictureBox::create(HWND parent, int dpi) {
     registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
-    if (!form_.pictureBox.background.buttonFace)
+    if (form_.pictureBox.background)
         background_.reset(::CreateSolidBrush(colorRef(form_.pictureBox.background)));
     Bounds b = scaleToDpi(form_.bounds, dpi);
     DWORD exStyle = form_.pictureBox.sunkenEdge ? WS_EX_CLIENTEDGE : 0;
@@ -46,22 +46,8 @@ void PictureBox::applyDpi(int dpi) {
 }
 
 void PictureBox::setPicture(std::span<const std::uint8_t> file) {
-    picture_.reset();
-    pictureSize_ = {};
-    if (!file.empty()) showPicture(file);
+    if (DWORD error = picture_.decode(file)) reportUnshownPicture(hwnd(), error);
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, FALSE);
-}
-
-void PictureBox::showPicture(std::span<const std::uint8_t> file) {
-    std::optional<Bmp24View> view = readBmp24(file);
-    if (!view) return reportUnshownPicture(hwnd(), ERROR_INVALID_DATA);
-    ::SetLastError(ERROR_SUCCESS);
-    picture_ = makeBitmap24(*view);
-    if (!picture_) {
-        DWORD error = ::GetLastError();
-        return reportUnshownPicture(hwnd(), error ? error : ERROR_NOT_ENOUGH_MEMORY);
-    }
-    pictureSize_ = {view->width, view->height};
 }
 
 void PictureBox::setHint(std::wstring_view text) {
@@ -96,13 +82,11 @@ void PictureBox::onPaint() {
     unique_paint paint(hwnd());
     HDC dc = paint.dc();
     if (picture_) {
-        unique_hdc_mem source(::CreateCompatibleDC(dc));
-        if (source) {
-            unique_select_object selected(source.get(), picture_.get());
-            if (selected)
-                ::BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, source.get(), 0, 0, SRCCOPY);
-        }
-        ::ExcludeClipRect(dc, 0, 0, pictureSize_.cx, pictureSize_.cy);
+        const SIZE size = picture_.size();
+        picture_.drawFrom(dc, [&](HDC source) {
+            return ::BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
+        });
+        ::ExcludeClipRect(dc, 0, 0, size.cx, size.cy);
     }
     HBRUSH brush = background_ ? background_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
     ::FillRect(dc, &paint.area(), brush);

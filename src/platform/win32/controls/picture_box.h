@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/win32/controls/control.h"
+#include "platform/win32/controls/dib_surface.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
 
@@ -33,14 +34,12 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
   private:
     friend class WindowBase<PictureBox>;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void showPicture(std::span<const std::uint8_t> file);
     void onPaint();
     void onDoubleClick(LPARAM lParam, WPARAM wParam);
     void drawHint(HDC dc);
     RECT visibleArea() const;
 
-    unique_hbitmap picture_;
-    SIZE pictureSize_{};
+    ScreenPicture picture_;
     unique_hbrush background_;
     std::wstring hint_;
     unique_hfont font_;

@@ -18,10 +18,6 @@ constexpr wchar_t kEntryProperty[] = L"HuyouxingTextEntry";
 // Room around the edit control for the frame.
 constexpr int kFramePadding = 2;
 
-bool held(int virtualKey) {
-    return ::GetKeyState(virtualKey) < 0;
-}
-
 // Characters the edit control would act on for keys that mean something else here.
 bool isShortcutCharacter(wchar_t character) {
     return character == L'\n' /* Ctrl+Enter */ || character == 0x1B /* Esc */ ||
@@ -312,7 +308,8 @@ bool TextEntryControl::isEntryCharacter(wchar_t character) const {
 }
 
 bool TextEntryControl::onEditKey(WPARAM key) {
-    const bool ctrl = held(VK_CONTROL), shift = held(VK_SHIFT), alt = held(VK_MENU);
+    const int keys = heldModifiers();
+    const bool ctrl = keys & kCtrlKey, shift = keys & kShiftKey, alt = keys & kAltKey;
     if (key == VK_RETURN && ctrl && !alt) {
         commit();
         return true;

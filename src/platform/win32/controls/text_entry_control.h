@@ -10,6 +10,16 @@
 
 namespace win32 {
 
+// Where and how an entry shows its text: the top left corner of its first line
+// in the window's client pixels, the system's message font family at
+// `pixelHeight` (its em, in screen pixels), and the text's colour.
+struct TextEntryStyle {
+    int left = 0;
+    int top = 0;
+    int pixelHeight = 16;
+    Rgb color{};
+};
+
 // A system multi-line edit control laid over the picture, so that every input
 // method composes in it, inside a frame that grows with the text. The frame
 // shows what lay beneath it when it opened, so the text looks as it will once
@@ -24,6 +34,8 @@ class TextEntryControl final : public Control, public WindowBase<TextEntryContro
     void applyDpi(int) override {}
     HWND hwnd() const override { return WindowBase::hwnd(); }
 
+    // Shows the entry with `text` in it, the caret at its end, and gives it the
+    // keyboard; an entry already open is moved and restyled, keeping its text.
     void open(const TextEntryStyle& style, std::wstring_view text);
     bool isOpen() const { return open_; }
     void commit() { finish(true); }

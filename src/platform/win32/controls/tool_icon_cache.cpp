@@ -15,7 +15,7 @@ namespace {
 // button, so it is drawn exactly as it would be on the button itself.
 struct IconKey {
     ToolIcon icon;
-    Color swatch;
+    Rgb swatch;
     bool enabled;
     COLORREF background;
     SIZE tile;
@@ -65,7 +65,7 @@ std::unique_ptr<CachedIcon> drawIcon(const IconKey& key) {
 }  // namespace
 
 bool drawCachedToolIcon(HDC dc, const RECT& button, COLORREF background, ToolIcon icon,
-                        const Gdiplus::RectF& box, Color swatch, bool enabled) {
+                        const Gdiplus::RectF& box, Rgb swatch, bool enabled) {
     const POINT corner{button.left + 1, button.top + 1};
     const IconKey key{icon,
                       swatch,

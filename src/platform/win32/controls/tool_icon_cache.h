@@ -14,6 +14,6 @@ namespace win32 {
 // Puts `icon`, drawn in `box` over `background`, into the inside of `button`
 // on `dc`, less its one-pixel edge; false when it cannot, and nothing is drawn.
 bool drawCachedToolIcon(HDC dc, const RECT& button, COLORREF background, ToolIcon icon,
-                        const Gdiplus::RectF& box, Color swatch, bool enabled);
+                        const Gdiplus::RectF& box, Rgb swatch, bool enabled);
 
 }  // namespace win32

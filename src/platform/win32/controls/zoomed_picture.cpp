@@ -62,24 +62,21 @@ void ZoomedPicture::onPaint() {
 }
 
 bool ZoomedPicture::paintPicture(HDC dc, const RECT& area) {
-    if (!picture_) return false;
-    unique_hdc_mem source(::CreateCompatibleDC(dc));
-    if (!source) return false;
-    unique_select_object selected(source.get(), picture_.get());
-    if (!selected) return false;
     RECT client{};
     ::GetClientRect(hwnd(), &client);
-    int width = client.right, height = client.bottom;
-    if (width == pictureSize_.cx && height == pictureSize_.cy)
-        return ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                        source.get(), area.left, area.top, SRCCOPY);
-    if (width >= pictureSize_.cx && height >= pictureSize_.cy)
-        return stretchInBlocks(dc, area, {width, height}, source.get(), pictureSize_);
-    // Smoothing reaches past any block, so a reduced picture is stretched whole.
-    ::SetStretchBltMode(dc, HALFTONE);
-    ::SetBrushOrgEx(dc, 0, 0, nullptr);  // HALFTONE asks for it
-    return ::StretchBlt(dc, 0, 0, width, height, source.get(), 0, 0, pictureSize_.cx,
-                        pictureSize_.cy, SRCCOPY);
+    const int width = client.right, height = client.bottom;
+    const SIZE picture = pictureSize_;
+    return drawFromBitmap(dc, picture_.get(), [&](HDC source) -> bool {
+        if (width == picture.cx && height == picture.cy)
+            return ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                            source, area.left, area.top, SRCCOPY);
+        if (width >= picture.cx && height >= picture.cy)
+            return stretchInBlocks(dc, area, {width, height}, source, picture);
+        // Smoothing reaches past any block, so a reduced picture is stretched whole.
+        ::SetStretchBltMode(dc, HALFTONE);
+        ::SetBrushOrgEx(dc, 0, 0, nullptr);  // HALFTONE asks for it
+        return ::StretchBlt(dc, 0, 0, width, height, source, 0, 0, picture.cx, picture.cy, SRCCOPY);
+    });
 }
 
 // Positions are signed: while the control holds the pointer it may be outside.

@@ -1,7 +1,5 @@
 #include "platform/win32/display/screen_metrics.h"
 
-#include "platform/operations.h"
-
 namespace win32 {
 
 namespace {
@@ -22,10 +20,3 @@ void forgetScreenSize() {
 }
 
 }  // namespace win32
-
-int screenWidth() {
-    return win32::primaryScreenSize().cx;
-}
-int screenHeight() {
-    return win32::primaryScreenSize().cy;
-}

@@ -10,7 +10,7 @@ namespace win32 {
 
 namespace {
 
-Gdiplus::Color gdiplusColor(Color color, int opacityPercent = 100) {
+Gdiplus::Color gdiplusColor(Rgb color, int opacityPercent = 100) {
     return Gdiplus::Color(static_cast<BYTE>(opacityPercent * 255 / 100), color.red, color.green,
                           color.blue);
 }
@@ -87,14 +87,14 @@ void drawMark(Gdiplus::Graphics& graphics, const Mark& mark, int stepNumber) {
                mark.shape);
 }
 
-bool overlaps(const PixelRect& a, const PixelRect& b) {
+bool overlaps(const Rect& a, const Rect& b) {
     return !intersect(a, b).empty();
 }
 
 }  // namespace
 
 void drawMarks(Gdiplus::Graphics& graphics, const std::vector<MarkRef>& marks,
-               const PixelRect& imageArea, std::size_t first) {
+               const Rect& imageArea, std::size_t first) {
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     const std::vector<int> numbers = stepNumbers(marks);
     for (std::size_t i = first; i < marks.size(); ++i)

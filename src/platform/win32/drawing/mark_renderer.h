@@ -13,6 +13,6 @@ namespace win32 {
 // The marks from the `first` on that reach `imageArea`, each numbered as
 // its place among all of them has it.
 void drawMarks(Gdiplus::Graphics& graphics, const std::vector<MarkRef>& marks,
-               const PixelRect& imageArea, std::size_t first = 0);
+               const Rect& imageArea, std::size_t first = 0);
 
 }  // namespace win32

@@ -56,9 +56,9 @@ ImageBytes flattenMarks(const ImageBytes& image, const std::vector<MarkRef>& mar
 
 namespace {
 
-PixelRect boundsOf(const std::vector<PixelRect>& area) {
-    PixelRect box = area.front();
-    for (const PixelRect& r : area)
+Rect boundsOf(const std::vector<Rect>& area) {
+    Rect box = area.front();
+    for (const Rect& r : area)
         box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
                std::max(box.bottom, r.bottom)};
     return box;
@@ -67,20 +67,20 @@ PixelRect boundsOf(const std::vector<PixelRect>& area) {
 // The mosaics' blocks where they meet `area`, in document order, so that a
 // later mosaic stays above an earlier one.
 void paintMosaicsWithin(std::span<std::uint8_t> file, const PixelRows& capture,
-                        const std::vector<MarkRef>& marks, const std::vector<PixelRect>& area) {
+                        const std::vector<MarkRef>& marks, const std::vector<Rect>& area) {
     for (const MarkRef& mark : marks) {
         const auto* mosaic = std::get_if<MosaicMark>(&mark->shape);
         if (!mosaic) continue;
-        const PixelRect covered = mosaicArea(*mosaic);
+        const Rect covered = mosaicArea(*mosaic);
         if (std::none_of(area.begin(), area.end(),
-                         [&](const PixelRect& r) { return !intersect(r, covered).empty(); }))
+                         [&](const Rect& r) { return !intersect(r, covered).empty(); }))
             continue;
         std::vector<MosaicBlock> within;
         for (const MosaicBlock& block : mosaicBlocksOf(*mark, capture)) {
-            const PixelRect blockArea{block.area.left, block.area.top, block.area.right,
-                                      block.area.bottom};
-            for (const PixelRect& r : area) {
-                const PixelRect part = intersect(blockArea, r);
+            const Rect blockArea{block.area.left, block.area.top, block.area.right,
+                                 block.area.bottom};
+            for (const Rect& r : area) {
+                const Rect part = intersect(blockArea, r);
                 if (!part.empty())
                     within.push_back(
                         {{part.left, part.top, part.right, part.bottom}, block.colour});
@@ -101,22 +101,22 @@ bool reflattenMarks(ImageBytes& flattened, const ImageBytes& image,
                     const std::vector<MarkRef>& before, const std::vector<MarkRef>& after) {
     std::optional<Bmp24View> view = readBmp24(image.bytes());
     if (!view || flattened.size() != image.size() || !gdiplusStarted()) return false;
-    const PixelRect picture{0, 0, view->width, view->height};
+    const Rect picture{0, 0, view->width, view->height};
     const bool added =
         after.size() > before.size() && std::equal(before.begin(), before.end(), after.begin());
-    std::vector<PixelRect> area;
+    std::vector<Rect> area;
     if (added) {
         for (std::size_t i = before.size(); i < after.size(); ++i)
-            if (PixelRect inside = intersect(markBounds(*after[i]), picture); !inside.empty())
+            if (Rect inside = intersect(markBounds(*after[i]), picture); !inside.empty())
                 area.push_back(inside);
     } else {
-        for (const PixelRect& r : changedMarkArea(before, after))
-            if (PixelRect inside = intersect(r, picture); !inside.empty()) area.push_back(inside);
+        for (const Rect& r : changedMarkArea(before, after))
+            if (Rect inside = intersect(r, picture); !inside.empty()) area.push_back(inside);
     }
     if (area.empty()) return true;
     const std::size_t stride = view->stride;
     std::uint8_t* bottomRow = flattened.data() + (view->bottomRow - image.data());
-    for (const PixelRect& r : added ? std::vector<PixelRect>{} : area) {
+    for (const Rect& r : added ? std::vector<Rect>{} : area) {
         for (int y = r.top; y < r.bottom; ++y) {
             const std::size_t at = stride * static_cast<std::size_t>(view->height - 1 - y) +
                                    3 * static_cast<std::size_t>(r.left);
@@ -132,7 +132,7 @@ bool reflattenMarks(ImageBytes& flattened, const ImageBytes& image,
         Gdiplus::Graphics graphics(&bitmap);
         if (!added) {
             Gdiplus::Region clip(Gdiplus::Rect(0, 0, 0, 0));
-            for (const PixelRect& r : area)
+            for (const Rect& r : area)
                 clip.Union(Gdiplus::Rect(r.left, r.top, r.right - r.left, r.bottom - r.top));
             graphics.SetClip(&clip);
         }

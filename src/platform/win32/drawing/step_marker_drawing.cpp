@@ -15,14 +15,14 @@ constexpr float kDigitsWidth = 0.72f;
 constexpr float kDigitsHeight = 0.5f;
 constexpr float kOutlineEm = 100;
 
-Gdiplus::Color opaque(Color color) {
+Gdiplus::Color opaque(Rgb color) {
     return Gdiplus::Color(255, color.red, color.green, color.blue);
 }
 
 }  // namespace
 
 void drawStepMarker(Gdiplus::Graphics& graphics, MarkPoint centre, float diameter, int number,
-                    Color fill) {
+                    Rgb fill) {
     Gdiplus::SolidBrush circle(opaque(fill));
     graphics.FillEllipse(&circle, centre.x - diameter / 2, centre.y - diameter / 2, diameter,
                          diameter);

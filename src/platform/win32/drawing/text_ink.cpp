@@ -59,7 +59,7 @@ float textLineSpacing(std::wstring_view text, float pixelHeight) {
 }
 
 void drawTextInk(Gdiplus::Graphics& graphics, std::wstring_view text, Gdiplus::PointF origin,
-                 float pixelHeight, Color color) {
+                 float pixelHeight, Rgb color) {
     auto font = inkFont(text, pixelHeight);
     auto format = inkFormat();
     Gdiplus::SolidBrush ink(Gdiplus::Color(255, color.red, color.green, color.blue));

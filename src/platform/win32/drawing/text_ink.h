@@ -16,7 +16,7 @@ namespace win32 {
 // types it in (textFontOfHeight) at an em of `pixelHeight`, anti-aliased;
 // clipped by `graphics`.
 void drawTextInk(Gdiplus::Graphics& graphics, std::wstring_view text, Gdiplus::PointF origin,
-                 float pixelHeight, Color color);
+                 float pixelHeight, Rgb color);
 
 // The box the same text takes: its widest line by its lines' spacing.
 Gdiplus::SizeF measureTextInk(std::wstring_view text, float pixelHeight);

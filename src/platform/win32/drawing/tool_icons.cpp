@@ -54,7 +54,7 @@ void drawMagnifier(Gdiplus::Graphics& g, IconPen& ink, const Grid& grid, bool pl
     if (plus) g.DrawLine(&ink.pen, grid.at(6.5f, 4.5f), grid.at(6.5f, 8.5f));
 }
 
-void drawSwatch(Gdiplus::Graphics& g, const Grid& grid, Color color) {
+void drawSwatch(Gdiplus::Graphics& g, const Grid& grid, Rgb color) {
     Gdiplus::SolidBrush fill(Gdiplus::Color(255, color.red, color.green, color.blue));
     Gdiplus::RectF square(grid.at(2, 2).X, grid.at(2, 2).Y, grid.units(12), grid.units(12));
     g.FillRectangle(&fill, square);
@@ -104,7 +104,7 @@ void drawCropIcon(Gdiplus::Graphics& g, IconPen& ink, const Grid& grid) {
 
 }  // namespace
 
-void drawToolIcon(Gdiplus::Graphics& g, ToolIcon icon, const Gdiplus::RectF& box, Color swatch,
+void drawToolIcon(Gdiplus::Graphics& g, ToolIcon icon, const Gdiplus::RectF& box, Rgb swatch,
                   bool enabled) {
     Grid grid{box};
     IconPen ink(enabled, grid.units(1.4f));

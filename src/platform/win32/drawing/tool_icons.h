@@ -8,7 +8,7 @@
 
 namespace win32 {
 
-void drawToolIcon(Gdiplus::Graphics& graphics, ToolIcon icon, const Gdiplus::RectF& box,
-                  Color swatch, bool enabled);
+void drawToolIcon(Gdiplus::Graphics& graphics, ToolIcon icon, const Gdiplus::RectF& box, Rgb swatch,
+                  bool enabled);
 
 }  // namespace win32

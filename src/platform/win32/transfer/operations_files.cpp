@@ -24,7 +24,7 @@ bool write(std::wstring_view name, std::span<const std::uint8_t> bytes) {
 
 bool savePng(std::wstring_view name, const ImageBytes& image) {
     std::optional<Bmp24View> view = readBmp24(image.bytes());
-    if (!view) return writeFile(name, image);  // no image: an empty file, as for a BMP
+    if (!view) return write(name, image.bytes());  // no image: an empty file, as for a BMP
     PngResult png = encodePng24(*view);
     if (FAILED(png.error)) {
         showSaveFailure(describeEncodeFailure(name, png.error));
@@ -46,13 +46,9 @@ std::wstring decodeFailureReason(HRESULT error) {
 
 }  // namespace
 
-bool writeFile(std::wstring_view name, const ImageBytes& bytes) {
-    return write(name, bytes.bytes());
-}
-
 bool saveImage(std::wstring_view name, const ImageBytes& image) {
     if (formatForFileName(name) == ImageFileFormat::png) return savePng(name, image);
-    return writeFile(name, image);
+    return write(name, image.bytes());
 }
 
 ImageBytes openImageFile(const WindowForm& form, std::wstring_view name) {

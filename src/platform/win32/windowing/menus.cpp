@@ -20,13 +20,12 @@ unique_hmenu buildPopup(const MenuForm& menu, MenuCommands& commands) {
     unique_hmenu popup(::CreatePopupMenu());
     if (!popup) fatalLastError(L"CreatePopupMenu");
     for (const MenuItemForm& item : menu.items) {
-        if (item.hidden) continue;
         BOOL added;
         if (item.separator) {
             added = ::AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
         } else {
             std::wstring text(item.text);
-            bool disabled = item.disabled || (item.enabledWhen && !item.enabledWhen());
+            bool disabled = item.enabledWhen && !item.enabledWhen();
             UINT flags = MF_STRING | (disabled ? MF_GRAYED : MF_ENABLED);
             if (item.submenu) {
                 unique_hmenu inner = buildPopup(*item.submenu, commands);

@@ -24,7 +24,7 @@ class MenuCommands {
 // there is none to show.
 unique_hmenu buildMenuBar(const WindowForm& form, MenuCommands& commands);
 
-// A popup of the items under `menu`; hidden items are left out, disabled ones greyed.
+// A popup of the items under `menu`, the disabled ones greyed.
 unique_hmenu buildPopup(const MenuForm& menu, MenuCommands& commands);
 
 }  // namespace win32

@@ -103,12 +103,12 @@ WindowId eventWindow() {
     return window ? window->id() : WindowId{};
 }
 
-PointOnScreen eventPointerOnScreen() {
+ScreenPoint eventPointerOnScreen() {
     DWORD at = ::GetMessagePos();
     return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
 }
 
-PointOnScreen pointerOnScreen() {
+ScreenPoint pointerOnScreen() {
     POINT at{};
     if (!::GetCursorPos(&at)) return eventPointerOnScreen();
     return {at.x, at.y};

@@ -37,7 +37,7 @@ Bounds windowBounds(const WindowForm& form) {
     return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-void setWindowBackground(const WindowForm& form, Color color) {
+void setWindowBackground(const WindowForm& form, Rgb color) {
     if (TopLevelWindow* window = topLevel(findWindow(form))) window->setBackground(color);
 }
 

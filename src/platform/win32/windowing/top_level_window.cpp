@@ -92,8 +92,7 @@ TopLevelWindow::~TopLevelWindow() = default;
 
 void TopLevelWindow::create() {
     registerClassOnce(kClassName, windowProc, CS_DBLCLKS);
-    if (!form_.background.buttonFace)
-        background_.reset(::CreateSolidBrush(colorRef(form_.background)));
+    if (form_.background) background_.reset(::CreateSolidBrush(colorRef(form_.background)));
 
     unique_hmenu menuBar = buildMenuBar(form_, commands_);
     std::wstring title(form_.title);
@@ -167,7 +166,7 @@ void TopLevelWindow::showAndActivate() {
     ::UpdateWindow(hwnd());
 }
 
-void TopLevelWindow::setBackground(Color color) {
+void TopLevelWindow::setBackground(Rgb color) {
     background_.reset(::CreateSolidBrush(colorRef(color)));
     if (hwnd()) ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
@@ -277,18 +276,6 @@ bool TopLevelWindow::onContextMenu(HWND clicked, LPARAM screenPoint) {
     return false;
 }
 
-namespace {
-// Ctrl 1, Shift 2, Alt 4, as the forms count them.
-int heldModifiers() {
-    int keys = 0;
-    if (::GetKeyState(VK_CONTROL) < 0) keys |= 1;
-    if (::GetKeyState(VK_SHIFT) < 0) keys |= 2;
-    if (::GetKeyState(VK_MENU) < 0) keys |= 4;
-    return keys;
-}
-
-}  // namespace
-
 // A key held down repeats; its command runs once per press.
 bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags, bool typing) {
     if (eventsHeld_) return false;
@@ -352,10 +339,6 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             if (!eventsHeld_ && form_.mayClose && eventsDelivered() && !form_.mayClose()) return 0;
             destroyNow(true);
             return 0;
-        case WM_MOUSEWHEEL:
-        case WM_MOUSEHWHEEL:
-            if (forwardWheel(message, wParam, lParam)) return 0;
-            break;
         case WM_QUERYENDSESSION:
             return onQueryEndSession();
         case WM_CANCELMODE:
@@ -515,17 +498,6 @@ void TopLevelWindow::cancelControlsDrag() {
 }
 
 // The wheel goes to the control under the pointer, whichever has the focus.
-bool TopLevelWindow::forwardWheel(UINT message, WPARAM wParam, LPARAM lParam) {
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    HWND under = ::WindowFromPoint(point);
-    for (const auto& control : controls_) {
-        if (!control->hwnd() || control->hwnd() != under) continue;
-        ::SendMessageW(under, message, wParam, lParam);
-        return true;
-    }
-    return false;
-}
-
 LRESULT TopLevelWindow::onColorStatic(HDC dc, HWND controlWindow) {
     for (const auto& control : controls_)
         if (control->hwnd() == controlWindow)

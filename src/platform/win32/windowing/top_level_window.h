@@ -36,7 +36,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void activate();
     // The form's keepsSession may have changed.
     void sessionConditionChanged();
-    void setBackground(Color color);
+    void setBackground(Rgb color);
 
     void requestDestroy();
     bool destroyPending() const override { return destroyPending_; }
@@ -81,7 +81,6 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     LRESULT onQueryEndSession();
     void letSessionEnd();
     void cancelControlsDrag();
-    bool forwardWheel(UINT message, WPARAM wParam, LPARAM lParam);
     void stackControlsInFormOrder();
 
     const WindowForm& form_;

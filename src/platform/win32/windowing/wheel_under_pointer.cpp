@@ -45,7 +45,7 @@ LRESULT CALLBACK onLowLevelMouse(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void sendWheelUnderPointer(MSG& message) {
-    if (message.message != WM_MOUSEWHEEL) return;
+    if (message.message != WM_MOUSEWHEEL && message.message != WM_MOUSEHWHEEL) return;
     POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
     HWND under = ::WindowFromPoint(point);
     if (under && ::GetWindowThreadProcessId(under, nullptr) == ::GetCurrentThreadId())

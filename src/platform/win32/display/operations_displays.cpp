@@ -1,8 +1,10 @@
-// The displays' areas, for placing windows on them.
+// The displays' operations that the handlers call: their sizes and areas, for
+// placing windows on them.
 
 #include <windows.h>
 
 #include "platform/operations.h"
+#include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/open_windows.h"
 
 using namespace win32;
@@ -20,6 +22,14 @@ Rect monitorArea(HMONITOR monitor) {
 }
 
 }  // namespace
+
+int screenWidth() {
+    return primaryScreenSize().cx;
+}
+
+int screenHeight() {
+    return primaryScreenSize().cy;
+}
 
 std::vector<Rect> displayAreas() {
     std::vector<Rect> areas;
@@ -50,7 +60,7 @@ Rect displayAreaOf(WindowId id) {
     return area;
 }
 
-Rect workAreaAt(PointOnScreen point) {
+Rect workAreaAt(ScreenPoint point) {
     HMONITOR monitor = ::MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST);
     MONITORINFO info{sizeof(info)};
     if (!monitor || !::GetMonitorInfoW(monitor, &info))
