@@ -124,7 +124,8 @@ class EditorTyping : public testing::Test {
 
     // Where the picture's pixel `x`, `y` lies on the screen.
     POINT onPicture(int x, int y) const {
-        POINT point = win32::findControlAs<win32::MarkView>(编辑视图)->clientPointOf({x, y});
+        POINT point = win32::findControlAs<win32::MarkView>(编辑视图)->clientPointOf(
+            {static_cast<float>(x), static_cast<float>(y)});
         ::ClientToScreen(view_, &point);
         return point;
     }
