@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine wine64 fonts-wine xvfb xdotool imagemagick fonts-wqy-microhei
     googletest libgtest-dev clang libclang-rt-14-dev clang-format
-    python3 x11-utils nsis unzip xclip tesseract-ocr tesseract-ocr-chi-sim
+    python3 x11-utils x11-xserver-utils nsis unzip xclip tesseract-ocr tesseract-ocr-chi-sim
     osslsigncode openssl e2fsprogs hsetroot openbox picom
 )
 

@@ -149,6 +149,7 @@ class Harness:
         self.pid = None  # the program's Windows process id
         self._sequence = 0
         self.metrics = {}
+        self._mapped = {}  # character -> the keycode type_text put it on
 
     # ---- rig -----------------------------------------------------------
     def _read_env(self):
@@ -288,6 +289,7 @@ class Harness:
 
     def stop(self):
         """Ends the program whatever state a scenario left it in."""
+        self._unmap_typed()
         if self.process is None:
             return
         self.end_process(self.process, self.pid)
@@ -381,7 +383,54 @@ class Harness:
         self.xdotool("key", *names)
 
     def type_text(self, text):
+        """Types text; characters beyond ASCII are put on spare keycodes first
+        and stay there until stop(). Left to itself xdotool maps such a
+        character, presses its key and restores the map at once, and a loaded
+        Wine, looking the key up after the restore, loses the character."""
+        new = sorted({c for c in text if not c.isascii()} - set(self._mapped))
+        if new:
+            self._mapped.update(zip(new, self._spare_keycodes(len(new))))
+            self._map_keys({self._mapped[c]: c for c in new})
         self.xdotool("type", "--delay", 30, text)
+
+    def _unmap_typed(self):
+        if self._mapped:
+            self._map_keys({code: None for code in self._mapped.values()})
+            self._mapped = {}
+
+    def _key_map(self):
+        """Keycode -> its keysym names, as xmodmap prints them."""
+        out = subprocess.run(["xmodmap", "-pke"], env=self.env, check=True, stdin=subprocess.DEVNULL,
+                             capture_output=True, text=True, timeout=30).stdout
+        found = {}
+        for line in out.splitlines():
+            head, _, names = line.partition("=")
+            found[int(head.split()[1])] = names.split()
+        return found
+
+    def _spare_keycodes(self, count):
+        spare = [code for code, names in sorted(self._key_map().items()) if not names]
+        check(len(spare) >= count, f"only {len(spare)} spare keycodes, {count} needed")
+        return spare[:count]
+
+    def _map_keys(self, characters):
+        """Puts each character on its keycode (None clears the keycode) and
+        waits until the server's map holds them all."""
+        def keysym(character):
+            return f"U{ord(character):04X}" if character else ""
+
+        subprocess.run(["xmodmap", *[a for code, character in characters.items()
+                                     for a in ("-e", f"keycode {code} = {keysym(character)}".rstrip())]],
+                       env=self.env, check=True, stdin=subprocess.DEVNULL, timeout=30)
+
+        def holds(names, character):
+            if character is None:
+                return not names
+            return bool(names) and names[0].startswith("U") and int(names[0][1:], 16) == ord(character)
+
+        wait_for(lambda: all(holds(self._key_map().get(code, []), character)
+                             for code, character in characters.items()),
+                 f"the key map to hold {characters}")
 
     def drag(self, start, end, steps=6, button=1):
         """Press at start, move towards end in steps so that move events arrive,

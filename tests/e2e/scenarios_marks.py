@@ -199,22 +199,10 @@ def box_text(h, editor):
 
 
 def type_seen(h, editor, text):
-    """Types text into the open box, a character at a time beyond ASCII, each
-    seen in the box before the next: xdotool types such a character by mapping
-    it to a spare key, and a second mapping close behind can reach Wine first."""
-    typed = box_text(h, editor) or ""
-    chunks, run = [], ""
-    for character in text:
-        if character.isascii():
-            run += character
-            continue
-        chunks += [run, character] if run else [character]
-        run = ""
-    chunks += [run] if run else []
-    for chunk in chunks:
-        h.type_text(chunk)
-        typed += chunk
-        wait_for(lambda: box_text(h, editor) == typed, f"{chunk!r} typed into the text box")
+    """Types text into the open box and waits until the box holds it."""
+    typed = (box_text(h, editor) or "") + text
+    h.type_text(text)
+    wait_for(lambda: box_text(h, editor) == typed, f"{text!r} typed into the text box")
 
 
 def text_typed_and_pasted_reads_back(h):

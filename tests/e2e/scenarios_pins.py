@@ -198,7 +198,14 @@ def a_drag_moves_the_pin_by_its_distance(h):
     before = pin.rect
     for dx, dy in ((137, 61), (-90, 150)):
         start = (before.left + 50, before.top + 40)
-        h.drag(start, (start[0] + dx, start[1] + dy), steps=8)
+        h.move(*start)
+        h.press()
+        try:
+            drag_on(h, picture_area(pin), start,
+                    [(start[0] + dx * i // 8, start[1] + dy * i // 8) for i in range(1, 9)],
+                    f"the pin dragged by {dx},{dy}")
+        finally:
+            h.release()
         expected = corners(moved(before, dx, dy))
         pin = wait_for(lambda: next((p for p in pins(h) if p["rect"] == expected), None),
                        f"the pin moved by {dx},{dy} to {expected} (it is at {pins(h)[0]['rect']})")
@@ -234,6 +241,19 @@ def wait_picture_area(h, expected, what):
     except ScenarioFailure:
         raise ScenarioFailure(f"{what}: the picture is at {picture_area(pins(h)[0])}, "
                               f"expected {expected}")
+
+
+def drag_on(h, area, pointer, points, what):
+    """Moves the held pointer from pointer through points, each step seen
+    moving the picture as far as the pointer went before the next. Under
+    Wine's virtual desktop a move is placed by the window's new position
+    while X may have taken it relative to the old one, so a step sent before
+    the pin has followed the one before lands that much too far."""
+    for point in points:
+        h.move_through([point])
+        dx, dy = point[0] - pointer[0], point[1] - pointer[1]
+        wait_picture_area(h, moved(area, dx, dy), f"{what} (at {dx},{dy})")
+    return picture_area(pins(h)[0])
 
 
 def the_wheel_zooms_around_the_pointer(h):
@@ -275,14 +295,15 @@ def the_wheel_during_a_drag_keeps_the_new_size(h):
     h.press()
     try:
         pointer = (start[0] + 30, start[1] + 20)
-        h.move_through([(start[0] + 10, start[1] + 7), (start[0] + 20, start[1] + 14), pointer])
-        area = picture_area(wait_picture_area(h, moved(area, 30, 20), "the pin dragged 30,20"))
+        area = drag_on(h, area, start, [(start[0] + 10, start[1] + 7),
+                                        (start[0] + 20, start[1] + 14), pointer],
+                       "the pin dragged 30,20")
         wheel(h, 4)
         area = picture_area(wait_picture_area(h, zoomed_area(area, 352, 264, pointer),
                                               "the dragged pin at 110 %"))
-        h.move_through([(pointer[0] + 20, pointer[1] + 15), (pointer[0] + 40, pointer[1] + 30)])
-        area = picture_area(wait_picture_area(h, moved(area, 40, 30),
-                                              "the zoomed pin dragged on by 40,30"))
+        area = drag_on(h, area, pointer, [(pointer[0] + 20, pointer[1] + 15),
+                                          (pointer[0] + 40, pointer[1] + 30)],
+                       "the zoomed pin dragged on by 40,30")
     finally:
         h.release()
     stays(lambda: corners(picture_area(pins(h)[0])) == corners(area),
