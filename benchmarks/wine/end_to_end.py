@@ -18,12 +18,13 @@ SMALL = (400, 300)
 # Points of the release path, in the order they happen.
 # Points of the command path: the overlay is made and shown, its canvas paints
 # its first frame, Wine puts it on screen.
-COMMAND_PHASES = ["command", "screen-frozen", "canvas-paint-start", "canvas-paint-end",
+COMMAND_PHASES = ["command", "laying-over", "beneath-repainted", "screen-frozen", "canvas-paint-start", "canvas-paint-end",
                   "canvas-painted"]
 # The new main window paints inside its showing, before loadWindow returns. The
-# capture's copy is the program's own: the screen's BitBlt, then GetDIBits.
-RELEASE_PHASES = ["release", "capture-start", "kept-out", "blitted", "copied", "hidden",
-                  "picture-shown"]
+# capture's copy is the program's own: the screen's BitBlt, then GetDIBits. The
+# overlay is hidden ("hidden") before the new main window shows in earlier
+# builds and after it in later ones, so it is timed on its own.
+RELEASE_PHASES = ["release", "capture-start", "kept-out", "blitted", "copied", "picture-shown"]
 
 
 def read_log(path):
@@ -61,18 +62,26 @@ class Run:
 
     def one_capture(self, start, end):
         mark = len(read_log(self.log_path))
-        self.h.open_overlay(self.window)
+        self.h.choose_menu_item(self.window, "进行截图")
+        # The program's own log is waited on first: the probe asked while the
+        # program works is another Wine process starting, beside it on the
+        # same X server and wineserver, which no user has.
+        self.wait_point("canvas-painted", mark)
+        self.h.wait_overlay()
         # Let what the command set going settle, so the release path starts from rest.
         time.sleep(0.3)
         release_mark = len(read_log(self.log_path))
         self.h.drag(start, end)
-        self.window = self.h.wait_main_window()
         self.wait_point("picture-shown", release_mark)
+        self.wait_point("hidden", release_mark)
+        self.window = self.h.wait_main_window()
         log = read_log(self.log_path)
         release_at = next(i for i in range(release_mark, len(log)) if log[i][1] == "release")
         command = points_in_order(log, mark, COMMAND_PHASES, optional=COMMAND_PHASES[1:-1])
-        return command, points_in_order(log, release_at, RELEASE_PHASES,
-                                        optional=["kept-out", "blitted"])
+        release = points_in_order(log, release_at, RELEASE_PHASES,
+                                  optional=["kept-out", "blitted"])
+        release["overlay gone"] = points_in_order(log, release_at, ["release", "hidden"])["hidden"]
+        return command, release
 
 
 def phase_medians(samples, names):
@@ -118,6 +127,8 @@ def measure(exe, probe, rig, work, rounds):
         "command_phases_ms": phase_medians(commands, COMMAND_PHASES),
         "release_to_picture_full_ms": total(full, "release", "picture-shown"),
         "release_to_picture_small_ms": total(small, "release", "picture-shown"),
+        "release_to_overlay_gone_full_ms": total(full, "release", "overlay gone"),
+        "release_to_overlay_gone_small_ms": total(small, "release", "overlay gone"),
         "full_phases_ms": phase_medians(full, RELEASE_PHASES),
         "small_phases_ms": phase_medians(small, RELEASE_PHASES),
         "rounds": rounds,

@@ -144,7 +144,8 @@ def verdict(value, limit, unit):
 
 def end_to_end_table(results, e2e):
     header = ("| size | build | command to overlay ms | release to picture, full ms "
-              "| release to picture, 400x300 ms | capture ms | bare read ms | capture/bare read "
+              "| release to picture, 400x300 ms | release to overlay gone, full ms "
+              "| release to overlay gone, 400x300 ms | capture ms | bare read ms | capture/bare read "
               "| bare read 400x300 ms | new main window ms | save BMP ms | save PNG ms |")
     lines = [header, "|" + "---|" * (header.count("|") - 1)]
     for (size, build), e in e2e.items():
@@ -159,7 +160,8 @@ def end_to_end_table(results, e2e):
         lines.append(
             f"| {size} | {build} | {e['command_to_overlay_ms']:.1f} "
             f"| {e['release_to_picture_full_ms']:.1f} | {e['release_to_picture_small_ms']:.1f} "
-            + same_run)
+            f"| {e['release_to_overlay_gone_full_ms']:.1f} "
+            f"| {e['release_to_overlay_gone_small_ms']:.1f} " + same_run)
     return "\n".join(lines)
 
 
@@ -184,7 +186,9 @@ def phases_table(e2e, rows):
 def before_after_table(e2e):
     keys = [("command to overlay", "command_to_overlay_ms"),
             ("release to picture, full", "release_to_picture_full_ms"),
-            ("release to picture, 400x300", "release_to_picture_small_ms")]
+            ("release to picture, 400x300", "release_to_picture_small_ms"),
+            ("release to overlay gone, full", "release_to_overlay_gone_full_ms"),
+            ("release to overlay gone, 400x300", "release_to_overlay_gone_small_ms")]
     lines = ["| size | path | before ms | after ms | after/before |", "|---|---|---|---|---|"]
     for (size, build), after in e2e.items():
         before = e2e.get((size, "before"))

@@ -16,10 +16,16 @@ void onOverlayCreated() {
     setBounds(画板1, 0, 0, screenWidth(), screenHeight());
 }
 
-void onOverlayWillBeDestroyed() {
-    resetSelection();
+// Shown while the overlay still covers the screen, so the picture is up
+// before the system has repainted what the overlay leaves.
+void showMainWindow() {
     raisePins();
     loadWindow(MainWindow);
+}
+
+void onOverlayWillBeDestroyed() {
+    resetSelection();
+    showMainWindow();
 }
 
 void onCanvasLeftPress(int x, int y, int /*keys*/) {
@@ -28,6 +34,7 @@ void onCanvasLeftPress(int x, int y, int /*keys*/) {
 
 void onCanvasLeftRelease(int /*x*/, int /*y*/, int /*keys*/) {
     if (auto chosen = chooseSelection()) captureIntoImage(*chosen);
+    showMainWindow();
     destroyWindow(OverlayWindow);
 }
 

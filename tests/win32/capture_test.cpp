@@ -103,6 +103,28 @@ TEST_F(OverlayCapture, ReleaseCapturesTheDesktopBeneathTheOverlay) {
     EXPECT_TRUE(answerer_.answered().empty());
 }
 
+// The picture's window is up, above the overlay and active, before the
+// overlay goes: the wait for what the overlay covered to be repainted comes
+// after the picture is on screen, not before it.
+TEST_F(OverlayCapture, ThePicturesWindowShowsBeforeTheOverlayGoes) {
+    HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value);
+    drag({40, 30}, {300, 200});
+    HWND main = static_cast<HWND>(windowHandle(MainWindow).value);
+    ASSERT_NE(main, nullptr) << "the main window is back as the release is handled";
+    EXPECT_TRUE(::IsWindowVisible(main));
+    EXPECT_TRUE(::IsWindowVisible(overlay)) << "while the overlay is still there";
+    EXPECT_EQ(::GetActiveWindow(), main);
+    bool overlayBeneath = false;
+    for (HWND w = ::GetWindow(main, GW_HWNDNEXT); w && !overlayBeneath;
+         w = ::GetWindow(w, GW_HWNDNEXT))
+        overlayBeneath = w == overlay;
+    EXPECT_TRUE(overlayBeneath);
+    pumpMessages();
+    EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr);
+    EXPECT_EQ(windowHandle(MainWindow).value, main) << "the same main window stays";
+    EXPECT_EQ(bytesOf(currentPicture.image), beneath_);
+}
+
 TEST_F(OverlayCapture, AFailedCaptureSaysWhyAndKeepsThePreviousPicture) {
     currentPicture.image = captureScreenRegion({0, 0, 20, 20});
     ASSERT_FALSE(currentPicture.image.empty());
@@ -288,6 +310,73 @@ TEST(RepaintBeneath, WaitsForTheDesktopUpToTheSafetyLimit) {
         EXPECT_GE(elapsed, milliseconds(win32::kRepaintSafetyLimitMs - 50));
         EXPECT_LT(elapsed, milliseconds(win32::kRepaintSafetyLimitMs + 500));
     }
+}
+
+// A magenta window of this thread that counts its paints.
+class CountingWindow {
+  public:
+    explicit CountingWindow(const RECT& area) {
+        static const ATOM registered = [] {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = procedure;
+            windowClass.hInstance = ::GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"CaptureTestCountingWindow";
+            windowClass.hbrBackground = ::CreateSolidBrush(RGB(255, 0, 255));
+            return ::RegisterClassW(&windowClass);
+        }();
+        (void)registered;
+        hwnd_ =
+            ::CreateWindowExW(WS_EX_TOOLWINDOW, L"CaptureTestCountingWindow", L"", WS_POPUP,
+                              area.left, area.top, area.right - area.left, area.bottom - area.top,
+                              nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    }
+    ~CountingWindow() { ::DestroyWindow(hwnd_); }
+    HWND hwnd() const { return hwnd_; }
+    int paints = 0;
+
+  private:
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<CountingWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_PAINT && self) {
+            PAINTSTRUCT paint;
+            ::BeginPaint(hwnd, &paint);
+            ::EndPaint(hwnd, &paint);
+            ++self->paints;
+            return 0;
+        }
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    HWND hwnd_ = nullptr;
+};
+
+// Only what the hidden window covered is repainted: a window shown above it
+// (the main window shown before the overlay goes) was never under it, and
+// the desktop's repaint does not reach it.
+TEST(RepaintBeneath, LeavesTheWindowsAboveTheHiddenOneAlone) {
+    const RECT area{20, 20, 320, 220};
+    const RECT aboveArea{100, 60, 220, 160};
+    CountingWindow beneath({20, 20, 80, 220}), hidden(area), above(aboveArea);
+    ::SetWindowPos(hidden.hwnd(), above.hwnd(), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowPos(beneath.hwnd(), hidden.hwnd(), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    pumpMessages();
+    beneath.paints = above.paints = 0;
+
+    const HWND going[] = {hidden.hwnd()};
+    const std::vector<HWND> stayAbove = win32::windowsAbove(going);
+    ::ShowWindow(hidden.hwnd(), SW_HIDE);
+    EXPECT_EQ(win32::repaintBeneath(area, stayAbove), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_GE(beneath.paints, 1);
+    EXPECT_EQ(above.paints, 0);
+    std::size_t notMagenta = 0;
+    for (const Rgb& pixel : test_screen::screenGrid(aboveArea))
+        notMagenta += pixel != Rgb{255, 0, 255};
+    EXPECT_EQ(notMagenta, 0u) << "of "
+                              << (aboveArea.right - aboveArea.left) *
+                                     (aboveArea.bottom - aboveArea.top);
 }
 
 }  // namespace

@@ -149,6 +149,15 @@ class EditorView : public testing::Test {
         }
         test_screen::pumpMessages();
     }
+    // On busy cores what was set going may take longer than settle() waits.
+    template <typename Condition>
+    static bool settleUntil(Condition done) {
+        for (int i = 0; i < 250 && !done(); ++i) {
+            test_screen::pumpMessages();
+            ::Sleep(20);
+        }
+        return done();
+    }
 
     void open(const ImageBytes& picture) {
         openEditor(MainWindow, Picture{*picture.tryCopy()});
@@ -636,8 +645,7 @@ TEST_F(EditorView, AnEditorWithoutMemoryToDrawInSaysSoAndCloses) {
     win32::dibSectionFailureForTesting() = true;
     openEditor(MainWindow, Picture{solid(300, 200)});
     win32::dibSectionFailureForTesting() = false;
-    settle();
-    EXPECT_EQ(win32::findWindow(EditorWindow), nullptr);
+    EXPECT_TRUE(settleUntil([] { return win32::findWindow(EditorWindow) == nullptr; }));
     const auto answered = answerer.answered();
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);

@@ -13,6 +13,7 @@ void hideAndRepaintBeneath(HWND hwnd) {
 void hideAndRepaintBeneath(std::span<const HWND> windows) {
     RECT covered{};
     bool anyShown = false;
+    const std::vector<HWND> above = windowsAbove(windows);
     for (HWND hwnd : windows) {
         RECT area{};
         if (::IsWindowVisible(hwnd) && ::GetWindowRect(hwnd, &area)) {
@@ -22,7 +23,7 @@ void hideAndRepaintBeneath(std::span<const HWND> windows) {
         ::ShowWindow(hwnd, SW_HIDE);
     }
     if (anyShown && repaintsWhatAHiddenWindowCovered(runningSystemKind(), desktopIsComposed()))
-        repaintBeneath(covered);
+        repaintBeneath(covered, above);
 }
 
 }  // namespace win32

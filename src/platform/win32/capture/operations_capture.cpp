@@ -133,18 +133,20 @@ void copyFrozen(const CanvasBackdrop& frozen, const RECT& area, std::uint8_t* pi
 // without activating another window, which would be another program's and
 // keep the keys from the overlay that is about to show.
 void hideWindowsOnTheirWayOut() {
+    std::vector<HWND> going;
+    for (const auto& window : runtime().openWindows)
+        if (window->destroyPending() && window->hwnd() && ::IsWindowVisible(window->hwnd()))
+            going.push_back(window->hwnd());
+    const std::vector<HWND> above = windowsAbove(going);
     RECT covered{};
-    for (const auto& window : runtime().openWindows) {
-        HWND hwnd = window->hwnd();
+    for (HWND hwnd : going) {
         RECT area{};
-        if (!window->destroyPending() || !hwnd || !::IsWindowVisible(hwnd) ||
-            !::GetWindowRect(hwnd, &area))
-            continue;
+        if (!::GetWindowRect(hwnd, &area)) continue;
         ::UnionRect(&covered, &covered, &area);
         ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     }
-    if (!::IsRectEmpty(&covered)) repaintBeneath(covered);
+    if (!::IsRectEmpty(&covered)) repaintBeneath(covered, above);
 }
 
 }  // namespace
@@ -197,7 +199,9 @@ void layOverScreen(const WindowForm& form, const ControlForm& canvas, int level)
     CanvasControl* control = findControlAs<CanvasControl>(canvas);
     std::shared_ptr<CanvasBackdrop> frozen;
     if (control && drawsTranslucencyItself(runningSystemKind())) {
+        timestamp("laying-over");
         hideWindowsOnTheirWayOut();
+        timestamp("beneath-repainted");
         frozen = freezeScreen(level);
         timestamp("screen-frozen");
     }

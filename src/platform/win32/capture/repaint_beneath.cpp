@@ -1,5 +1,7 @@
 #include "platform/win32/capture/repaint_beneath.h"
 
+#include <algorithm>
+
 #include "platform/win32/foundation/screen_flush.h"
 #include "platform/win32/foundation/unique_handles.h"
 
@@ -74,7 +76,28 @@ struct RepaintScope {
     DWORD ownThread;
     HWND desktop;
     const Deadline& deadline;
+    std::span<const HWND> above;
 };
+
+bool contains(std::span<const HWND> windows, HWND hwnd) {
+    return std::find(windows.begin(), windows.end(), hwnd) != windows.end();
+}
+
+// Wine's desktop paints over the windows above it where it is invalid (it
+// does not clip them out), so the windows left above are left out of it.
+void invalidateUncovered(HWND desktop, const RECT& area, std::span<const HWND> above) {
+    unique_hrgn uncovered(::CreateRectRgnIndirect(&area));
+    for (HWND hwnd : above) {
+        RECT bounds{};
+        if (!uncovered || !::IsWindowVisible(hwnd) || !::GetWindowRect(hwnd, &bounds)) continue;
+        unique_hrgn window(::CreateRectRgnIndirect(&bounds));
+        if (window) ::CombineRgn(uncovered.get(), uncovered.get(), window.get(), RGN_DIFF);
+    }
+    if (uncovered)
+        ::RedrawWindow(desktop, nullptr, uncovered.get(), RDW_INVALIDATE | RDW_ERASE);
+    else
+        ::RedrawWindow(desktop, &area, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
 
 BOOL CALLBACK repaintChild(HWND hwnd, LPARAM scopeParam) {
     auto* scope = reinterpret_cast<RepaintScope*>(scopeParam);
@@ -84,7 +107,8 @@ BOOL CALLBACK repaintChild(HWND hwnd, LPARAM scopeParam) {
 
 BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
     auto* scope = reinterpret_cast<RepaintScope*>(scopeParam);
-    if (hwnd == scope->desktop || !intersects(hwnd, scope->area)) return TRUE;
+    if (hwnd == scope->desktop || contains(scope->above, hwnd) || !intersects(hwnd, scope->area))
+        return TRUE;
     // This thread's own windows beneath (pins) paint here and now.
     if (::GetWindowThreadProcessId(hwnd, nullptr) == scope->ownThread) {
         ::RedrawWindow(hwnd, nullptr, nullptr,
@@ -100,21 +124,29 @@ BOOL CALLBACK repaintTopLevel(HWND hwnd, LPARAM scopeParam) {
 
 }  // namespace
 
-DWORD repaintBeneath(const RECT& area, HWND desktop) {
+DWORD repaintBeneath(const RECT& area, HWND desktop, std::span<const HWND> above) {
     // However busy the machine, what the copy needs is waited for in full.
     Deadline needed(scaledToArea(kRepaintSafetyLimitMs, area));
     if (DWORD error = waitUntilScreenIsCurrent(needed, desktop)) return error;
-    ::RedrawWindow(desktop, &area, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    invalidateUncovered(desktop, area, above);
     if (DWORD error = paintNow(needed, desktop)) return error;
     Deadline others(scaledToArea(kRepaintDeadlineMs, area));
-    RepaintScope scope{area, ::GetCurrentThreadId(), desktop, others};
+    RepaintScope scope{area, ::GetCurrentThreadId(), desktop, others, above};
     ::EnumWindows(repaintTopLevel, reinterpret_cast<LPARAM>(&scope));
     flushDrawingToScreen();
     return waitUntilScreenIsCurrent(needed, desktop);
 }
 
-DWORD repaintBeneath(const RECT& area) {
-    return repaintBeneath(area, ::GetDesktopWindow());
+DWORD repaintBeneath(const RECT& area, std::span<const HWND> above) {
+    return repaintBeneath(area, ::GetDesktopWindow(), above);
+}
+
+std::vector<HWND> windowsAbove(std::span<const HWND> windows) {
+    std::vector<HWND> above;
+    for (HWND hwnd = ::GetTopWindow(nullptr); hwnd && !contains(windows, hwnd);
+         hwnd = ::GetWindow(hwnd, GW_HWNDNEXT))
+        above.push_back(hwnd);
+    return above;
 }
 
 }  // namespace win32

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <span>
+#include <vector>
+
 namespace win32 {
 
 // Without desktop composition the screen holds each window's own pixels, and
@@ -21,10 +24,15 @@ namespace win32 {
 constexpr DWORD kRepaintDeadlineMs = 300;
 constexpr DWORD kRepaintSafetyLimitMs = 2000;
 
-// Makes the desktop and the other programs' windows under `area` paint now.
+// Makes the desktop and the other programs' windows under `area` paint now,
+// but for those in `above`, which the hidden windows never covered.
 // ERROR_SUCCESS, or why the desktop's part was not done within the limit.
-DWORD repaintBeneath(const RECT& area);
+DWORD repaintBeneath(const RECT& area, std::span<const HWND> above = {});
 // The same with `desktop` standing for the desktop window.
-DWORD repaintBeneath(const RECT& area, HWND desktop);
+DWORD repaintBeneath(const RECT& area, HWND desktop, std::span<const HWND> above = {});
+
+// The top-level windows above every one of `windows`, asked before they are
+// hidden: Wine puts a top-level window it hides at the top of the order.
+std::vector<HWND> windowsAbove(std::span<const HWND> windows);
 
 }  // namespace win32
