@@ -219,11 +219,11 @@ struct HotkeyForm {
     bool alt = false;
     Handler onPressed = nullptr;
     // Shown to the user when another program holds the key: which one often does.
-    std::wstring_view usualHolder;
+    std::wstring_view usualHolder{};
     // What the key does, for the empty picture box's hint; empty for a key
     // that starts a capture. Another window of the program may hold the same
     // key: it counts as had, and passes to this window when that one closes.
-    std::wstring_view does;
+    std::wstring_view does{};
 };
 
 struct WindowForm {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,12 +114,17 @@ std::vector<std::uint8_t> jpegWithOrientation(int orientation, bool bigEndian) {
                                       : std::initializer_list<std::uint8_t>{1, 0, 0, 0});
     u16(tiff, orientation), u16(tiff, 0);
     tiff.insert(tiff.end(), {0, 0, 0, 0});
-    std::vector<std::uint8_t> file = {0xFF, 0xD8, 0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F'};
     unsigned length = static_cast<unsigned>(2 + 6 + tiff.size());
-    file.insert(file.end(), {0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length)});
-    file.insert(file.end(), {'E', 'x', 'i', 'f', 0, 0});
-    file.insert(file.end(), tiff.begin(), tiff.end());
-    file.insert(file.end(), {0xFF, 0xDA, 0, 2});
+    const std::uint8_t high = std::uint8_t(length >> 8), low = std::uint8_t(length);
+    const std::uint8_t start[] = {0xFF, 0xD8, 0xFF, 0xE0, 0,   6,   'J', 'F', 'I', 'F',
+                                  0xFF, 0xE1, high, low,  'E', 'x', 'i', 'f', 0,   0};
+    const std::uint8_t scanStart[] = {0xFF, 0xDA, 0, 2};
+    // Put together by hand: GCC 12 takes a vector's insert at its end for a
+    // copy out of bounds.
+    std::vector<std::uint8_t> file(std::size(start) + tiff.size() + std::size(scanStart));
+    auto at = std::copy(std::begin(start), std::end(start), file.begin());
+    at = std::copy(tiff.begin(), tiff.end(), at);
+    std::copy(std::begin(scanStart), std::end(scanStart), at);
     return file;
 }
 
@@ -163,7 +169,8 @@ std::vector<std::uint8_t> packedDib(std::size_t headerSize, std::int32_t width, 
         put32(dib, 48, 0x000000FF);
         put32(dib, 52, 0xFF000000);
     }
-    dib.insert(dib.end(), tail.begin(), tail.end());
+    dib.resize(headerSize + tail.size());
+    std::copy(tail.begin(), tail.end(), dib.begin() + static_cast<std::ptrdiff_t>(headerSize));
     return dib;
 }
 
