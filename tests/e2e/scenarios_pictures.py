@@ -107,7 +107,9 @@ def a_png_from_another_program_is_pasted_and_pinned(h):
         check("没有可以粘贴的图片" in message, f"the message says {message!r}")
         h.move(600, 400)
         h.key("ctrl+alt+t")
-        time.sleep(1)
+        # Ctrl+V's message, after the hotkey's posted message, says it was handled.
+        h.key("ctrl+v")
+        answer_message(h, main_window(h), "the message after Ctrl+Alt+T")
         check(not pins(h), "Ctrl+Alt+T pinned something without a picture on the clipboard")
     finally:
         text.stop()
