@@ -51,9 +51,10 @@ def printed_text(path):
 
 
 def ended_silently(code, printed):
-    """Wine, rarely, ends a process with 1 before its program runs and
-    prints nothing; no program run here ends that way on its own."""
-    return code == 1 and not printed
+    """Wine, rarely, ends a process with 1 or 255 before its program runs
+    and prints nothing; no program run here ends that way on its own (the
+    program's fatal end, 255, prints what failed)."""
+    return code in (1, 255) and not printed
 
 
 class _EndedSilently(Exception):
@@ -180,7 +181,7 @@ class Harness:
         for _ in range(tries - 1):
             if result is not None or not ended_silently(code, said):
                 break
-            print(f"    note: Wine ended probe {command} with 1 and no output; asking again",
+            print(f"    note: Wine ended probe {command} with {code} and no output; asking again",
                   flush=True)
             code, result, said = self._probe_once(command, args)
         if result is None:
@@ -245,12 +246,12 @@ class Harness:
         try:
             window = self._launch()
         except _EndedSilently:
-            print("    note: Wine ended the program with 1 and no output before its window; "
+            print("    note: Wine ended the program with no output before its window; "
                   "launching it again", flush=True)
             try:
                 window = self._launch()
             except _EndedSilently:
-                raise ScenarioFailure("the program ended twice with 1 and no output before its window")
+                raise ScenarioFailure("the program ended twice with no output before its window")
         self.pid = window["pid"]
         return self.wait_main_window()
 

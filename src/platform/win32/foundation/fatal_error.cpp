@@ -8,8 +8,29 @@
 
 namespace win32 {
 
+namespace {
+
+// Said on the standard error too, in UTF-8, where there is one (a launcher's
+// log): an end here is then never silent where the box cannot be seen.
+void tellStandardError(const std::wstring& text) {
+    HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (!error || error == INVALID_HANDLE_VALUE) return;
+    int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                     nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return;
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
+                          size, nullptr, nullptr);
+    utf8 += '\n';
+    DWORD written = 0;
+    ::WriteFile(error, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+}  // namespace
+
 void fatalError(std::wstring_view what) {
     std::wstring text(what);
+    tellStandardError(text);
     ::MessageBoxW(nullptr, text.c_str(), L"琥柚星截图软件工具V1.0",
                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ::ExitProcess(static_cast<UINT>(-1));
