@@ -35,8 +35,10 @@ def clipboard_bytes(h, target):
 
 
 def wait_image_on_clipboard(h, what):
+    # Wine hands the clipboard over to X in its own time: on busy cores (two
+    # suites at once here) once more than the 10 s other waits get.
     return wait_for(lambda: {"image/png", "image/bmp"} <= set(clipboard_targets(h)),
-                    f"image/png and image/bmp on the clipboard {what}")
+                    f"image/png and image/bmp on the clipboard {what}", timeout=30)
 
 
 def check_clipboard_holds(h, region, what):
