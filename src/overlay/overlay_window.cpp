@@ -1,31 +1,49 @@
 #include "overlay/overlay_window.h"
 
-#include "main_window/main_window.h"
-#include "overlay/region_capture.h"
+#include <optional>
+#include <utility>
+
 #include "overlay/selection_tracker.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 
 namespace {
 
+// What the open overlay was given by its opener, and what it captured.
+struct Overlay {
+    const WindowForm* replaced = nullptr;
+    CaptureReceiver receive = nullptr;
+    std::optional<Picture> captured;
+};
+
+Overlay overlay;
+
 void onOverlayCreated() {
-    destroyWindow(MainWindow);
+    if (overlay.replaced) destroyWindow(*overlay.replaced);
     lowerPins();
     layOverScreen(OverlayWindow, 画板1, 50);
     setBounds(OverlayWindow, 0, 0, screenWidth(), screenHeight());
     setBounds(画板1, 0, 0, screenWidth(), screenHeight());
 }
 
-// Shown while the overlay still covers the screen, so the picture is up
-// before the system has repainted what the overlay leaves.
-void showMainWindow() {
-    raisePins();
-    loadWindow(MainWindow);
-}
-
+// Opened again while the overlay still covers the screen, so that the
+// picture is up before the system has repainted what the overlay leaves.
 void onOverlayWillBeDestroyed() {
     resetSelection();
-    showMainWindow();
+    raisePins();
+    Overlay closing = std::exchange(overlay, {});
+    if (!closing.replaced) return;
+    loadWindow(*closing.replaced, [&] {
+        if (closing.captured && closing.receive) closing.receive(std::move(*closing.captured));
+    });
+}
+
+// A capture that failed has said why; an empty picture would look like one,
+// so the previous picture stays.
+std::optional<Picture> captureOf(const Rect& chosen) {
+    ImageBytes captured = captureScreenRegion(chosen);
+    if (captured.empty()) return std::nullopt;
+    return Picture{std::move(captured), CapturedInThisRun{chosen}};
 }
 
 void onCanvasLeftPress(int x, int y, int /*keys*/) {
@@ -33,8 +51,7 @@ void onCanvasLeftPress(int x, int y, int /*keys*/) {
 }
 
 void onCanvasLeftRelease(int /*x*/, int /*y*/, int /*keys*/) {
-    if (auto chosen = chooseSelection()) captureIntoImage(*chosen);
-    showMainWindow();
+    if (auto chosen = chooseSelection()) overlay.captured = captureOf(*chosen);
     destroyWindow(OverlayWindow);
 }
 
@@ -86,3 +103,7 @@ constexpr WindowForm OverlayWindow{
     .onCreated = onOverlayCreated,
     .onWillBeDestroyed = onOverlayWillBeDestroyed,
 };
+
+void openOverlay(const WindowForm& replaced, CaptureReceiver receive) {
+    loadWindow(OverlayWindow, [&] { overlay = {.replaced = &replaced, .receive = receive}; });
+}

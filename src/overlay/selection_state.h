@@ -2,18 +2,15 @@
 
 #include <string>
 
-#include "image/picture.h"
 #include "image/rect.h"
 
-// The program-wide state shared by every window instance.
-// The main window's picture, which it saves, copies, pins and edits; given to
-// it by showInMainWindow.
-inline Picture currentPicture;
+// The overlay's selection: its state ("左键按下" while the left button is
+// held, otherwise "") and the four rectangles anchored at the press.
 inline std::wstring selectionState;
 inline Rect rectFromTopLeft;
 inline Rect rectFromBottomRight;
 inline Rect rectFromTopRight;
 inline Rect rectFromBottomLeft;
 
-void initGlobalState();
-void releaseGlobalState();
+void initSelectionState();
+void releaseSelectionState();

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/global_state.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/controls/canvas_control.h"
@@ -68,10 +68,10 @@ TEST(CaptureScreenRegion, ClampsToThePrimaryDisplayAndEncodesItsPixels) {
 class OverlayCapture : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         // Nothing of the program is on screen yet.
         beneath_ = expectedBmp({40, 30, 300, 200});
-        loadWindow(OverlayWindow);
+        startCapture();
         canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         pumpMessages();
@@ -82,7 +82,8 @@ class OverlayCapture : public testing::Test {
             ::SendMessageW(main, WM_CLOSE, 0, 0);
         if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
     }
     void drag(POINT from, POINT to) { test_screen::dragOnCanvas(canvas_->hwnd(), from, to); }
 
@@ -215,8 +216,8 @@ TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
     std::vector<std::uint8_t> beneath = expectedBmp(all);
     auto bareRead = std::chrono::steady_clock::now() - readStart;
 
-    initGlobalState();
-    loadWindow(OverlayWindow);
+    initSelectionState();
+    startCapture();
     pumpMessages();
     auto start = std::chrono::steady_clock::now();
     ImageBytes image = captureScreenRegion({0, 0, w, h});
@@ -226,7 +227,8 @@ TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
     pumpMessages();
     if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
         ::SendMessageW(main, WM_CLOSE, 0, 0);
-    releaseGlobalState();
+    releaseCurrentPicture();
+    releaseSelectionState();
 
     using std::chrono::milliseconds;
     // The deadline, the copy itself twice over and some room for a loaded machine.

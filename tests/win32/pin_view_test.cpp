@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/global_state.h"
 #include "capture_taken.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
+#include "overlay/selection_state.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
@@ -62,7 +62,7 @@ void turnWheel(HWND picture, int steps) {
 class PinView : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         main_ = loadWindow(MainWindow);
         ASSERT_TRUE(main_);
     }
@@ -70,14 +70,15 @@ class PinView : public testing::Test {
         while (!win32::runtime().openWindows.empty())
             win32::runtime().openWindows.back()->destroyNow(false);
         win32::releaseFinishedWindows();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
         win32::dibSectionFailureForTesting() = false;
         ImageBytes::allocationFailureForTesting() = false;
     }
 
     // A new pin of a checker picture; its picture control.
     HWND pin(int width, int height) {
-        pinPicture(Picture{checkerPicture(width, height)}, {.cameFrom = main_});
+        pinPicture(Picture{checkerPicture(width, height)}, {.cameFrom = main_}, {});
         settle();
         win32::Control* picture = win32::findControl(钉图画面);
         return picture ? picture->hwnd() : nullptr;
