@@ -9,17 +9,20 @@
 
 namespace {
 
-// What the open overlay was given by its opener, and what it captured.
-struct Overlay {
+// What the open overlay was given by its opener.
+struct Opener {
     const WindowForm* replaced = nullptr;
     CaptureReceiver receive = nullptr;
-    std::optional<Picture> captured;
 };
 
-Overlay overlay;
+Opener opener;
+// Whether the replaced window is back: once, at the release or else as the
+// overlay closes.
+bool broughtBack = false;
 
 void onOverlayCreated() {
-    if (overlay.replaced) destroyWindow(*overlay.replaced);
+    broughtBack = false;
+    if (opener.replaced) destroyWindow(*opener.replaced);
     lowerPins();
     layOverScreen(OverlayWindow, 画板1, 50);
     setBounds(OverlayWindow, 0, 0, screenWidth(), screenHeight());
@@ -28,14 +31,19 @@ void onOverlayCreated() {
 
 // Opened again while the overlay still covers the screen, so that the
 // picture is up before the system has repainted what the overlay leaves.
+void bringBack(std::optional<Picture> captured) {
+    if (std::exchange(broughtBack, true)) return;
+    raisePins();
+    if (!opener.replaced) return;
+    loadWindow(*opener.replaced, [&] {
+        if (captured && opener.receive) opener.receive(std::move(*captured));
+    });
+}
+
 void onOverlayWillBeDestroyed() {
     resetSelection();
-    raisePins();
-    Overlay closing = std::exchange(overlay, {});
-    if (!closing.replaced) return;
-    loadWindow(*closing.replaced, [&] {
-        if (closing.captured && closing.receive) closing.receive(std::move(*closing.captured));
-    });
+    bringBack(std::nullopt);
+    opener = {};
 }
 
 // A capture that failed has said why; an empty picture would look like one,
@@ -51,7 +59,9 @@ void onCanvasLeftPress(int x, int y, int /*keys*/) {
 }
 
 void onCanvasLeftRelease(int /*x*/, int /*y*/, int /*keys*/) {
-    if (auto chosen = chooseSelection()) overlay.captured = captureOf(*chosen);
+    std::optional<Picture> captured;
+    if (auto chosen = chooseSelection()) captured = captureOf(*chosen);
+    bringBack(std::move(captured));
     destroyWindow(OverlayWindow);
 }
 
@@ -105,5 +115,5 @@ constexpr WindowForm OverlayWindow{
 };
 
 void openOverlay(const WindowForm& replaced, CaptureReceiver receive) {
-    loadWindow(OverlayWindow, [&] { overlay = {.replaced = &replaced, .receive = receive}; });
+    loadWindow(OverlayWindow, [&] { opener = {.replaced = &replaced, .receive = receive}; });
 }

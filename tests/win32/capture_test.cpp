@@ -1,7 +1,8 @@
 // The screen capture under the test rig's desktop: its bytes are exactly the
 // encoder's BMP of the screen's pixels, clamped to the primary display, with
 // the overlay left out; a capture that fails says why and keeps the previous
-// picture. What the copy needs is waited for, another program is not.
+// picture; the overlay hands its capture once to the window it replaced.
+// What the copy needs is waited for, another program is not.
 
 #include <windows.h>
 
@@ -144,6 +145,60 @@ TEST_F(OverlayCapture, AFailedCaptureSaysWhyAndKeepsThePreviousPicture) {
     EXPECT_EQ(answered[0].owner, overlay);
     EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr);
     EXPECT_NE(windowHandle(MainWindow).value, nullptr);
+}
+
+// What the window the overlay replaced was handed, and where it ran.
+struct HandedCapture {
+    WindowId ranIn;
+    std::vector<std::uint8_t> bytes;
+    bool overlayStillShown = false;
+};
+std::vector<HandedCapture> handed;
+
+void receiveCapture(Picture captured) {
+    HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value);
+    handed.push_back(
+        {eventWindow(), bytesOf(captured.image), overlay && ::IsWindowVisible(overlay)});
+}
+
+// The release hands its capture once, to the window the overlay replaced, as
+// that window's handler, while the overlay still covers the screen; an
+// overlay closed without one hands nothing and brings that window back too.
+TEST(OverlayHandOver, TheReleaseHandsItsCaptureOnceToTheWindowItReplaced) {
+    for (bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "closed, as Esc does");
+        handed.clear();
+        initSelectionState();
+        // Nothing of the program is on screen yet.
+        const std::vector<std::uint8_t> beneath = expectedBmp({40, 30, 300, 200});
+        WindowId main = loadWindow(MainWindow);
+        pumpMessages();
+        openOverlay(MainWindow, receiveCapture);
+        pumpMessages();
+        EXPECT_FALSE(windowIsOpen(main)) << "the overlay takes the main window's place";
+        HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value);
+        ASSERT_NE(overlay, nullptr);
+        if (released)
+            test_screen::dragOnCanvas(win32::findControl(画板1)->hwnd(), {40, 30}, {300, 200});
+        else
+            ::SendMessageW(overlay, WM_CLOSE, 0, 0);
+        pumpMessages();
+        win32::OpenWindow* back = win32::findWindow(MainWindow);
+        ASSERT_NE(back, nullptr) << "the main window is back";
+        EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr);
+        if (released) {
+            ASSERT_EQ(handed.size(), 1u);
+            EXPECT_EQ(handed[0].ranIn, back->id());
+            EXPECT_EQ(handed[0].bytes, beneath);
+            EXPECT_TRUE(handed[0].overlayStillShown);
+        } else {
+            EXPECT_TRUE(handed.empty());
+        }
+        ::SendMessageW(back->hwnd(), WM_CLOSE, 0, 0);
+        pumpMessages();
+        releaseCurrentPicture();
+        releaseSelectionState();
+    }
 }
 
 // A window of another thread that paints itself once and then stops answering

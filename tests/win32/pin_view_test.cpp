@@ -3,7 +3,8 @@
 // leaves it one picture pixel per physical pixel; a drag the system ends by
 // taking the pointer leaves the pin where it was; the wheel over a pin works
 // while another window has the keyboard, which keeps it; the wheel never makes
-// it larger than the screen; a pin without memory says so.
+// it larger than the screen; a pin without memory says so; an editor opened
+// from a pin opens on the pin's display.
 
 #include <windows.h>
 
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "capture_taken.h"
+#include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
+#include "import_redirect.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "overlay/selection_state.h"
@@ -215,6 +218,86 @@ RECT boundsOf(HWND window) {
     RECT r{};
     ::GetWindowRect(window, &r);
     return r;
+}
+
+// A second display to the right of the primary one, as MonitorFromWindow and
+// GetMonitorInfoW tell it for a window that lies there; Wine's one screen
+// answers for every other window.
+namespace second_display {
+
+const HMONITOR kMonitor = reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(0x5EC0D));
+RECT area, workArea;
+decltype(&::MonitorFromWindow) realMonitorFromWindow = nullptr;
+decltype(&::GetMonitorInfoW) realGetMonitorInfo = nullptr;
+
+HMONITOR WINAPI monitorFromWindow(HWND window, DWORD flags) {
+    RECT r{};
+    if (::GetWindowRect(window, &r) && r.left >= area.left) return kMonitor;
+    return realMonitorFromWindow(window, flags);
+}
+
+BOOL WINAPI getMonitorInfo(HMONITOR monitor, LPMONITORINFO info) {
+    if (monitor != kMonitor) return realGetMonitorInfo(monitor, info);
+    info->rcMonitor = area;
+    info->rcWork = workArea;
+    info->dwFlags = 0;
+    return TRUE;
+}
+
+}  // namespace second_display
+
+// The main window pins its picture (Ctrl+T); the pin, moved to the second
+// display, opens an editor there: centred in that display's work area, not
+// in that of the main window's display.
+TEST_F(PinView, AnEditorFromAPinOpensOnThePinsDisplay) {
+    const int primaryWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    second_display::area = {primaryWidth, 0, primaryWidth + 1200, 900};
+    second_display::workArea = {primaryWidth, 0, primaryWidth + 1200, 860};
+    second_display::realMonitorFromWindow = reinterpret_cast<decltype(&::MonitorFromWindow)>(
+        test_imports::redirectImport("user32.dll", "MonitorFromWindow",
+                                     reinterpret_cast<void*>(&second_display::monitorFromWindow)));
+    second_display::realGetMonitorInfo = reinterpret_cast<decltype(&::GetMonitorInfoW)>(
+        test_imports::redirectImport("user32.dll", "GetMonitorInfoW",
+                                     reinterpret_cast<void*>(&second_display::getMonitorInfo)));
+    ASSERT_TRUE(second_display::realMonitorFromWindow && second_display::realGetMonitorInfo)
+        << "the exe imports both";
+
+    showInMainWindow(Picture{checkerPicture(300, 200)});
+    HWND main = win32::findWindow(main_)->hwnd();
+    BYTE keyboard[256]{};
+    keyboard[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keyboard);
+    MSG ctrlT{main, WM_KEYDOWN, 'T', 1};
+    EXPECT_TRUE(win32::takenByWindowKeys(ctrlT));
+    keyboard[VK_CONTROL] = 0;
+    ::SetKeyboardState(keyboard);
+    settle();
+    win32::OpenWindow* pinned = win32::findWindow(PinWindow);
+    ASSERT_NE(pinned, nullptr);
+    HWND pin = pinned->hwnd();
+    ::SetWindowPos(pin, nullptr, primaryWidth + 100, 50, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_EQ(boundsOf(pin).left, primaryWidth + 100) << "the pin lies on the second display";
+
+    const MenuItemForm* edit = nullptr;
+    for (const MenuItemForm& item : 钉图菜单.items)
+        if (item.text == L"编辑图片") edit = &item;
+    ASSERT_NE(edit, nullptr);
+    win32::deliverEvent(pin, edit->onSelected);
+    settle();
+    win32::OpenWindow* editor = win32::findWindow(EditorWindow);
+
+    test_imports::redirectImport("user32.dll", "MonitorFromWindow",
+                                 reinterpret_cast<void*>(second_display::realMonitorFromWindow));
+    test_imports::redirectImport("user32.dll", "GetMonitorInfoW",
+                                 reinterpret_cast<void*>(second_display::realGetMonitorInfo));
+    ASSERT_NE(editor, nullptr);
+    RECT outer = boundsOf(editor->hwnd());
+    const RECT& work = second_display::workArea;
+    EXPECT_GE(outer.left, work.left);
+    EXPECT_LE(outer.right, work.right);
+    EXPECT_NEAR(outer.left + outer.right, work.left + work.right, 1);
+    EXPECT_NEAR(outer.top + outer.bottom, work.top + work.bottom, 1);
 }
 
 // A menu, a message box, Alt+Tab or a consent prompt takes the pointer in the
