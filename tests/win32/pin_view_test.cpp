@@ -62,6 +62,21 @@ void turnWheel(HWND picture, int steps) {
     settle();
 }
 
+// A window's key command with Ctrl held, as the message loop hands it on;
+// whether a command took it.
+bool pressWithCtrl(HWND window, WPARAM key) {
+    BYTE keyboard[256]{};
+    ::GetKeyboardState(keyboard);
+    keyboard[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keyboard);
+    MSG message{window, WM_KEYDOWN, key, 1};
+    bool taken = win32::takenByWindowKeys(message);
+    keyboard[VK_CONTROL] = 0;
+    ::SetKeyboardState(keyboard);
+    settle();
+    return taken;
+}
+
 class PinView : public testing::Test {
   protected:
     void SetUp() override {
@@ -187,15 +202,7 @@ TEST_F(PinView, CommandsGetThePinnedPictureBackOrAMessage) {
 
     test_screen::MessageBoxAnswerer answerer;
     ImageBytes::allocationFailureForTesting() = true;
-    BYTE keyboard[256]{};
-    ::GetKeyboardState(keyboard);
-    keyboard[VK_CONTROL] = 0x80;
-    ::SetKeyboardState(keyboard);
-    MSG ctrlC{picture, WM_KEYDOWN, 'C', 1};
-    EXPECT_TRUE(win32::takenByWindowKeys(ctrlC));
-    keyboard[VK_CONTROL] = 0;
-    ::SetKeyboardState(keyboard);
-    settle();
+    EXPECT_TRUE(pressWithCtrl(picture, 'C'));
     ImageBytes::allocationFailureForTesting() = false;
     const auto answered = answerer.answered();
     ASSERT_EQ(answered.size(), 1u);
@@ -264,14 +271,7 @@ TEST_F(PinView, AnEditorFromAPinOpensOnThePinsDisplay) {
 
     showInMainWindow(Picture{checkerPicture(300, 200)});
     HWND main = win32::findWindow(main_)->hwnd();
-    BYTE keyboard[256]{};
-    keyboard[VK_CONTROL] = 0x80;
-    ::SetKeyboardState(keyboard);
-    MSG ctrlT{main, WM_KEYDOWN, 'T', 1};
-    EXPECT_TRUE(win32::takenByWindowKeys(ctrlT));
-    keyboard[VK_CONTROL] = 0;
-    ::SetKeyboardState(keyboard);
-    settle();
+    EXPECT_TRUE(pressWithCtrl(main, 'T'));
     win32::OpenWindow* pinned = win32::findWindow(PinWindow);
     ASSERT_NE(pinned, nullptr);
     HWND pin = pinned->hwnd();
