@@ -439,13 +439,15 @@ class PassedOnWheels {
 };
 
 // OpenClipboard failing, as while another program holds the clipboard, until
-// `failFor` has passed since the first call.
+// `failFor` has passed since the first call; or its first call keeping the
+// thread `busyFor`, without a message, as a long decode does.
 class ClipboardHeldElsewhere {
   public:
-    explicit ClipboardHeldElsewhere(ULONGLONG failFor)
+    ClipboardHeldElsewhere(ULONGLONG failFor, DWORD busyFor)
         : redirect_("user32.dll", "OpenClipboard", failingOpen) {
         State& held = state();
         held.failFor = failFor;
+        held.busyFor = busyFor;
         held.firstCall = 0;
         held.calls = 0;
         held.real = redirect_.original;
@@ -458,6 +460,7 @@ class ClipboardHeldElsewhere {
     using OpenCall = BOOL(WINAPI*)(HWND);
     struct State {
         ULONGLONG failFor = 0;
+        DWORD busyFor = 0;
         OpenCall real = nullptr;
         std::atomic<ULONGLONG> firstCall = 0;
         std::atomic<int> calls = 0;
@@ -469,7 +472,10 @@ class ClipboardHeldElsewhere {
     static BOOL WINAPI failingOpen(HWND owner) {
         State& held = state();
         ULONGLONG now = ::GetTickCount64();
-        if (held.calls++ == 0) held.firstCall = now;
+        if (held.calls++ == 0) {
+            held.firstCall = now;
+            ::Sleep(held.busyFor);
+        }
         if (now - held.firstCall < held.failFor) {
             ::SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -494,42 +500,53 @@ double timedPointerMove(POINT screen) {
 // The system waits for a low-level hook before it moves the pointer, and
 // removes one that keeps it waiting past its timeout: the pins' hook answers
 // at once while the window thread waits for a clipboard another program holds,
-// and still hands the wheel to the pin afterwards.
+// or is busy without a message, and still hands the wheel to the pin afterwards.
 TEST_F(PinView, APasteWaitingForTheClipboardStallsNeitherThePointerNorThePinsWheel) {
-    PassedOnWheels passed;
-    ASSERT_TRUE(passed.hooked());
-    HWND picture = pin(200, 150);
-    ASSERT_NE(picture, nullptr);
-    HWND window = ::GetAncestor(picture, GA_ROOT);
-    OtherProgram other;
-    settle();
-    ASSERT_EQ(::GetForegroundWindow(), other.window());
-    const RECT pinned = boundsOf(window), theirs = boundsOf(other.window());
+    struct Case {
+        const char* name;
+        ULONGLONG failFor;
+        DWORD busyFor;
+    };
+    for (const Case& c : {Case{"the clipboard held for 2.5 s", 2500, 0},
+                          Case{"the window thread busy for 1.5 s", 0, 1500}}) {
+        SCOPED_TRACE(c.name);
+        PassedOnWheels passed;
+        ASSERT_TRUE(passed.hooked());
+        HWND picture = pin(200, 150);
+        ASSERT_NE(picture, nullptr);
+        HWND window = ::GetAncestor(picture, GA_ROOT);
+        OtherProgram other;
+        settle();
+        ASSERT_EQ(::GetForegroundWindow(), other.window());
+        const RECT pinned = boundsOf(window), theirs = boundsOf(other.window());
 
-    std::atomic<double> moveTook = -1;
-    {
-        ClipboardHeldElsewhere held(2500);
-        ASSERT_TRUE(held.active());
-        std::thread mover([&] {
-            while (held.calls() == 0) ::Sleep(5);
-            ::Sleep(300);
-            moveTook = timedPointerMove(centreOf(theirs));
-        });
-        const ULONGLONG started = ::GetTickCount64();
-        const ImageBytes pasted = pastedImage();
-        const ULONGLONG waited = ::GetTickCount64() - started;
-        mover.join();
-        EXPECT_TRUE(pasted.empty()) << "given up after two seconds";
-        EXPECT_GE(waited, 1900u);
+        std::atomic<double> moveTook = -1;
+        {
+            ClipboardHeldElsewhere held(c.failFor, c.busyFor);
+            ASSERT_TRUE(held.active());
+            std::thread mover([&] {
+                while (held.calls() == 0) ::Sleep(5);
+                ::Sleep(300);
+                moveTook = timedPointerMove(centreOf(theirs));
+            });
+            const ULONGLONG started = ::GetTickCount64();
+            const ImageBytes pasted = pastedImage();
+            const ULONGLONG waited = ::GetTickCount64() - started;
+            mover.join();
+            if (c.failFor) EXPECT_TRUE(pasted.empty()) << "given up after two seconds";
+            EXPECT_GE(waited, std::min<ULONGLONG>(c.failFor, 2000) + c.busyFor - 100);
+        }
+        EXPECT_GE(moveTook, 0.0);
+        EXPECT_LT(moveTook, 100.0) << "milliseconds SendInput waited";
+
+        const int before = widthOf(window);
+        wheelInput(centreOf(pinned));
+        EXPECT_EQ(widthOf(window), 2 + (before - 2) * 110 / 100) << "zoomed to 110 %, once";
+        EXPECT_EQ(passed.wheels(), 0) << "the pins' hook took it";
+        EXPECT_EQ(other.wheels(), 0);
+        ::DestroyWindow(window);
+        settle();
     }
-    EXPECT_GE(moveTook, 0.0);
-    EXPECT_LT(moveTook, 100.0) << "milliseconds SendInput waited";
-
-    const int before = widthOf(window);
-    wheelInput(centreOf(pinned));
-    EXPECT_EQ(widthOf(window), 2 + (before - 2) * 110 / 100) << "zoomed to 110 %, once";
-    EXPECT_EQ(passed.wheels(), 0) << "the pins' hook took it";
-    EXPECT_EQ(other.wheels(), 0);
 }
 
 // The hooks the program's SetWindowsHookExW calls set, the last one kept.
