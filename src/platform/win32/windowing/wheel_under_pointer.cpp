@@ -47,9 +47,10 @@ struct HookThread {
     HHOOK hook = nullptr;  // set by the thread before `ready`
 };
 
+// Never destroyed either: its handles are closed only once the thread has ended.
 HookThread& hookThread() {
-    static HookThread running;
-    return running;
+    static HookThread* running = new HookThread;
+    return *running;
 }
 
 // The keys of the thread with the keyboard, as the pointer's message would
