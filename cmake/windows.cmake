@@ -46,6 +46,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/stretch_in_blocks.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/answering_wait.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/open_windows.cpp

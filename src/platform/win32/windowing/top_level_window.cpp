@@ -120,7 +120,7 @@ void TopLevelWindow::create() {
     dockControls();
     hotkeys_.registerFor(hwnd(), form_.hotkeys, heldByAnotherWindow);
     if (form_.onFileDropped) dropTarget_ = acceptDroppedFiles(hwnd(), onFileDropped);
-    if (form_.wheelWithoutFocus) holdWheelHook();
+    if (form_.wheelWithoutFocus) holdWheelHook(hwnd());
 }
 
 void TopLevelWindow::setIcon() {
@@ -358,7 +358,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             bool heldKeys = hotkeys_.holdsAny();
             hotkeys_.releaseAll();
             letSessionEnd();
-            if (form_.wheelWithoutFocus) releaseWheelHook();
+            if (form_.wheelWithoutFocus) releaseWheelHook(hwnd());
             dropTarget_.reset();
             // A key this window shared with others passes to one of them.
             if (heldKeys)
