@@ -15,6 +15,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/operations_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/system_kind.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/translucent_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/dib_surface.cpp

@@ -166,11 +166,11 @@ TEST_F(PinView, APinWithoutMemorySaysSoAndLeavesNoWindow) {
     EXPECT_EQ(pin(300, 200), nullptr);
     win32::dibSectionFailureForTesting() = false;
     settle();
-    EXPECT_EQ(windowHandle(PinWindow).value, nullptr);
+    EXPECT_EQ(win32::windowHandle(PinWindow), nullptr);
     const auto answered = answerer.answered();
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
-    EXPECT_EQ(answered[0].owner, static_cast<HWND>(windowHandle(MainWindow).value));
+    EXPECT_EQ(answered[0].owner, win32::windowHandle(MainWindow));
 }
 
 // Its picture is held once, as the screen's words; what a command takes from

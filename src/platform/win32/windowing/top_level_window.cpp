@@ -298,7 +298,7 @@ bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags, bool typing)
     return false;
 }
 
-LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     EventScope scope(this);
     switch (message) {
         case WM_SIZE:
