@@ -295,11 +295,6 @@ void pinPicture(const Picture& picture, const PinPlacement& placement, PictureEd
     if (!opened) showMessage(placement.cameFrom, kNoMemory);
 }
 
-void pinPicture(Picture&& picture, const PinPlacement& placement, PictureEditor edit) {
-    const Picture& pinned = picture;
-    pinPicture(pinned, placement, std::move(edit));
-}
-
 void pinClipboardPicture(PictureEditor edit) {
     ImageBytes pasted = pastedImage();
     if (pasted.empty()) {

@@ -27,7 +27,6 @@ using PictureEditor = std::function<void(WindowId opener, Picture picture)>;
 // be), where it was captured in this run or as `placement` says; nothing for
 // an empty or unreadable picture, a message when the memory cannot be had.
 // The pin keeps its own decoded copy; `picture` is not kept.
-void pinPicture(Picture&& picture, const PinPlacement& placement, PictureEditor edit);
 void pinPicture(const Picture& picture, const PinPlacement& placement, PictureEditor edit);
 
 // A pin of the clipboard's picture at the pointer, opened by the event window;
