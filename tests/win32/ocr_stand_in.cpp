@@ -17,7 +17,11 @@
 //   log FILE                what was asked, a line each
 //   answer                  starts the answer to the next recognition; then
 //   line TOP HEIGHT WORD... a line of it, in the bitmap's pixels
-// Answers are given in turn, the last one again when they run out.
+//   bars                    instead of answers: every run of rows that holds a
+//                           pixel other than white is a line "bar R", R the red
+//                           of its middle row 4 pixels into the bar
+// Answers are given in turn, the last one again when they run out. The file is
+// read again when it changes, and the count of recognitions starts again.
 
 #include <windows.h>
 
@@ -29,6 +33,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -46,6 +51,9 @@ inline constexpr GUID iidOf<IActivationFactory>{0x00000035, 0, 0, {0xc0, 0, 0, 0
 namespace {
 
 using namespace win32::winrt;
+
+constexpr GUID kInspectable = {
+    0xaf86e2e0, 0xb12d, 0x4c6a, {0x9c, 0x5a, 0xd7, 0xaa, 0x65, 0x10, 0x1e, 0x90}};
 
 struct ScriptedLine {
     int top = 0;
@@ -66,6 +74,7 @@ struct Script {
     HRESULT failResult = S_OK;
     std::wstring recordFolder;
     std::wstring logFile;
+    bool bars = false;
     std::vector<std::vector<ScriptedLine>> answers;
 };
 
@@ -87,12 +96,17 @@ std::string narrow(const std::wstring& text) {
     return utf8;
 }
 
-Script readScript() {
+// The narrow file streams take paths in the ANSI code page; the tests' are plain.
+std::string narrowPath(const std::wstring& path) {
+    std::string out(path.size(), '?');
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (path[i] < 0x80) out[i] = static_cast<char>(path[i]);
+    return out;
+}
+
+Script readScript(const wchar_t* path) {
     Script script;
-    wchar_t path[MAX_PATH];
-    const DWORD length = ::GetEnvironmentVariableW(L"HUYOUXING_OCR_SCRIPT", path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return script;
-    std::ifstream file(path);
+    std::ifstream file(narrowPath(path));
     std::string row;
     while (std::getline(file, row)) {
         std::istringstream in(row);
@@ -126,6 +140,8 @@ Script readScript() {
         } else if (order == "log") {
             std::getline(in >> std::ws, word);
             script.logFile = wide(word);
+        } else if (order == "bars") {
+            script.bars = true;
         } else if (order == "answer") {
             script.answers.emplace_back();
         } else if (order == "line" && !script.answers.empty()) {
@@ -138,16 +154,35 @@ Script readScript() {
     return script;
 }
 
-const Script& script() {
-    static const Script read = readScript();
-    return read;
+std::atomic<int> recognitions{0};
+
+// The script as it is now: read again when its name or its time changes.
+std::shared_ptr<const Script> script() {
+    static std::mutex guard;
+    static std::shared_ptr<const Script> current = std::make_shared<Script>();
+    static std::wstring readPath;
+    static FILETIME readTime{};
+    std::lock_guard<std::mutex> lock(guard);
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetEnvironmentVariableW(L"HUYOUXING_OCR_SCRIPT", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return current;
+    WIN32_FILE_ATTRIBUTE_DATA facts{};
+    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &facts)) return current;
+    if (readPath != path || ::CompareFileTime(&readTime, &facts.ftLastWriteTime) != 0) {
+        current = std::make_shared<Script>(readScript(path));
+        readPath = path;
+        readTime = facts.ftLastWriteTime;
+        recognitions = 0;
+    }
+    return current;
 }
 
 void log(const std::string& event) {
-    if (script().logFile.empty()) return;
+    const std::wstring file = script()->logFile;
+    if (file.empty()) return;
     static std::mutex guard;
     std::lock_guard<std::mutex> lock(guard);
-    std::ofstream(script().logFile, std::ios::app) << event << "\n";
+    std::ofstream(narrowPath(file), std::ios::app) << event << "\n";
 }
 
 HSTRING hstring(const std::wstring& text) {
@@ -171,7 +206,7 @@ class Object : public First, public Rest... {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IInspectable)
+        if (iid == IID_IUnknown || iid == kInspectable)
             *out = static_cast<First*>(this);
         else
             find<First, Rest...>(iid, out);
@@ -263,7 +298,7 @@ class VectorView final : public Object<IVectorView<Element>> {
   public:
     void add(Element* item) { items_.emplace_back(item); }
     HRESULT STDMETHODCALLTYPE GetAt(UINT32 index, Element** item) override {
-        if (index >= items_.size()) return E_BOUNDS;
+        if (index >= items_.size()) return E_INVALIDARG;
         *item = items_[index].share();
         return S_OK;
     }
@@ -388,7 +423,7 @@ class Operation final : public Object<IAsyncOperationOfOcrResult, IAsyncInfo> {
         AsyncStatus status;
         {
             std::lock_guard<std::mutex> lock(guard_);
-            if (handler_) return E_ILLEGAL_DELEGATE_ASSIGNMENT;
+            if (handler_) return E_FAIL;
             handler_ = handler;
             handler_->AddRef();
             status = status_;
@@ -407,7 +442,7 @@ class Operation final : public Object<IAsyncOperationOfOcrResult, IAsyncInfo> {
     HRESULT STDMETHODCALLTYPE GetResults(IOcrResult** result) override {
         std::lock_guard<std::mutex> lock(guard_);
         *result = nullptr;
-        if (status_ == Started) return E_ILLEGAL_METHOD_CALL;
+        if (status_ == Started) return E_FAIL;
         if (FAILED(error_)) return error_;
         *result = result_.share();
         return S_OK;
@@ -498,7 +533,7 @@ class SoftwareBitmap final : public Object<ISoftwareBitmap> {
     SoftwareBitmap(BitmapPixelFormat format, INT32 width, INT32 height, BitmapAlphaMode alpha)
         : format_(format),
           alpha_(alpha),
-          plane_{script().planeStart, width, height, 4 * width + script().rowPadding},
+          plane_{script()->planeStart, width, height, 4 * width + script()->rowPadding},
           bytes_(plane_.startIndex + std::size_t(plane_.stride) * height, 0xCD) {}
 
     const BitmapPlaneDescription& plane() const { return plane_; }
@@ -546,12 +581,12 @@ class SoftwareBitmap final : public Object<ISoftwareBitmap> {
     std::vector<BYTE> bytes_;
 };
 
-void record(const SoftwareBitmap& bitmap, int number) {
-    if (script().recordFolder.empty()) return;
+void record(const Script& script, const SoftwareBitmap& bitmap, int number) {
+    if (script.recordFolder.empty()) return;
     const BitmapPlaneDescription& plane = bitmap.plane();
     const std::wstring path =
-        script().recordFolder + L"\\received-" + std::to_wstring(number) + L".bgra";
-    std::ofstream file(path, std::ios::binary);
+        script.recordFolder + L"\\received-" + std::to_wstring(number) + L".bgra";
+    std::ofstream file(narrowPath(path), std::ios::binary);
     file.write(reinterpret_cast<const char*>(&plane.width), 4);
     file.write(reinterpret_cast<const char*>(&plane.height), 4);
     for (INT32 y = 0; y < plane.height; ++y)
@@ -560,12 +595,46 @@ void record(const SoftwareBitmap& bitmap, int number) {
                    4 * std::streamsize(plane.width));
 }
 
+struct Later {
+    Operation* operation;
+    DWORD delayMs;
+};
+
 DWORD WINAPI finishLater(void* parameter) {
-    auto* operation = static_cast<Operation*>(parameter);
-    ::Sleep(script().delayMs);
-    operation->finish();
-    operation->Release();
+    auto* later = static_cast<Later*>(parameter);
+    ::Sleep(later->delayMs);
+    later->operation->finish();
+    later->operation->Release();
+    delete later;
     return 0;
+}
+
+// The lines a page of bars holds: each run of rows with a pixel not white.
+std::vector<ScriptedLine> barsOf(const SoftwareBitmap& bitmap) {
+    const BitmapPlaneDescription& plane = bitmap.plane();
+    auto row = [&](INT32 y) {
+        return bitmap.bytes().data() + plane.startIndex + std::size_t(plane.stride) * y;
+    };
+    auto firstInked = [&](INT32 y) -> INT32 {
+        const BYTE* p = row(y);
+        for (INT32 x = 0; x < plane.width; ++x, p += 4)
+            if (p[0] < 250 || p[1] < 250 || p[2] < 250) return x;
+        return -1;
+    };
+    std::vector<ScriptedLine> lines;
+    for (INT32 y = 0; y < plane.height;) {
+        if (firstInked(y) < 0) {
+            ++y;
+            continue;
+        }
+        INT32 end = y;
+        while (end < plane.height && firstInked(end) >= 0) ++end;
+        const INT32 middle = (y + end) / 2;
+        const BYTE red = row(middle)[4 * std::min(firstInked(middle) + 4, plane.width - 1) + 2];
+        lines.push_back({y, end - y, {L"bar", std::to_wstring(red)}});
+        y = end;
+    }
+    return lines;
 }
 
 class Engine final : public Object<IOcrEngine> {
@@ -573,25 +642,28 @@ class Engine final : public Object<IOcrEngine> {
     explicit Engine(Language* language) : language_(language) {}
     HRESULT STDMETHODCALLTYPE RecognizeAsync(ISoftwareBitmap* bitmap,
                                              IAsyncOperationOfOcrResult** operation) override {
-        static std::atomic<int> calls{0};
-        const int number = calls++;
+        const std::shared_ptr<const Script> script = ::script();
+        const int number = recognitions++;
         auto* ours = static_cast<SoftwareBitmap*>(bitmap);
         INT32 width = 0, height = 0;
         bitmap->get_PixelWidth(&width);
         bitmap->get_PixelHeight(&height);
         log("recognize " + std::to_string(width) + "x" + std::to_string(height));
-        if (FAILED(script().failRecognize)) return script().failRecognize;
-        record(*ours, number);
-        const auto& answers = script().answers;
-        static const std::vector<ScriptedLine> none;
-        const auto& answer =
-            answers.empty() ? none : answers[std::min<std::size_t>(number, answers.size() - 1)];
-        auto* made = new Operation(new Result(answer), script().failResult);
-        if (script().completesInline) {
+        if (FAILED(script->failRecognize)) return script->failRecognize;
+        record(*script, *ours, number);
+        const auto& answers = script->answers;
+        std::vector<ScriptedLine> answer;
+        if (script->bars)
+            answer = barsOf(*ours);
+        else if (!answers.empty())
+            answer = answers[std::min<std::size_t>(number, answers.size() - 1)];
+        auto* made = new Operation(new Result(answer), script->failResult);
+        if (script->completesInline) {
             made->finish();
         } else {
             made->AddRef();
-            HANDLE thread = ::CreateThread(nullptr, 0, finishLater, made, 0, nullptr);
+            HANDLE thread = ::CreateThread(nullptr, 0, finishLater,
+                                           new Later{made, script->delayMs}, 0, nullptr);
             if (thread) ::CloseHandle(thread);
         }
         *operation = made;
@@ -607,7 +679,7 @@ class Engine final : public Object<IOcrEngine> {
 };
 
 bool installed(const std::wstring& tag) {
-    for (const std::wstring& language : script().languages)
+    for (const std::wstring& language : script()->languages)
         if (language == tag) return true;
     return false;
 }
@@ -624,13 +696,13 @@ class Factory : public Object<IActivationFactory, Statics> {
 class EngineStatics final : public Factory<IOcrEngineStatics> {
   public:
     HRESULT STDMETHODCALLTYPE get_MaxImageDimension(UINT32* dimension) override {
-        *dimension = script().max;
+        *dimension = script()->max;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE
     get_AvailableRecognizerLanguages(IVectorView<ILanguage>** languages) override {
         auto* view = new VectorView<ILanguage>;
-        for (const std::wstring& tag : script().languages) view->add(new Language(tag));
+        for (const std::wstring& tag : script()->languages) view->add(new Language(tag));
         *languages = view;
         return S_OK;
     }
@@ -650,16 +722,16 @@ class EngineStatics final : public Factory<IOcrEngineStatics> {
         ::WindowsDeleteString(tag);
         log("create from language " + narrow(asked));
         *engine = nullptr;
-        if (FAILED(script().failCreate)) return script().failCreate;
+        if (FAILED(script()->failCreate)) return script()->failCreate;
         if (installed(asked)) *engine = new Engine(new Language(asked));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE TryCreateFromUserProfileLanguages(IOcrEngine** engine) override {
         log("create from profile");
         *engine = nullptr;
-        if (FAILED(script().failCreate)) return script().failCreate;
-        if (!script().profile.empty() && installed(script().profile))
-            *engine = new Engine(new Language(script().profile));
+        if (FAILED(script()->failCreate)) return script()->failCreate;
+        if (const std::wstring profile = script()->profile; !profile.empty() && installed(profile))
+            *engine = new Engine(new Language(profile));
         return S_OK;
     }
 };
