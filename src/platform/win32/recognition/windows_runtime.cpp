@@ -1,31 +1,8 @@
 #include "platform/win32/recognition/windows_runtime.h"
 
-#include <utility>
-
 #include "platform/win32/foundation/system_functions.h"
 
 namespace win32::winrt {
-
-unique_hstring::~unique_hstring() {
-    if (string_)
-        if (auto* remove = windowsDeleteString.get()) remove(string_);
-}
-
-unique_hstring::unique_hstring(unique_hstring&& other) noexcept
-    : string_(std::exchange(other.string_, nullptr)) {}
-
-unique_hstring& unique_hstring::operator=(unique_hstring&& other) noexcept {
-    if (this != &other) {
-        unique_hstring gone(std::move(*this));
-        string_ = std::exchange(other.string_, nullptr);
-    }
-    return *this;
-}
-
-HSTRING* unique_hstring::put() {
-    unique_hstring gone(std::move(*this));
-    return &string_;
-}
 
 bool runtimePresent() {
     return roInitialize.get() && roGetActivationFactory.get() && windowsCreateString.get() &&

@@ -10,24 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/foundation/unique_handles.h"
+
 namespace win32::winrt {
 
-// An HSTRING, deleted once.
-class unique_hstring {
-  public:
-    unique_hstring() = default;
-    ~unique_hstring();
-    unique_hstring(unique_hstring&& other) noexcept;
-    unique_hstring& operator=(unique_hstring&& other) noexcept;
-    unique_hstring(const unique_hstring&) = delete;
-    unique_hstring& operator=(const unique_hstring&) = delete;
-
-    HSTRING get() const { return string_; }
-    HSTRING* put();
-
-  private:
-    HSTRING string_ = nullptr;
-};
+using win32::unique_hstring;
 
 // Whether this system has the runtime's functions at all.
 bool runtimePresent();
