@@ -477,7 +477,9 @@ def check_cut(picture, source, part, what):
 
 
 # A rectangle cut by the crop's left and top edges, a mosaic (blocks of 12 from
-# 200,100) by its right and bottom edges, which meet its block grid.
+# 200,100) by its right and bottom edges, which meet its block grid. A crop is
+# dragged from its top-left pixel to the one just past its bottom-right, as
+# the overlay's selection is.
 CROP = Rect(60, 40, 260, 184)
 SECOND_CROP = Rect(10, 10, 110, 100)  # in the first crop's pixels
 
@@ -492,11 +494,11 @@ def crop_pixels_undo_redo_and_the_pin(h):
 
     # Esc drops the rectangle and nothing else: the editor stays, asks nothing.
     h.key("c")
-    editor.drag((CROP.left, CROP.top), (CROP.right - 1, CROP.bottom - 1))
+    editor.drag((CROP.left, CROP.top), (CROP.right, CROP.bottom))
     h.key("Escape")
     check(saved(h, editor, "dropped.png").rgb == before.rgb, "Esc changed the picture")
 
-    editor.drag((CROP.left, CROP.top), (CROP.right - 1, CROP.bottom - 1))
+    editor.drag((CROP.left, CROP.top), (CROP.right, CROP.bottom))
     h.key("Return")
     cropped = saved(h, editor, "cropped.png")
     check_cut(cropped, before, CROP, "the crop of the marked picture")
@@ -521,7 +523,7 @@ def crop_pixels_undo_redo_and_the_pin(h):
     # cropped picture anew, the capture's pixel x, y at shown.screen(x, y).
     shown = Editor(h, editor.window)
     corner = (CROP.left + SECOND_CROP.left, CROP.top + SECOND_CROP.top)
-    shown.drag(corner, (corner[0] + SECOND_CROP.width - 1, corner[1] + SECOND_CROP.height - 1))
+    shown.drag(corner, (corner[0] + SECOND_CROP.width, corner[1] + SECOND_CROP.height))
     h.move(*shown.screen(corner[0] + 50, corner[1] + 50))
     h.xdotool("click", "--repeat", 2, "--delay", 80, 1)
     second = saved(h, editor, "twice.png")
