@@ -484,6 +484,37 @@ CROP = Rect(60, 40, 260, 184)
 SECOND_CROP = Rect(10, 10, 110, 100)  # in the first crop's pixels
 
 
+LABEL_FILL = (0x20, 0x20, 0x20)
+
+
+def crop_label(h, editor, corner):
+    """The crop's size label above the picture point `corner` on the screen:
+    its grab, or None when no pixel of its fill shows there."""
+    x, y = editor.screen(*corner)
+    area = h.grab(x - 4, y - 60, 200, 62)
+    filled = [(px, py) for py in range(area.height) for px in range(area.width)
+              if area.pixel(px, py) == LABEL_FILL]
+    if not filled:
+        return None
+    left, top = min(p[0] for p in filled), min(p[1] for p in filled)
+    right, bottom = max(p[0] for p in filled) + 1, max(p[1] for p in filled) + 1
+    return area.crop(left, top, right - left, bottom - top)
+
+
+def check_crop_size_read(h, label, width, height, what):
+    """tesseract reads `width` × `height` on the label (light text on dark,
+    turned over for it)."""
+    check(label is not None, f"{what}: no size label above the crop's corner")
+    turned = Image(label.left, label.top, label.width, label.height,
+                   bytes(255 - b for b in label.data))
+    read = ["".join(t.split()) for t in h.read_text(turned, (50, 65), line=True,
+                                                     characters="0123456789x×X")]
+    wanted = {f"{width}{sign}{height}" for sign in "x×X"}
+    if not wanted & set(read):
+        h.keep(label, "crop-label")
+    check(wanted & set(read), f"{what}: the size label reads {read}, not {width} × {height}")
+
+
 def crop_pixels_undo_redo_and_the_pin(h):
     _, editor = open_editor(h)
     h.key("r")
@@ -495,7 +526,11 @@ def crop_pixels_undo_redo_and_the_pin(h):
     # Esc drops the rectangle and nothing else: the editor stays, asks nothing.
     h.key("c")
     editor.drag((CROP.left, CROP.top), (CROP.right, CROP.bottom))
+    label = wait_for(lambda: crop_label(h, editor, (CROP.left, CROP.top)), "the crop's size label")
+    check_crop_size_read(h, label, CROP.width, CROP.height, "the first crop")
     h.key("Escape")
+    wait_for(lambda: crop_label(h, editor, (CROP.left, CROP.top)) is None,
+             "the size label to go with Esc")
     check(saved(h, editor, "dropped.png").rgb == before.rgb, "Esc changed the picture")
 
     editor.drag((CROP.left, CROP.top), (CROP.right, CROP.bottom))
