@@ -32,11 +32,13 @@ using ShapeOfDrag = MarkShape (*)(MarkPoint press, MarkPoint now, bool shift);
 // Any box kind: from the press to the pointer, a square with Shift.
 template <class Box>
 MarkShape boxOfDrag(MarkPoint press, MarkPoint now, bool shift) {
+    static_assert(isMarkKind<Box>, "a kind of mark needs its row in MARK_KINDS (marks/marks.h)");
     return Box{press, shift ? squaredCorner(press, now) : now};
 }
 // Any stroke kind: the press, grown by the points the pointer passes.
 template <class Stroke>
 MarkShape strokeOfDrag(MarkPoint press, MarkPoint, bool) {
+    static_assert(isMarkKind<Stroke>, "a kind of mark needs its row in MARK_KINDS (marks/marks.h)");
     return Stroke{{press}};
 }
 MarkShape lineOfDrag(MarkPoint press, MarkPoint now, bool shift);

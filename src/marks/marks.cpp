@@ -12,6 +12,24 @@
 
 namespace {
 
+template <class Shape>
+struct IsBox : std::false_type {};
+template <class Kind>
+struct IsBox<BoxMark<Kind>> : std::true_type {};
+
+// The boxes, and only they, have an outline of a box; only boxes are painted
+// with blocks.
+template <std::size_t... kind>
+constexpr bool boxRowsAreWhole(std::index_sequence<kind...>) {
+    return ((IsBox<std::variant_alternative_t<kind, MarkShape>>::value ==
+                 (kMarkKinds[kind].outline != Outline::none) &&
+             (kMarkKinds[kind].paint != Paint::captureBlocks ||
+              kMarkKinds[kind].outline != Outline::none)) &&
+            ...);
+}
+static_assert(boxRowsAreWhole(std::make_index_sequence<std::variant_size_v<MarkShape>>()),
+              "in MARK_KINDS, a box has an outline, another kind none, and only boxes are blocks");
+
 // Anti-aliasing may tint one pixel beyond the geometry, and rounding one more.
 constexpr float kMargin = 2;
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -124,6 +125,15 @@ using MarkShape = decltype(mark_kinds_detail::variantOf(nullptr MARK_KINDS(MARK_
 inline constexpr MarkKind kMarkKinds[] = {MARK_KINDS(MARK_KIND_ROW)};
 #undef MARK_KIND_ROW
 static_assert(std::size(kMarkKinds) == std::variant_size_v<MarkShape>);
+
+template <class Shape, class Shapes>
+struct IsAlternativeOf;
+template <class Shape, class... Kinds>
+struct IsAlternativeOf<Shape, std::variant<Kinds...>>
+    : std::bool_constant<(std::is_same_v<Shape, Kinds> || ...)> {};
+// Whether `Shape` has its row in MARK_KINDS.
+template <class Shape>
+inline constexpr bool isMarkKind = IsAlternativeOf<Shape, MarkShape>::value;
 
 // What a new editor draws with until another colour or width is chosen.
 inline constexpr Rgb kDefaultMarkColor{0xE5, 0x39, 0x35};
