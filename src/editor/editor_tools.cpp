@@ -32,7 +32,3 @@ MarkShape arrowOfDrag(MarkPoint press, MarkPoint now, bool shift) {
 MarkShape stepOfDrag(MarkPoint, MarkPoint now, bool) {
     return StepMark{now};
 }
-
-// Here, after the shapes' definitions: with UBSan, GCC cannot tell a declared
-// function's address from null in a constant expression.
-static_assert(everyToolIsWhole(), "a tool that makes marks needs its shape, every tool a key");

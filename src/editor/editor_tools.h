@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 
 #include "marks/marks.h"
 #include "platform/forms.h"
@@ -93,12 +94,19 @@ constexpr bool toolIconsFollowTheRows() {
 }
 static_assert(toolIconsFollowTheRows(), "ToolIcon lists one icon per tool, in the rows' order");
 
-// A row that makes marks says how.
+// Every tool has a key and a tooltip.
 constexpr bool everyToolIsWhole() {
-    for (const EditorToolRow& row : kEditorTools) {
-        const bool makesMarks = row.use == ToolUse::shape || row.use == ToolUse::stroke;
-        if (makesMarks != (row.shapeOfDrag != nullptr) || row.key == 0 || row.tooltip.empty())
-            return false;
-    }
+    for (const EditorToolRow& row : kEditorTools)
+        if (row.key == 0 || row.tooltip.empty()) return false;
     return true;
 }
+static_assert(everyToolIsWhole(), "every tool needs a key and a tooltip");
+
+// A row that makes marks says how, by its shape's type: with UBSan, GCC cannot
+// tell a function's address from null in a constant expression.
+#define EDITOR_TOOL_SHAPE_CHECK(id, tooltip, key, toolUse, shapeOfDrag)        \
+    static_assert((toolUse == ToolUse::shape || toolUse == ToolUse::stroke) == \
+                      !std::is_null_pointer_v<decltype(shapeOfDrag)>,          \
+                  "the tool " #id " makes marks if and only if its row gives their shape");
+EDITOR_TOOLS(EDITOR_TOOL_SHAPE_CHECK)
+#undef EDITOR_TOOL_SHAPE_CHECK
