@@ -39,6 +39,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/crop_size_label.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/row_bands.cpp
