@@ -84,6 +84,8 @@ set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/win_main
 set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/editor_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/editor/editor_toolbar.cpp
+    ${CMAKE_SOURCE_DIR}/src/editor/editor_results.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
