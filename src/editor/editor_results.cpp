@@ -105,22 +105,19 @@ void onSave() {
     if ((editor = currentEditor())) keep(*editor);
 }
 
-// A pin of the picture with its marks, centred on this editor's display.
+// A pin of the picture with its marks, centred on this editor's display. The
+// pin keeps a decoded copy of its own and not the picture: it is lent the
+// flattened one for the while rather than given a copy.
 void onPin() {
     commitTyping();
     Editor* editor = currentEditor();
-    if (!editor) return;
-    const ImageBytes* flattened = flattenedOrSay(*editor);
-    std::optional<ImageBytes> copy = flattened ? flattened->tryCopy() : std::nullopt;
-    if (!copy) {
-        if (flattened) showMessage(EditorWindow, kNoPicture);
-        return;
-    }
-    pinPicture(editedPicture(*editor, std::move(*copy)),
-               {.cameFrom = eventWindow(), .centred = true},
+    if (!editor || !flattenedOrSay(*editor)) return;
+    Picture lent = editedPicture(*editor, std::move(editor->flattened));
+    pinPicture(lent, {.cameFrom = eventWindow(), .centred = true},
                [done = editor->done](WindowId opener, Picture picture) {
                    openEditor(opener, std::move(picture), done);
                });
+    editor->flattened = std::move(lent.image);
 }
 
 }  // namespace editor_parts
