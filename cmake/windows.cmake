@@ -31,6 +31,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_composition.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/tool_icon_cache.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/zoomed_picture.cpp
