@@ -85,11 +85,10 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/editor_window.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp
-    ${CMAKE_SOURCE_DIR}/src/main_window/save_command.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
-    ${CMAKE_SOURCE_DIR}/src/overlay/region_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/pin/pin_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/save_dialog/save_dialog.cpp
 )
 
 # A section per function and object, so that the shipped exe's link can leave

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
 #include "capture_taken.h"
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
@@ -129,7 +129,7 @@ Rgb systemColour(int index) {
 class EditorView : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         loadWindow(MainWindow);
         ::SetCursorPos(0, 0);  // no button hot, no zoom around the pointer
         settle();
@@ -139,7 +139,8 @@ class EditorView : public testing::Test {
         if (win32::OpenWindow* main = win32::findWindow(MainWindow))
             ::SendMessageW(main->hwnd(), WM_CLOSE, 0, 0);
         settle();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
     }
 
     static void settle() {
@@ -160,7 +161,8 @@ class EditorView : public testing::Test {
     }
 
     void open(const ImageBytes& picture) {
-        openEditor(MainWindow, Picture{*picture.tryCopy()});
+        openEditor(win32::findWindow(MainWindow)->id(), Picture{*picture.tryCopy()},
+                   showInMainWindow);
         win32::OpenWindow* window = win32::findWindow(EditorWindow);
         ASSERT_NE(window, nullptr);
         editor_ = window->hwnd();
@@ -725,7 +727,7 @@ TEST_F(EditorView, ACropShowsItsSizeBesideItAndCoversWhatWasDraggedAtAnyZoom) {
 TEST_F(EditorView, AnEditorWithoutMemoryToDrawInSaysSoAndCloses) {
     test_screen::MessageBoxAnswerer answerer;
     win32::dibSectionFailureForTesting() = true;
-    openEditor(MainWindow, Picture{solid(300, 200)});
+    openEditor(win32::findWindow(MainWindow)->id(), Picture{solid(300, 200)}, showInMainWindow);
     win32::dibSectionFailureForTesting() = false;
     EXPECT_TRUE(settleUntil([] { return win32::findWindow(EditorWindow) == nullptr; }));
     const auto answered = answerer.answered();
