@@ -13,7 +13,7 @@ inline constexpr wchar_t kCallFailed[] = L" 失败: ";
 inline constexpr wchar_t kNoMemory[] = L"内存不足。";
 inline constexpr wchar_t kUnknownControlKind[] = L"未知的控件类型";
 
-// The capture's failure box.
+// The capture's failure box: "截图失败\n\n<the step>\n<the system's reason>".
 inline constexpr wchar_t kCaptureCaption[] = L"截图";
 inline constexpr wchar_t kCaptureFailed[] = L"截图失败\n\n";
 inline constexpr wchar_t kCaptureCannotCopyScreen[] = L"无法复制屏幕。";
@@ -22,7 +22,7 @@ inline constexpr wchar_t kCaptureNoMemory[] = L"没有足够的内存存放截�
 inline constexpr wchar_t kCaptureOverlayStayed[] =
     L"截图窗口没能及时离开屏幕：桌面没有及时重画它下面的部分。";
 
-// The picture box's failure box.
+// The picture box's failure box: "无法显示图片\n\n<the system's reason>".
 inline constexpr wchar_t kShowPictureCaption[] = L"显示图片";
 inline constexpr wchar_t kCannotShowPicture[] = L"无法显示图片\n\n";
 
@@ -34,14 +34,16 @@ inline constexpr wchar_t kDialogFileNameTooLong[] = L"文件名太长。";
 inline constexpr wchar_t kDialogFailed[] = L"系统的对话框出错。";
 inline constexpr wchar_t kDialogErrorCodeFormat[] = L"（错误代码 0x%04X）";
 
-// Opening a picture file (the open dialog's box carries its caption too).
+// Opening a picture file: "无法打开图片\n<file>\n\n<reason>" (the open dialog's box has
+// its caption too).
 inline constexpr wchar_t kOpenPictureCaption[] = L"打开图片";
 inline constexpr wchar_t kCannotOpenPicture[] = L"无法打开图片\n";
 inline constexpr wchar_t kPictureTooLargeFormat[] = L"图片太大：宽和高最多 %u 像素。";
 inline constexpr wchar_t kNoMemoryForPicture[] = L"内存不足，无法打开这么大的图片。";
 inline constexpr wchar_t kNotAPicture[] = L"不是可以读取的图片：";
 
-// Saving a picture (the save dialog's box carries its caption too).
+// Saving a picture: "无法保存图片到\n<path>\n\n<reason>", then where the picture or the
+// old file is kept (the save dialog's box has its caption too).
 inline constexpr wchar_t kSavePictureCaption[] = L"保存图片";
 inline constexpr wchar_t kCannotSavePictureTo[] = L"无法保存图片到\n";
 inline constexpr wchar_t kCloudProviderNotRunning[] =
