@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a file that has to write the product's title out (the version
-resource, the manifest, the installer, the signing script) gives another title
-than src/texts/title.h, or when C++ under src/ writes the title out instead of
-using texts::kProductTitle; prints what it found."""
+resource, the manifest, the installer, the signing script, run.sh's launcher)
+gives another title than src/texts/title.h, or when C++ under src/ writes the
+title out instead of using texts::kProductTitle; prints what it found."""
 
 import re
 import sys
@@ -16,6 +16,7 @@ WRITTEN_OUT = [
     ("resources/huyouxing.manifest", re.compile(r"<description>([^<]*)</description>")),
     ("packaging/installer.nsi", re.compile(r'!define\s+PRODUCT\s+"([^"]*)"')),
     ("scripts/sign.sh", re.compile(r'-h\s+sha256\s+-n\s+"([^"]*)"')),
+    ("tools/run_program.py", re.compile(r'^PROGRAM_NAME = "([^"]*)"', re.MULTILINE)),
 ]
 EXPECTED_COUNT = {"resources/huyouxing.rc.in": 2}
 
