@@ -130,8 +130,11 @@ std::vector<std::uint64_t> rowHashes(const FrameView& frame, ComparedColumns col
 }
 
 RowSignatures rowSignatures(const FrameView& frame, ComparedColumns columns) {
-    RowSignatures rows;
-    rows.hashes = rowHashes(frame, columns);
+    return {rowHashes(frame, columns), {}, {}};
+}
+
+void addProjections(const FrameView& frame, ComparedColumns columns, RowSignatures& rows) {
+    if (!rows.sums.empty()) return;
     rows.sums.resize(static_cast<std::size_t>(frame.height));
     rows.bands.resize(static_cast<std::size_t>(frame.height) * kProjectionBands);
     const std::int32_t width = columns.end - columns.begin;
@@ -149,7 +152,6 @@ RowSignatures rowSignatures(const FrameView& frame, ComparedColumns columns) {
         }
         rows.sums[y] = sum;
     }
-    return rows;
 }
 
 Shift findExactShift(const std::vector<std::uint64_t>& last, const std::vector<std::uint64_t>& next,
@@ -188,19 +190,23 @@ Overlap overlapOf(std::int32_t shift, std::int32_t height, std::int32_t header,
 
 double meanDifference(const RowSignatures& last, const RowSignatures& next, std::int32_t shift,
                       Overlap overlap, bool bands) {
-    double total = 0;
-    for (std::int32_t y = overlap.begin; y < overlap.end; ++y) {
-        if (!bands) {
-            total += std::abs(static_cast<double>(next.sums[y]) - last.sums[y + shift]);
-            continue;
+    std::int64_t total = 0;
+    auto distance = [](std::uint32_t a, std::uint32_t b) {
+        return static_cast<std::int64_t>(a > b ? a - b : b - a);
+    };
+    if (!bands) {
+        for (std::int32_t y = overlap.begin; y < overlap.end; ++y)
+            total += distance(next.sums[y], last.sums[y + shift]);
+    } else {
+        for (std::int32_t y = overlap.begin; y < overlap.end; ++y) {
+            const std::uint32_t* a =
+                next.bands.data() + static_cast<std::size_t>(y) * kProjectionBands;
+            const std::uint32_t* b =
+                last.bands.data() + static_cast<std::size_t>(y + shift) * kProjectionBands;
+            for (int band = 0; band < kProjectionBands; ++band) total += distance(a[band], b[band]);
         }
-        const std::uint32_t* a = next.bands.data() + static_cast<std::size_t>(y) * kProjectionBands;
-        const std::uint32_t* b =
-            last.bands.data() + static_cast<std::size_t>(y + shift) * kProjectionBands;
-        for (int band = 0; band < kProjectionBands; ++band)
-            total += std::abs(static_cast<double>(a[band]) - b[band]);
     }
-    return total / (overlap.end - overlap.begin);
+    return static_cast<double>(total) / (overlap.end - overlap.begin);
 }
 
 struct Scored {
@@ -209,9 +215,11 @@ struct Scored {
 };
 
 // How closely rows of `target` (row y + targetShift) are a blend of rows
-// y + first and y + second of `source`: the weight of the second, what the
-// blend leaves and the plain difference to the first, in mean brightness
-// levels. Every fourth row of `rows` is looked at.
+// y + first and y + second of `source`: the weight of the second that fits
+// best (least squares), and the root mean square of what that blend leaves and
+// of the plain difference to the first, in brightness levels (of 765). Every
+// kBlendRowStep-th row of `rows` is looked at, in one pass.
+constexpr std::int32_t kBlendRowStep = 8;
 struct BlendFit {
     double weight = 0;
     double residual = 0;
@@ -220,32 +228,35 @@ struct BlendFit {
 BlendFit fitBlend(const FrameView& target, std::int32_t targetShift, const FrameView& source,
                   std::int32_t first, std::int32_t second, Overlap rows) {
     const ComparedColumns columns = comparedColumns(target.width);
-    auto each = [&](auto use) {
-        for (std::int32_t y = rows.begin; y < rows.end; y += 4) {
-            const std::uint32_t* c = target.row(y + targetShift).data();
-            const std::uint32_t* a = source.row(y + first).data();
-            const std::uint32_t* b = source.row(y + second).data();
-            for (std::int32_t x = columns.begin; x < columns.end; ++x)
-                use(static_cast<double>(brightness(c[x])) - brightness(a[x]),
-                    static_cast<double>(brightness(b[x])) - brightness(a[x]));
-        }
-    };
-    double cross = 0;
-    double square = 0;
-    each([&](double toTarget, double toSecond) {
-        cross += toTarget * toSecond;
-        square += toSecond * toSecond;
-    });
-    BlendFit fit;
-    fit.weight = square > 0 ? std::clamp(cross / square, 0.0, 1.0) : 0;
+    double toTargets = 0;  // sums over the pixels of (target - first)^2,
+    double cross = 0;      // (target - first)(second - first)
+    double toSeconds = 0;  // and (second - first)^2
     double count = 0;
-    each([&](double toTarget, double toSecond) {
-        fit.residual += std::abs(toTarget - fit.weight * toSecond);
-        fit.difference += std::abs(toTarget);
-        ++count;
-    });
-    fit.residual /= std::max(count, 1.0);
-    fit.difference /= std::max(count, 1.0);
+    for (std::int32_t y = rows.begin; y < rows.end; y += kBlendRowStep) {
+        const std::uint32_t* c = target.row(y + targetShift).data();
+        const std::uint32_t* a = source.row(y + first).data();
+        const std::uint32_t* b = source.row(y + second).data();
+        std::int64_t rowTargets = 0;
+        std::int64_t rowCross = 0;
+        std::int64_t rowSeconds = 0;
+        for (std::int32_t x = columns.begin; x < columns.end; ++x) {
+            const std::int32_t base = static_cast<std::int32_t>(brightness(a[x]));
+            const std::int32_t toTarget = static_cast<std::int32_t>(brightness(c[x])) - base;
+            const std::int32_t toSecond = static_cast<std::int32_t>(brightness(b[x])) - base;
+            rowTargets += toTarget * toTarget;
+            rowCross += toTarget * toSecond;
+            rowSeconds += toSecond * toSecond;
+        }
+        toTargets += static_cast<double>(rowTargets);
+        cross += static_cast<double>(rowCross);
+        toSeconds += static_cast<double>(rowSeconds);
+        count += columns.end - columns.begin;
+    }
+    BlendFit fit;
+    fit.weight = toSeconds > 0 ? std::clamp(cross / toSeconds, 0.0, 1.0) : 0;
+    const double left = toTargets - 2 * fit.weight * cross + fit.weight * fit.weight * toSeconds;
+    fit.residual = std::sqrt(std::max(left, 0.0) / std::max(count, 1.0));
+    fit.difference = std::sqrt(toTargets / std::max(count, 1.0));
     return fit;
 }
 
@@ -272,9 +283,11 @@ std::optional<std::int32_t> nearest(const std::vector<Scored>& near,
 
 }  // namespace
 
-Shift findTolerantShift(const FrameView& last, const RowSignatures& lastRows, const FrameView& next,
-                        const RowSignatures& nextRows, ShiftHistory history) {
+Shift findTolerantShift(const FrameView& last, RowSignatures& lastRows, const FrameView& next,
+                        RowSignatures& nextRows, ShiftHistory history) {
     const std::int32_t height = last.height;
+    addProjections(last, comparedColumns(last.width), lastRows);
+    addProjections(next, comparedColumns(next.width), nextRows);
     const std::int32_t header = equalFromTop(lastRows.hashes, nextRows.hashes);
     if (header == height) return {ShiftKind::same};
     std::int32_t footer = equalFromBottom(lastRows.hashes, nextRows.hashes);
@@ -358,8 +371,8 @@ Shift findTolerantShift(const FrameView& last, const RowSignatures& lastRows, co
     return {ShiftKind::moved, rows, footer, true};
 }
 
-Shift findShift(const FrameView& last, const RowSignatures& lastRows, const FrameView& next,
-                const RowSignatures& nextRows, ShiftHistory history) {
+Shift findShift(const FrameView& last, RowSignatures& lastRows, const FrameView& next,
+                RowSignatures& nextRows, ShiftHistory history) {
     const Shift exact = findExactShift(lastRows.hashes, nextRows.hashes, history.lastStep);
     if (exact.kind != ShiftKind::none) return exact;
     return findTolerantShift(last, lastRows, next, nextRows, history);

@@ -25,10 +25,11 @@ struct ComparedColumns {
 };
 ComparedColumns comparedColumns(std::int32_t width);
 
-inline constexpr int kProjectionBands = 32;
+inline constexpr int kProjectionBands = 128;
 
-// What the search keeps of a frame: one hash, one sum and kProjectionBands
-// band sums a row, all over the compared columns.
+// What the search keeps of a frame: one hash a row over the compared columns,
+// and once the tolerant comparison needs them, one sum and kProjectionBands
+// band sums a row of the pixels' brightness.
 struct RowSignatures {
     std::vector<std::uint64_t> hashes;
     std::vector<std::uint32_t> sums;
@@ -36,9 +37,10 @@ struct RowSignatures {
     std::int32_t height() const { return static_cast<std::int32_t>(hashes.size()); }
 };
 
-// Hashes alone, for the exact search and the settling.
 std::vector<std::uint64_t> rowHashes(const FrameView& frame, ComparedColumns columns);
+// The hashes; the projections are added when needed.
 RowSignatures rowSignatures(const FrameView& frame, ComparedColumns columns);
+void addProjections(const FrameView& frame, ComparedColumns columns, RowSignatures& rows);
 
 // A fit needs this many rows in its overlap, and this many distinct among them.
 inline constexpr std::int32_t kMinOverlapRows = 16;
@@ -76,11 +78,12 @@ struct ShiftHistory {
     std::optional<std::int32_t> footer;
 };
 
-// The tolerant comparison, for when no shift fits exactly; it needs the frames
-// themselves for its pixel check.
-Shift findTolerantShift(const FrameView& last, const RowSignatures& lastRows, const FrameView& next,
-                        const RowSignatures& nextRows, ShiftHistory history);
+// The tolerant comparison, for when no shift fits exactly; it adds the
+// frames' projections to their signatures and needs the frames themselves for
+// its pixel check.
+Shift findTolerantShift(const FrameView& last, RowSignatures& lastRows, const FrameView& next,
+                        RowSignatures& nextRows, ShiftHistory history);
 
 // Both in turn: exact, then tolerant when no shift fits exactly.
-Shift findShift(const FrameView& last, const RowSignatures& lastRows, const FrameView& next,
-                const RowSignatures& nextRows, ShiftHistory history);
+Shift findShift(const FrameView& last, RowSignatures& lastRows, const FrameView& next,
+                RowSignatures& nextRows, ShiftHistory history);
