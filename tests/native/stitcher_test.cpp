@@ -408,14 +408,21 @@ INSTANTIATE_TEST_SUITE_P(Reads, Settle, testing::ValuesIn(settlingCases()),
                              return info.param.name;
                          });
 
-TEST(FrameHash, SeesOnePixelAnywhere) {
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * 50, 0xFFFFFF);
+// Any channel of any pixel counts; the fourth byte, which a screen copy
+// leaves as it likes, does not.
+TEST(FrameHash, SeesEachChannelOfOnePixelAnywhereButNotTheFourthByte) {
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * 50, 0x808080);
     const std::uint64_t plain = frameHash({kWidth, 50, frame});
     for (std::size_t at :
          {std::size_t{0}, std::size_t{kWidth - 1}, frame.size() / 2, frame.size() - 1}) {
-        std::vector<std::uint32_t> changed = frame;
-        changed[at] = 0xFFFFFE;
-        EXPECT_NE(frameHash({kWidth, 50, changed}), plain) << at;
+        for (std::uint32_t bit : {0x000001u, 0x000100u, 0x010000u}) {
+            std::vector<std::uint32_t> changed = frame;
+            changed[at] ^= bit;
+            EXPECT_NE(frameHash({kWidth, 50, changed}), plain) << at << " " << bit;
+        }
+        std::vector<std::uint32_t> fourth = frame;
+        fourth[at] |= 0xFF000000u;
+        EXPECT_EQ(frameHash({kWidth, 50, fourth}), plain) << at;
     }
 }
 
