@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-constexpr std::uint64_t kTwoPixelColours = 0x00FFFFFF00FFFFFFull;
+constexpr std::uint64_t kTwoPixelColours = (std::uint64_t{kColourBits} << 32) | kColourBits;
 
 std::uint64_t mix(std::uint64_t lane, std::uint64_t value) {
     return (std::rotl(lane, 23) ^ value) * kMultiplier;
