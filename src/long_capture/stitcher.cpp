@@ -112,6 +112,17 @@ ImageBytes Stitcher::toBmp() const {
     return bmp24FromPixel32Rows(width_, height(), [this](std::int32_t y) { return row(y); });
 }
 
+ImageBytes Stitcher::takeBmp() {
+    if (height() == 0) return {};
+    ImageBytes bmp = bmp24FromPixel32Rows(width_, height(), [this](std::int32_t y) {
+        // The bands below this row are written.
+        if (y < rows_) bands_.resize(static_cast<std::size_t>(y / kBandRows + 1));
+        return row(y);
+    });
+    *this = Stitcher(width_, regionHeight_, limit_);
+    return bmp;
+}
+
 PreviewStrip Stitcher::preview(std::int32_t maxWidth, std::int32_t maxHeight) const {
     if (height() == 0 || maxWidth < 1 || maxHeight < 1) return {};
     const double scale = std::min(

@@ -71,6 +71,9 @@ class Stitcher {
     // The picture as a 24-bit BMP; empty before the first frame or when the
     // memory cannot be had.
     ImageBytes toBmp() const;
+    // The same, letting go of each band of rows once it is written, so that
+    // the picture is held about once; the stitcher is left empty.
+    ImageBytes takeBmp();
 
     // The picture shrunk, nearest pixel, to fit within maxWidth x maxHeight
     // (never enlarged); empty before the first frame.

@@ -342,6 +342,11 @@ TEST(Stitcher, BmpHoldsThePictureRowForRow) {
     for (std::int32_t y = 0; y < 20; ++y)
         for (std::int32_t x = 0; x < kWidth; ++x)
             ASSERT_EQ(pixels[static_cast<std::size_t>(320 + y) * kWidth + x], region.footer[y][x]);
+    // Taken, the same bytes, and the stitcher starts again.
+    const ImageBytes taken = stitcher.takeBmp();
+    ASSERT_EQ(taken.size(), bmp.size());
+    EXPECT_TRUE(std::equal(taken.bytes().begin(), taken.bytes().end(), bmp.bytes().begin()));
+    EXPECT_EQ(stitcher.height(), 0);
 }
 
 TEST(Stitcher, PreviewIsThePictureShrunk) {
