@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -132,6 +134,9 @@ void pageAt(std::int32_t offset, std::int32_t width, std::vector<std::uint32_t>&
 }
 
 void sessionMemory(benchmark::State& state) {
+    // A fixed threshold, as Windows' heap has: glibc's own grows with each
+    // large block freed, and then keeps the stitcher's freed bands.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     constexpr std::int32_t kRegionWidth = 1920;
     constexpr std::int32_t kRegionHeight = 1080;
     constexpr std::int32_t kRows = 30000;
@@ -170,7 +175,7 @@ BENCHMARK_CAPTURE(fallbackPath, after_a_fallback, true)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(fallbackPath, after_an_exact_step, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stitcherStep, exact, frames().next)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stitcherStep, fractional, frames().between)->Unit(benchmark::kMillisecond);
-BENCHMARK(sessionMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(sessionMemory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

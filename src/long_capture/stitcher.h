@@ -91,6 +91,7 @@ class Stitcher {
     std::int32_t width_;
     std::int32_t regionHeight_;
     std::int32_t limit_;
+    std::int32_t bandRows_;
     std::vector<std::unique_ptr<std::uint32_t[]>> bands_;
     std::int32_t rows_ = 0;  // above the footer
     std::int32_t footer_ = 0;
