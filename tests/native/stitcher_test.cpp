@@ -196,6 +196,11 @@ std::vector<PageCase> pageCases() {
          plainRegion(200),
          {at(0), at(60), between(120, 0.5, 120), at(180), between(240, 0.25, 240), at(300),
           between(360, 0.75, 361), at(420), at(480)}},
+        // A jump past the region (a link followed, another tab) shares no rows.
+        {"jump_without_overlap_refused",
+         Document(kWidth, 17).text(1600),
+         withThumb,
+         {at(0), at(100), refused(900), at(200), refused(1100), refused(560), at(300)}},
         // A read torn between two offsets is no frame of the page.
         {"torn_read_refused",
          Document(kWidth, 10).text(1200),
