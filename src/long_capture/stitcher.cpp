@@ -92,7 +92,10 @@ StitchStep Stitcher::add(const FrameView& frame) {
         lastRows_ = std::move(rows);
         return {StitchKind::started, 0, rows_};
     }
-    const Shift shift = findShift(lastFrame(), lastRows_, frame, rows, {lastStep_, footer_});
+    // The footer is known once the page has moved.
+    const std::optional<std::int32_t> footer =
+        lastStep_ ? std::optional<std::int32_t>(footer_) : std::nullopt;
+    const Shift shift = findShift(lastFrame(), lastRows_, frame, rows, {lastStep_, footer});
     if (shift.kind == ShiftKind::same) return {StitchKind::same};
     if (shift.kind != ShiftKind::moved) return {StitchKind::notMatched};
 

@@ -210,6 +210,11 @@ std::vector<PageCase> pageCases() {
          Document(kWidth, 17).text(1600),
          withThumb,
          {at(0), at(100), refused(900), at(200), refused(1100), refused(560), at(300)}},
+        // The first move already between two rows, a header and footer in place.
+        {"fractional_first_step_with_header_and_footer",
+         Document(kWidth, 18).text(1200),
+         fixedParts,
+         {at(0), between(60, 0.25, 60), at(120), between(180, 0.75, 181), at(240)}},
         // A read torn between two offsets is no frame of the page.
         {"torn_read_refused",
          Document(kWidth, 10).text(1200),
