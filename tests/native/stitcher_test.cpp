@@ -299,7 +299,8 @@ TEST(Stitcher, RefusesAFrameOfAnotherSize) {
 // stitched, wherever in the ease they were read.
 TEST(Stitcher, EasedScrollingThroughTheSettling) {
     const Document document = Document(kWidth, 13).text(1600);
-    const Region region = plainRegion(200);
+    const Region region{200, long_page::fixedBar(kWidth, 20, 21),
+                        long_page::fixedBar(kWidth, 16, 22), true};
     Stitcher stitcher(kWidth, 200);
     FrameSettler settler;
     std::vector<std::vector<std::uint32_t>> frames;
@@ -329,11 +330,13 @@ TEST(Stitcher, EasedScrollingThroughTheSettling) {
             const double eased = 1 - std::pow(1 - t, 3);
             return from + static_cast<std::int32_t>(std::lround(120 * eased));
         });
-        // A settled frame in the ease's slow end is not its last: settle again.
+        // The ease's slow end holds a row for 16 ms and more, so a frame one row
+        // short settles first (here at every notch): settle again.
         if (shots.back().offset != from + 120) settleAt([&](std::int64_t) { return from + 120; });
     }
     const std::vector<Row> expected = expectedPicture(frames, shots, region);
-    EXPECT_EQ(stitcher.height(), 200 + 9 * 120);
+    EXPECT_GT(shots.size(), 10u);
+    EXPECT_EQ(stitcher.height(), 200 + 9 * 120);  // header and footer once
     EXPECT_EQ(firstDifference(stitcher, expected), -1);
 }
 
