@@ -84,18 +84,18 @@ std::optional<Fit> fitDown(const RowSignatures& earlierRows, const RowSignatures
     const std::int32_t rows = height - step;
     std::int32_t bestBegin = 0;
     std::int32_t bestEnd = -1;
-    for (std::int32_t y = 0; y < rows;) {
+    // A run must begin within the rows in place at the top.
+    for (std::int32_t y = 0; y < rows && y <= header;) {
         if (later[y] != earlier[y + step]) {
             ++y;
             continue;
         }
         const std::int32_t begin = y;
         while (y < rows && later[y] == earlier[y + step]) ++y;
-        if (begin <= header && y >= rows - footer && y - begin > bestEnd - bestBegin) {
+        if (y >= rows - footer && y - begin > bestEnd - bestBegin) {
             bestBegin = begin;
             bestEnd = y;
         }
-        if (begin > header) break;
     }
     // Rows that fit both moved and in place (the page's paper over a footer's
     // margin) are the footer's where the side columns say so: in place there,
