@@ -355,23 +355,14 @@ Shift findTolerantShift(const FrameView& last, RowSignatures& lastRows, const Fr
     const std::optional<std::int32_t> chosen = nearest(near, history.lastStep);
     if (!chosen) return {ShiftKind::ambiguous};
 
-    // The pixels: the best of the shift and its neighbours, then how the two
-    // frames blend there. A page between two rows shows each row as a blend of
-    // two; the earlier frame may be the blended one as well as the later.
+    // The pixels: how the two frames blend at the chosen shift and a
+    // neighbour. A page between two rows shows each row as a blend of two; the
+    // earlier frame may be the blended one as well as the later.
     auto inner = [&](std::int32_t shift) {
         const Overlap rows = overlapOf(shift, height, header, footer);
         return Overlap{rows.begin + 1, rows.end - 1};
     };
-    std::int32_t best = *chosen;
-    double bestDifference = -1;
-    for (std::int32_t shift = *chosen - 1; shift <= *chosen + 1; ++shift) {
-        if (shift == 0) continue;
-        const double difference = fitBlend(next, 0, last, shift, shift, inner(shift)).difference;
-        if (bestDifference < 0 || difference < bestDifference) {
-            best = shift;
-            bestDifference = difference;
-        }
-    }
+    const std::int32_t best = *chosen;
     std::optional<BlendFit> blend;
     double fraction = best;
     for (std::int32_t side : {-1, 1}) {
