@@ -97,6 +97,7 @@ StitchStep Stitcher::add(const FrameView& frame) {
         lastStep_ ? std::optional<std::int32_t>(footer_) : std::nullopt;
     const Shift shift = findShift(lastFrame(), lastRows_, frame, rows, {lastStep_, footer});
     if (shift.kind == ShiftKind::same) return {StitchKind::same};
+    if (shift.kind == ShiftKind::ambiguous) return {StitchKind::tooAlike};
     if (shift.kind != ShiftKind::moved) return {StitchKind::notMatched};
 
     const std::int32_t before = height();

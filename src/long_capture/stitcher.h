@@ -34,9 +34,12 @@ enum class StitchKind {
     scrolledBack,
     // Equal to the last frame. Scrolling by itself, the end of the page.
     same,
-    // Nothing could tell where the page moved (rows too alike, or no fit):
-    // the frame is left out and the next is matched against the last one.
+    // No shift fits (a read torn mid-ease, another page): the frame is left
+    // out and the next is matched against the last one.
     notMatched,
+    // Shifts fit, but over rows too alike (blank, or a repeated block with no
+    // step before to go by) to tell which: left out the same way.
+    tooAlike,
     // The picture is as tall as it may be; nothing more is added.
     limitReached,
     // Not the region's size.
