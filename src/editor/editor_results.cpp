@@ -11,6 +11,7 @@
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "save_dialog/save_dialog.h"
+#include "texts/program_texts.h"
 
 namespace editor_parts {
 
@@ -34,13 +35,11 @@ const ImageBytes& flattenedPicture(Editor& editor) {
 
 namespace {
 
-constexpr wchar_t kNoPicture[] = L"内存不足，无法生成编辑后的图片。";
-
 // The flattened picture, or none after a message saying why.
 const ImageBytes* flattenedOrSay(Editor& editor) {
     const ImageBytes& flattened = flattenedPicture(editor);
     if (!flattened.empty()) return &flattened;
-    showMessage(EditorWindow, kNoPicture);
+    showMessage(EditorWindow, texts::kNoMemoryForEditedPicture);
     return nullptr;
 }
 
@@ -80,7 +79,7 @@ void onDone() {
     const ImageBytes* flattened = flattenedOrSay(*editor);
     std::optional<ImageBytes> result = flattened ? flattened->tryCopy() : std::nullopt;
     if (!result) {
-        if (flattened) showMessage(EditorWindow, kNoPicture);
+        if (flattened) showMessage(EditorWindow, texts::kNoMemoryForEditedPicture);
         return;
     }
     if (editor->done) editor->done(editedPicture(*editor, std::move(*result)));

@@ -12,6 +12,8 @@
 #include "platform/operations.h"
 #include "resources/resource_ids.h"
 #include "save_dialog/save_dialog.h"
+#include "texts/program_texts.h"
+#include "texts/title.h"
 
 namespace editor_parts {
 
@@ -21,8 +23,6 @@ std::map<WindowId, Editor> editors;
 
 // Pixels of the screen around a mark or a handle that still take it.
 constexpr float kReachOnScreen = 5;
-
-constexpr wchar_t kNoMemoryToOpen[] = L"内存不足，无法打开编辑器。";
 
 }  // namespace
 
@@ -49,7 +49,7 @@ bool showCroppedPicture(Editor& editor) {
         std::optional<ImageBytes> cut =
             croppedBmp24(*opened, {area.left, area.top, area.right, area.bottom});
         if (!cut) {
-            showMessage(EditorWindow, L"内存不足，无法裁剪图片。");
+            showMessage(EditorWindow, texts::kNoMemoryToCrop);
             return false;
         }
         editor.cropped = std::move(*cut);
@@ -232,7 +232,7 @@ bool editorMayClose() {
         return false;
     }
     if (!holdsUnkeptChanges(*editor)) return true;
-    return askQuestion(EditorWindow, L"放弃对图片的修改吗？", L"放弃", L"取消");
+    return askQuestion(EditorWindow, texts::kDiscardEdits, texts::kDiscard, texts::kCancel);
 }
 
 // The text box first: it lies over the view.
@@ -262,8 +262,10 @@ constexpr ControlForm 编辑视图{
     .dock = Dock::fill,
 };
 
+constexpr auto kEditorTitle = texts::withProductTitle(L"编辑图片 - ");
+
 constexpr WindowForm EditorWindow{
-    .title = L"编辑图片 - 琥柚星截图软件工具V1.0",
+    .title = kEditorTitle,
     .designedBounds = {0, 0, 960, 600},
     .frame = FrameStyle::resizable,
     .escCloses = true,
@@ -281,7 +283,7 @@ constexpr WindowForm EditorWindow{
 void openEditor(WindowId opener, Picture&& picture, PictureReceiver done) {
     if (picture.empty()) return;
     if (!drawingAvailable()) {
-        showMessage(opener, L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。");
+        showMessage(opener, texts::kNoDrawingForEditor);
         return;
     }
     bool drawn = true;
@@ -291,14 +293,14 @@ void openEditor(WindowId opener, Picture&& picture, PictureReceiver done) {
     });
     if (drawn) return;
     destroyWindow(opened);
-    showMessage(opener, kNoMemoryToOpen);
+    showMessage(opener, texts::kNoMemoryToOpenEditor);
 }
 
 void openEditor(WindowId opener, const Picture& picture, PictureReceiver done) {
     if (picture.empty()) return;
     std::optional<Picture> copy = picture.tryCopy();
     if (!copy) {
-        showMessage(opener, kNoMemoryToOpen);
+        showMessage(opener, texts::kNoMemoryToOpenEditor);
         return;
     }
     openEditor(opener, std::move(*copy), done);
