@@ -22,6 +22,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/file_dialog_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/label_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/mark_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/pointer_dispatch.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_canvas.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_color_dialog.cpp

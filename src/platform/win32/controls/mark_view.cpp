@@ -622,12 +622,10 @@ void MarkView::onPrintClient(HDC dc) {
         ::BitBlt(dc, 0, 0, buffer_.size.cx, buffer_.size.cy, buffer_.dc.get(), 0, 0, SRCCOPY);
 }
 
-void MarkView::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
-    MarkPoint point = imagePoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    if (!handler) return;
-    deliverEvent(hwnd(), [&] {
-        handler(static_cast<int>(point.x), static_cast<int>(point.y), pointerKeys(wParam));
-    });
+// The handlers take the image pixel under the pointer.
+POINT MarkView::handlerPoint(POINT client) const {
+    MarkPoint point = imagePoint(client);
+    return {static_cast<int>(point.x), static_cast<int>(point.y)};
 }
 
 void MarkView::onWheel(WPARAM wParam, LPARAM lParam, bool horizontal) {
@@ -680,6 +678,7 @@ void MarkView::onScroll(int bar, WPARAM wParam) {
 }
 
 LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    const auto imagePixel = [this](POINT client) { return handlerPoint(client); };
     switch (message) {
         case WM_ERASEBKGND:
             return 1;
@@ -703,13 +702,11 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noex
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
             if (message == WM_LBUTTONUP) timestamp("release");
-            leftDrag_.follow(hwnd(), message, lParam);
-            onPointer(pointerHandlerFor(form_, message), lParam, wParam);
+            pointer_.onButtonOrMove(hwnd(), form_, message, wParam, lParam, imagePixel);
             return 0;
         case WM_CANCELMODE:
         case WM_CAPTURECHANGED:
-            if (leftDrag_.cutShort(hwnd(), message, lParam))
-                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            pointer_.onCaptureChange(hwnd(), form_, message, lParam, imagePixel);
             break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam, false);
