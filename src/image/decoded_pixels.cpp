@@ -103,8 +103,10 @@ std::optional<ImageBytes> bmpFromBgra(const BgraPixels& pixels, int orientation)
 static std::optional<ImageBytes> bmpFromBgraRows(const BgraPixels& pixels, int orientation,
                                                  bool bottomUp, bool useAlpha) {
     const std::int32_t width = pixels.width, height = pixels.height;
-    if (width < 1 || height < 1 || pixels.stride < 4 * static_cast<std::size_t>(width) ||
-        pixels.bytes.size() < pixels.stride * (height - 1) + 4 * static_cast<std::size_t>(width))
+    const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
+    // Divided rather than multiplied, so that no size given can wrap around.
+    if (width < 1 || height < 1 || pixels.stride < rowBytes || pixels.bytes.size() < rowBytes ||
+        (pixels.bytes.size() - rowBytes) / pixels.stride < static_cast<std::size_t>(height - 1))
         return std::nullopt;
     bool swapped = orientation >= 5 && orientation <= 8;
     std::int32_t outWidth = swapped ? height : width;
@@ -178,7 +180,9 @@ std::optional<ImageBytes> bmpFromDibWithAlpha(std::span<const std::uint8_t> dib)
     if (width < 1 || height == 0 || height == INT32_MIN) return std::nullopt;
     bool bottomUp = height > 0;
     std::int32_t rows = bottomUp ? height : -height;
+    // Another program's header size: believed only as far as the block goes.
     std::size_t headerSize = readU32(dib, 0, false);
+    if (headerSize > dib.size()) return std::nullopt;
     std::span<const std::uint8_t> pixels = dib.subspan(headerSize);
     const std::size_t stride = 4 * static_cast<std::size_t>(width);
     if (pixels.size() / stride < static_cast<std::size_t>(rows)) return std::nullopt;

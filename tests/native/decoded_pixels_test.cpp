@@ -91,6 +91,9 @@ TEST(DecodedPixels, PixelsShortOfTheirRowsAreRefused) {
     EXPECT_FALSE(bmpFromBgra({3, 2, 12, bytes}));
     EXPECT_FALSE(bmpFromBgra({3, 2, 8, std::vector<std::uint8_t>(24)}));
     EXPECT_FALSE(bmpFromBgra({0, 2, 12, std::vector<std::uint8_t>(24)}));
+    // A stride whose product with the rows wraps around to a small size.
+    const std::size_t wrapping = (SIZE_MAX / 2) + 1;
+    EXPECT_FALSE(bmpFromBgra({3, 3, wrapping, std::vector<std::uint8_t>(24)}));
 }
 
 // A JPEG's first bytes: SOI, an APP0, then APP1 with an EXIF IFD holding one
@@ -240,4 +243,29 @@ TEST(DecodedPixels, APackedDibGetsAFileHeaderPointingAtItsPixels) {
         EXPECT_TRUE(std::equal(dib.begin(), dib.end(), bytes.begin() + 14));
     }
     EXPECT_FALSE(bmpFileOfPackedDib(std::vector<std::uint8_t>(39)));
+}
+
+// Another program's header size is believed only when the block holds it.
+TEST(DecodedPixels, AHeaderSizeBeyondTheBlockGivesNothing) {
+    const std::vector<std::uint8_t> rows = bytesOf({{0, 0, 255, 128}, {9, 9, 9, 255}});
+    const std::size_t block = packedDib(124, 2, 1, 32, 3, rows).size();
+    struct Case {
+        std::uint32_t headerSize;
+        bool converts;
+    };
+    const Case cases[] = {{124, true},
+                          {static_cast<std::uint32_t>(block + 1), false},
+                          {0x10000000, false},
+                          {0xFFFFFFFF, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bV5Size " + std::to_string(c.headerSize));
+        std::vector<std::uint8_t> dib = packedDib(124, 2, 1, 32, 3, rows);
+        put32(dib, 0, c.headerSize);
+        std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib);
+        EXPECT_EQ(composed.has_value(), c.converts);
+        if (composed) {
+            EXPECT_EQ(pixelsOf(composed), (std::vector<Rgb>{{255, 127, 127}, {9, 9, 9}}));
+        }
+        EXPECT_EQ(bmpFileOfPackedDib(dib).has_value(), c.converts);
+    }
 }
