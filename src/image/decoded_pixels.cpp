@@ -16,11 +16,13 @@ std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at, bool bigE
                      : readU16(b, at, false) | (readU16(b, at + 2, false) << 16);
 }
 
-// The orientation tag (0x0112) of the TIFF structure inside an APP1 "Exif" block.
+// The orientation tag (0x0112) of a TIFF structure: a TIFF file, or the one
+// inside a JPEG's APP1 "Exif" block.
 int orientationInTiff(std::span<const std::uint8_t> tiff) {
     if (tiff.size() < 8) return 1;
     bool bigEndian = tiff[0] == 'M' && tiff[1] == 'M';
     if (!bigEndian && !(tiff[0] == 'I' && tiff[1] == 'I')) return 1;
+    if (readU16(tiff, 2, bigEndian) != 42) return 1;  // not BigTIFF, whose fields are wider
     std::size_t ifd = readU32(tiff, 4, bigEndian);
     if (ifd > tiff.size() - 2) return 1;
     std::size_t entries = readU16(tiff, ifd, bigEndian);
@@ -94,6 +96,14 @@ int jpegExifOrientation(std::span<const std::uint8_t> file) {
         at += 2 + length;
     }
     return 1;
+}
+
+int tiffOrientation(std::span<const std::uint8_t> file) {
+    return orientationInTiff(file);
+}
+
+int pictureFileOrientation(std::span<const std::uint8_t> file) {
+    return file.size() >= 2 && file[0] == 0xFF ? jpegExifOrientation(file) : tiffOrientation(file);
 }
 
 std::optional<ImageBytes> bmpFromBgra(const BgraPixels& pixels, int orientation) {

@@ -14,6 +14,14 @@
 // as stored); 1 when the file says nothing or is no JPEG. Never reads past `file`.
 int jpegExifOrientation(std::span<const std::uint8_t> file);
 
+// The same from a TIFF file's orientation tag (0x0112) in its first directory,
+// whose picture is the first frame; 1 when it says nothing or is no TIFF.
+int tiffOrientation(std::span<const std::uint8_t> file);
+
+// A JPEG's or a TIFF's orientation, whichever `file` is; 1 for any other file.
+// The system's decoder leaves the stored rows as they are in both.
+int pictureFileOrientation(std::span<const std::uint8_t> file);
+
 // 32-bit pixels, blue, green, red, alpha (not premultiplied), rows top first.
 struct BgraPixels {
     std::int32_t width = 0;
@@ -23,7 +31,7 @@ struct BgraPixels {
 };
 
 // A 24-bit BMP of `pixels`, each composed over white by its alpha (halves
-// rounded up), turned upright from EXIF `orientation`. Nothing when the memory
+// rounded up), turned upright from EXIF or TIFF `orientation`. Nothing when the memory
 // cannot be had or the pixels do not fill their rows.
 std::optional<ImageBytes> bmpFromBgra(const BgraPixels& pixels, int orientation = 1);
 

@@ -216,7 +216,7 @@ std::wstring dialogFileName(const ControlForm& dialog);
 // (any case) gets the image's pixels as a PNG file; a failure is told to the user.
 bool saveImage(std::wstring_view name, const ImageBytes& image);
 // The first frame of the picture file `name` (BMP, PNG, JPEG, GIF, TIFF; a
-// JPEG turned upright by its EXIF orientation, alpha composed over white) as a
-// 24-bit BMP. When it cannot be read, a message box owned by `window` gives
+// JPEG or TIFF turned upright by its orientation, alpha composed over white)
+// as a 24-bit BMP. When it cannot be read, a message box owned by `window` gives
 // its name and the reason, and the result is empty.
 ImageBytes openImageFile(const WindowForm& window, std::wstring_view name);

@@ -8,6 +8,7 @@
 
 #include "image/bmp_reader.h"
 #include "test_images.h"
+#include "tiff_files.h"
 
 namespace {
 
@@ -268,4 +269,62 @@ TEST(DecodedPixels, AHeaderSizeBeyondTheBlockGivesNothing) {
         }
         EXPECT_EQ(bmpFileOfPackedDib(dib).has_value(), c.converts);
     }
+}
+
+namespace {
+
+std::vector<std::uint8_t> tiffWith(std::optional<std::uint16_t> orientation, bool bigEndian) {
+    return tiff_files::rgbTiff(bigEndian, 3, 2, distinctGrid(3, 2), orientation);
+}
+
+}  // namespace
+
+TEST(DecodedPixels, ATiffsOrientationTagIsReadInEitherByteOrder) {
+    for (bool bigEndian : {false, true}) {
+        for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE((bigEndian ? "MM " : "II ") + std::to_string(orientation));
+            std::vector<std::uint8_t> file = tiffWith(orientation, bigEndian);
+            EXPECT_EQ(tiffOrientation(file), orientation);
+            EXPECT_EQ(pictureFileOrientation(file), orientation);
+            EXPECT_EQ(jpegExifOrientation(file), 1) << "a TIFF is no JPEG";
+        }
+    }
+    std::vector<std::uint8_t> jpeg = jpegWithOrientation(6, true);
+    EXPECT_EQ(pictureFileOrientation(jpeg), 6);
+    EXPECT_EQ(tiffOrientation(jpeg), 1) << "a JPEG is no TIFF";
+}
+
+TEST(DecodedPixels, ATiffSayingNothingUsableIsUpright) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    };
+    std::vector<std::uint8_t> farDirectory = tiffWith(6, false);
+    putLittleU32(farDirectory, 4, 0xFFFFFFFF);
+    std::vector<std::uint8_t> lastDirectoryByte = tiffWith(6, false);
+    putLittleU32(lastDirectoryByte, 4, static_cast<std::uint32_t>(lastDirectoryByte.size() - 1));
+    std::vector<std::uint8_t> endlessEntries = tiffWith(std::nullopt, false);
+    putLittleU16(endlessEntries, 8, 0xFFFF);
+    std::vector<std::uint8_t> bigTiff = tiffWith(6, false);
+    bigTiff[2] = 43;
+    std::vector<std::uint8_t> mixedOrder = tiffWith(6, false);
+    mixedOrder[1] = 'M';
+    const Case cases[] = {
+        {"no tag", tiffWith(std::nullopt, false)},
+        {"zero", tiffWith(0, true)},
+        {"nine", tiffWith(9, false)},
+        {"directory past the end", farDirectory},
+        {"directory at the last byte", lastDirectoryByte},
+        {"more entries than the file holds", endlessEntries},
+        {"BigTIFF", bigTiff},
+        {"no byte order", mixedOrder},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tiffOrientation(c.file), 1) << c.name;
+    // Cut anywhere before the orientation's entry ends: nothing read past the cut.
+    std::vector<std::uint8_t> whole = tiffWith(6, true);
+    const std::size_t entryEnd = 8 + 2 + 12 * 7;
+    for (std::size_t length = 0; length < entryEnd; ++length)
+        EXPECT_EQ(tiffOrientation(std::span(whole).first(length)), 1) << "cut at " << length;
+    EXPECT_EQ(tiffOrientation(std::span(whole).first(entryEnd)), 6);
 }

@@ -44,7 +44,7 @@ HRESULT decodeFirstFrame(std::span<const std::uint8_t> file, DecodeResult& out) 
     if (FAILED(result)) return result;
     BgraPixels bgra{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), stride,
                     pixels->bytes()};
-    std::optional<ImageBytes> bmp = bmpFromBgra(bgra, jpegExifOrientation(file));
+    std::optional<ImageBytes> bmp = bmpFromBgra(bgra, pictureFileOrientation(file));
     if (!bmp) return E_OUTOFMEMORY;
     out.image = std::move(*bmp);
     return S_OK;

@@ -24,7 +24,7 @@ inline constexpr HRESULT kPictureTooLarge = HRESULT_FROM_WIN32(ERROR_ARITHMETIC_
 
 // The first frame of `file` (BMP, PNG, JPEG, GIF, TIFF, or any format WIC
 // has a decoder for), its alpha composed over white, a JPEG turned upright by
-// its EXIF orientation.
+// its EXIF orientation and a TIFF by its orientation tag.
 DecodeResult decodePicture(std::span<const std::uint8_t> file);
 
 }  // namespace win32
