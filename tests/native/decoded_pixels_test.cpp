@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dib_blocks.h"
 #include "image/bmp_reader.h"
 #include "test_images.h"
 #include "tiff_files.h"
@@ -97,39 +98,15 @@ TEST(DecodedPixels, PixelsShortOfTheirRowsAreRefused) {
     EXPECT_FALSE(bmpFromBgra({3, 3, wrapping, std::vector<std::uint8_t>(24)}));
 }
 
-// A JPEG's first bytes: SOI, an APP0, then APP1 with an EXIF IFD holding one
-// orientation entry, then the start of the scan.
+// A JPEG whose EXIF IFD holds one entry, then the orientation.
 std::vector<std::uint8_t> jpegWithOrientation(int orientation, bool bigEndian) {
-    auto u16 = [&](std::vector<std::uint8_t>& out, unsigned v) {
-        if (bigEndian)
-            out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
-        else
-            out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
-    };
-    std::vector<std::uint8_t> tiff;
-    if (bigEndian)
-        tiff = {'M', 'M', 0, 42, 0, 0, 0, 8};
-    else
-        tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
-    u16(tiff, 2);  // entries: one before the orientation
-    u16(tiff, 0x010F), u16(tiff, 2), tiff.insert(tiff.end(), {0, 0, 0, 0, 0, 0, 0, 0});
-    u16(tiff, 0x0112), u16(tiff, 3);
-    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<std::uint8_t>{0, 0, 0, 1}
-                                      : std::initializer_list<std::uint8_t>{1, 0, 0, 0});
-    u16(tiff, orientation), u16(tiff, 0);
-    tiff.insert(tiff.end(), {0, 0, 0, 0});
-    unsigned length = static_cast<unsigned>(2 + 6 + tiff.size());
-    const std::uint8_t high = std::uint8_t(length >> 8), low = std::uint8_t(length);
-    const std::uint8_t start[] = {0xFF, 0xD8, 0xFF, 0xE0, 0,   6,   'J', 'F', 'I', 'F',
-                                  0xFF, 0xE1, high, low,  'E', 'x', 'i', 'f', 0,   0};
-    const std::uint8_t scanStart[] = {0xFF, 0xDA, 0, 2};
-    // Put together by hand: GCC 12 takes a vector's insert at its end for a
-    // copy out of bounds.
-    std::vector<std::uint8_t> file(std::size(start) + tiff.size() + std::size(scanStart));
-    auto at = std::copy(std::begin(start), std::end(start), file.begin());
-    at = std::copy(tiff.begin(), tiff.end(), at);
-    std::copy(std::begin(scanStart), std::end(scanStart), at);
-    return file;
+    tiff_files::Writer tiff(bigEndian);
+    tiff.header();
+    tiff.u16(2);
+    tiff.entry({0x010F, 2, 0, 0});
+    tiff.entry({0x0112, tiff_files::kShort, 1, static_cast<std::uint32_t>(orientation)});
+    tiff.u32(0);
+    return tiff_files::exifJpeg(tiff.bytes());
 }
 
 TEST(DecodedPixels, ExifOrientationIsReadInEitherByteOrder) {
@@ -151,32 +128,6 @@ TEST(DecodedPixels, NoUsableOrientationIsUpright) {
 }  // namespace
 
 namespace {
-
-void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// A packed DIB: a header of `headerSize` bytes, then `tail` (masks, colours, pixels).
-std::vector<std::uint8_t> packedDib(std::size_t headerSize, std::int32_t width, std::int32_t height,
-                                    int bitCount, std::uint32_t compression,
-                                    const std::vector<std::uint8_t>& tail) {
-    std::vector<std::uint8_t> dib(headerSize, 0);
-    put32(dib, 0, static_cast<std::uint32_t>(headerSize));
-    put32(dib, 4, static_cast<std::uint32_t>(width));
-    put32(dib, 8, static_cast<std::uint32_t>(height));
-    dib[12] = 1;
-    dib[14] = static_cast<std::uint8_t>(bitCount);
-    put32(dib, 16, compression);
-    if (headerSize >= 124) {
-        put32(dib, 40, 0x00FF0000);
-        put32(dib, 44, 0x0000FF00);
-        put32(dib, 48, 0x000000FF);
-        put32(dib, 52, 0xFF000000);
-    }
-    dib.resize(headerSize + tail.size());
-    std::copy(tail.begin(), tail.end(), dib.begin() + static_cast<std::ptrdiff_t>(headerSize));
-    return dib;
-}
 
 std::vector<Rgb> pixelsOf(const std::optional<ImageBytes>& bmp) {
     EXPECT_TRUE(bmp);
@@ -209,7 +160,7 @@ TEST(DecodedPixels, OtherDibLayoutsAreLeftToTheBmpDecoder) {
     std::vector<std::uint8_t> rows = bytesOf({{0, 0, 255, 128}});
     EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(40, 1, 1, 32, 0, rows))) << "no V5 header";
     std::vector<std::uint8_t> noAlpha = packedDib(124, 1, 1, 32, 3, rows);
-    put32(noAlpha, 52, 0);
+    putLittleU32(noAlpha, 52, 0);
     EXPECT_FALSE(bmpFromDibWithAlpha(noAlpha)) << "no alpha mask";
     EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(124, 1, 1, 24, 0, {1, 2, 3, 0}))) << "24-bit";
     EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(124, 2, 2, 32, 3, rows))) << "pixels cut short";
@@ -230,7 +181,7 @@ TEST(DecodedPixels, APackedDibGetsAFileHeaderPointingAtItsPixels) {
     for (const Case& c : cases) {
         std::vector<std::uint8_t> dib = packedDib(c.headerSize, 1, 1, c.bitCount, c.compression,
                                                   std::vector<std::uint8_t>(1100, 7));
-        put32(dib, 32, c.colorsUsed);
+        putLittleU32(dib, 32, c.colorsUsed);
         std::optional<ImageBytes> file = bmpFileOfPackedDib(dib);
         ASSERT_TRUE(file) << c.headerSize << "/" << c.bitCount;
         std::span<const std::uint8_t> bytes = file->bytes();
@@ -261,7 +212,7 @@ TEST(DecodedPixels, AHeaderSizeBeyondTheBlockGivesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE("bV5Size " + std::to_string(c.headerSize));
         std::vector<std::uint8_t> dib = packedDib(124, 2, 1, 32, 3, rows);
-        put32(dib, 0, c.headerSize);
+        putLittleU32(dib, 0, c.headerSize);
         std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib);
         EXPECT_EQ(composed.has_value(), c.converts);
         if (composed) {

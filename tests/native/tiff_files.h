@@ -3,8 +3,10 @@
 // Small baseline TIFF files (uncompressed 8-bit RGB, one strip) written out
 // field by field, for the tests and the fuzzer's seeds.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -53,6 +55,13 @@ class Writer {
             u32(e.value);
         }
     }
+    // The byte order and 42, the first directory at 8.
+    void header() {
+        bytes_.push_back(bigEndian_ ? 'M' : 'I');
+        bytes_.push_back(bigEndian_ ? 'M' : 'I');
+        u16(42);
+        u32(8);
+    }
     std::vector<std::uint8_t>& bytes() { return bytes_; }
 
   private:
@@ -79,18 +88,30 @@ inline std::vector<std::uint8_t> rgbTiff(bool bigEndian, std::uint32_t width, st
         if (e.tag == 273) e.value = pixelsAt;
     }
     Writer out(bigEndian);
-    if (bigEndian)
-        out.bytes() = {'M', 'M'};
-    else
-        out.bytes() = {'I', 'I'};
-    out.u16(42);
-    out.u32(8);
+    out.header();
     out.u16(static_cast<std::uint32_t>(entries.size()));
     for (const Entry& e : entries) out.entry(e);
     out.u32(0);  // no further directory
     for (int sample = 0; sample < 3; ++sample) out.u16(8);
     for (const Rgb& p : pixels) out.bytes().insert(out.bytes().end(), {p.red, p.green, p.blue});
     return std::move(out.bytes());
+}
+
+// A JPEG's first bytes: SOI, an APP0, then APP1 holding `tiff` as its EXIF
+// data, then the start of the scan.
+inline std::vector<std::uint8_t> exifJpeg(const std::vector<std::uint8_t>& tiff) {
+    unsigned length = static_cast<unsigned>(2 + 6 + tiff.size());
+    const std::uint8_t high = std::uint8_t(length >> 8), low = std::uint8_t(length);
+    const std::uint8_t start[] = {0xFF, 0xD8, 0xFF, 0xE0, 0,   6,   'J', 'F', 'I', 'F',
+                                  0xFF, 0xE1, high, low,  'E', 'x', 'i', 'f', 0,   0};
+    const std::uint8_t scanStart[] = {0xFF, 0xDA, 0, 2};
+    // Put together by hand: GCC 12 takes a vector's insert at its end for a
+    // copy out of bounds.
+    std::vector<std::uint8_t> file(std::size(start) + tiff.size() + std::size(scanStart));
+    auto at = std::copy(std::begin(start), std::end(start), file.begin());
+    at = std::copy(tiff.begin(), tiff.end(), at);
+    std::copy(std::begin(scanStart), std::end(scanStart), at);
+    return file;
 }
 
 }  // namespace tiff_files
