@@ -176,6 +176,15 @@ std::optional<ImageBytes> bmpFileOfPackedDib(std::span<const std::uint8_t> dib) 
     return file;
 }
 
+std::optional<PictureSize> packedDibSize(std::span<const std::uint8_t> dib) {
+    if (dib.size() < kInfoHeaderSize || readU32(dib, 0, false) < kInfoHeaderSize)
+        return std::nullopt;
+    // A negative height is the rows stored top first.
+    const std::int64_t height = static_cast<std::int32_t>(readU32(dib, 8, false));
+    return PictureSize{static_cast<std::int32_t>(readU32(dib, 4, false)),
+                       height < 0 ? -height : height};
+}
+
 std::optional<ImageBytes> bmpFromDibWithAlpha(std::span<const std::uint8_t> dib) {
     if (dib.size() < kV5HeaderSize || readU32(dib, 0, false) < kV5HeaderSize) return std::nullopt;
     auto width = static_cast<std::int32_t>(readU32(dib, 4, false));
@@ -187,7 +196,7 @@ std::optional<ImageBytes> bmpFromDibWithAlpha(std::span<const std::uint8_t> dib)
                        readU32(dib, 44, false) == 0x0000FF00 && readU32(dib, 48, false) == 0xFF);
     if (bitCount != 32 || !usualMasks || readU32(dib, 52, false) != 0xFF000000u)
         return std::nullopt;
-    if (width < 1 || height == 0 || height == INT32_MIN) return std::nullopt;
+    if (height == INT32_MIN || !pictureSizeFits(*packedDibSize(dib))) return std::nullopt;
     bool bottomUp = height > 0;
     std::int32_t rows = bottomUp ? height : -height;
     // Another program's header size: believed only as far as the block goes.

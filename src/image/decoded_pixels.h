@@ -9,6 +9,7 @@
 #include <span>
 
 #include "image/image_bytes.h"
+#include "image/picture_size_rule.h"
 
 // How a JPEG's EXIF data says its stored rows are turned, 1 to 8 (1: upright
 // as stored); 1 when the file says nothing or is no JPEG. Never reads past `file`.
@@ -40,8 +41,13 @@ std::optional<ImageBytes> bmpFromBgra(const BgraPixels& pixels, int orientation 
 // before it, for a decoder of BMP files. Nothing when its header is cut short.
 std::optional<ImageBytes> bmpFileOfPackedDib(std::span<const std::uint8_t> dib);
 
+// The width and rows of a packed DIB's BITMAPINFOHEADER or later header, as
+// it claims them; nothing when the header is cut short.
+std::optional<PictureSize> packedDibSize(std::span<const std::uint8_t> dib);
+
 // A packed DIB with a BITMAPV5HEADER of 32-bit pixels whose alpha mask is set
 // and whose channels lie in the usual bytes, composed over white; nothing for
-// any other layout, which a BMP decoder reads without alpha. Pixels whose
+// any other layout, which a BMP decoder reads without alpha, or for a size the
+// picture size rule refuses. Pixels whose
 // alpha is 0 everywhere are taken as opaque, as many programs leave it so.
 std::optional<ImageBytes> bmpFromDibWithAlpha(std::span<const std::uint8_t> dib);

@@ -67,12 +67,14 @@ void onPinSelected() {
 
 // As if captured, though not on the screen of this run.
 void onPasteSelected() {
-    ImageBytes pasted = pastedImage();
-    if (pasted.empty()) {
-        showMessage(MainWindow, L"剪贴板里没有可以粘贴的图片。");
+    PastedPicture pasted = pastedImage();
+    if (pasted.image.empty()) {
+        showMessage(MainWindow, pasted.refusedSize
+                                    ? L"无法粘贴图片\n\n" + pictureSizeRefusal(*pasted.refusedSize)
+                                    : L"剪贴板里没有可以粘贴的图片。");
         return;
     }
-    showInMainWindow({std::move(pasted), FromClipboard{}});
+    showInMainWindow({std::move(pasted.image), FromClipboard{}});
 }
 
 // A file that cannot be opened has said why; the picture stays.

@@ -290,12 +290,16 @@ void pinPicture(Picture&& picture, const PinPlacement& placement) {
 }
 
 void pinClipboardPicture() {
-    ImageBytes pasted = pastedImage();
-    if (pasted.empty()) {
-        beep();
+    PastedPicture pasted = pastedImage();
+    if (pasted.image.empty()) {
+        // A picture too large is told; no picture at all only heard.
+        if (pasted.refusedSize)
+            showMessage(eventWindow(), L"无法钉图\n\n" + pictureSizeRefusal(*pasted.refusedSize));
+        else
+            beep();
         return;
     }
-    pinPicture(Picture{std::move(pasted), FromClipboard{}},
+    pinPicture(Picture{std::move(pasted.image), FromClipboard{}},
                {.cameFrom = eventWindow(), .atPointer = pointerOnScreen()});
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/image_bytes.h"
+#include "image/picture_size_rule.h"
 #include "image/rect.h"
 #include "marks/marks.h"
 #include "platform/forms.h"
@@ -201,11 +202,17 @@ void layOverScreen(const WindowForm& window, const ControlForm& canvas, int leve
 bool copyImage(const WindowForm& window, const ImageBytes& image);
 // Whether the clipboard offers a picture: "PNG", CF_DIBV5, CF_DIB or copied files.
 bool clipboardHoldsPicture();
+struct PastedPicture {
+    ImageBytes image;
+    // With no image, the size of the first picture the size rule refused.
+    std::optional<PictureSize> refusedSize;
+};
 // The clipboard's picture as a 24-bit BMP, from the first of these it holds
-// that reads: "PNG", CF_DIBV5 (its alpha composed over white), CF_DIB, then
-// the first copied file that opens as a picture. Empty when none does, or when
-// another program keeps the clipboard open.
-ImageBytes pastedImage();
+// that reads and whose size the picture size rule allows: "PNG", CF_DIBV5 (its
+// alpha composed over white), CF_DIB, then the first copied file that opens as
+// a picture. No image when none does, or when another program keeps the
+// clipboard open.
+PastedPicture pastedImage();
 
 // File dialog
 bool showFileDialog(const ControlForm& dialog);

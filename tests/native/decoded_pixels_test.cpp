@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -278,4 +279,36 @@ TEST(DecodedPixels, ATiffSayingNothingUsableIsUpright) {
     for (std::size_t length = 0; length < entryEnd; ++length)
         EXPECT_EQ(tiffOrientation(std::span(whole).first(length)), 1) << "cut at " << length;
     EXPECT_EQ(tiffOrientation(std::span(whole).first(entryEnd)), 6);
+}
+
+// The picture size rule's sides, on blocks that hold all their pixels.
+TEST(DecodedPixels, AClipboardDibWithAlphaKeepsToThePictureSizeRule) {
+    struct Case {
+        std::int32_t width, height;
+        bool converts;
+    };
+    const Case cases[] = {
+        {32768, 1, true},  {1, 32768, true},  {1, -32768, true},
+        {32769, 1, false}, {1, 32769, false}, {1, -32769, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::size_t pixels = std::size_t(c.width) * std::size_t(std::abs(c.height));
+        const std::vector<std::uint8_t> dib = packedDib(124, c.width, c.height, 32, kDibBitfields,
+                                                        std::vector<std::uint8_t>(4 * pixels, 200));
+        std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib);
+        ASSERT_EQ(composed.has_value(), c.converts);
+        EXPECT_EQ(packedDibSize(dib), (PictureSize{c.width, std::abs(c.height)}));
+        if (composed) {
+            std::optional<Bmp24View> view = readBmp24(composed->bytes());
+            ASSERT_TRUE(view) << "the reader takes what was converted";
+            EXPECT_EQ(view->width, c.width);
+            EXPECT_EQ(view->height, std::abs(c.height));
+        }
+    }
+    std::vector<std::uint8_t> lowest = packedDib(124, 1, 1, 32, kDibBitfields, {1, 2, 3, 4});
+    putLittleU32(lowest, 8, 0x80000000);
+    EXPECT_FALSE(bmpFromDibWithAlpha(lowest)) << "INT32_MIN rows";
+    EXPECT_EQ(packedDibSize(lowest), (PictureSize{1, 2147483648}));
+    EXPECT_FALSE(packedDibSize(std::vector<std::uint8_t>(39)));
 }

@@ -20,6 +20,6 @@ bool clipboardHoldsPicture() {
     return clipboardOffersPicture();
 }
 
-ImageBytes pastedImage() {
+PastedPicture pastedImage() {
     return readClipboardPicture();
 }
