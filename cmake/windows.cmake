@@ -15,6 +15,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/operations_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/system_kind.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/translucent_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/dib_surface.cpp
@@ -38,6 +39,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/crop_size_label.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/row_bands.cpp
@@ -46,6 +48,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/stretch_in_blocks.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/answering_wait.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/open_windows.cpp
@@ -72,6 +75,9 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/save_failure.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_decoder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/file_drop_target.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/recognizer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/text_recognition.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/windows_runtime.cpp
 )
 # The process entry goes into each executable itself, so the C runtime finds it.
 set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/win_main.cpp)
@@ -79,11 +85,10 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/editor_window.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp
-    ${CMAKE_SOURCE_DIR}/src/main_window/save_command.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
-    ${CMAKE_SOURCE_DIR}/src/overlay/region_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/pin/pin_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/save_dialog/save_dialog.cpp
 )
 
 # A section per function and object, so that the shipped exe's link can leave

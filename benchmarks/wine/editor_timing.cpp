@@ -51,7 +51,7 @@ HWND childOfClass(HWND parent, const wchar_t* name) {
 }
 
 HWND editorWindow() {
-    return static_cast<HWND>(windowHandle(EditorWindow).value);
+    return win32::windowHandle(EditorWindow);
 }
 
 void closeAll() {
@@ -64,7 +64,7 @@ void closeAll() {
 
 double openEditorMs(const Picture& picture) {
     Stopwatch watch;
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     double ms = watch.elapsedMicroseconds() / 1000;
     closeAll();
@@ -113,7 +113,7 @@ void onFittedBareCreated() {
 }
 
 std::unique_ptr<FittedBare> fittedBareLike(const Picture& picture) {
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
@@ -146,7 +146,7 @@ double openFittedBareMs(const FittedBare& bare, const ImageBytes& picture) {
     loadWindow(bare.window);
     onScreen();
     double ms = watch.elapsedMicroseconds() / 1000;
-    while (HWND window = static_cast<HWND>(windowHandle(bare.window).value)) {
+    while (HWND window = win32::windowHandle(bare.window)) {
         ::DestroyWindow(window);
         pump();
     }
@@ -160,7 +160,7 @@ struct DragTimes {
 
 DragTimes penDrag(const Picture& picture, int moves) {
     DragTimes times;
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     zoomView(编辑视图, ViewZoom::actualSize);
     onScreen();
@@ -285,7 +285,7 @@ double flattenMs(const ImageBytes& picture) {
 // Each step a rectangle drawn with the pointer; the editor stays open.
 double editorBytesAfterSteps(const Picture& picture, int steps) {
     std::size_t before = privateBytes();
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
@@ -302,7 +302,7 @@ double editorBytesAfterSteps(const Picture& picture, int steps) {
 }
 
 HWND openAtActualSize(const Picture& picture) {
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     zoomView(编辑视图, ViewZoom::actualSize);
     onScreen();
@@ -377,7 +377,7 @@ void dragOnView(HWND view, POINT from, POINT to, int steps) {
 // on screen at the zoom that fits it; the crop is undone between samples.
 std::vector<double> cropApplies(const Picture& picture, int samples) {
     std::vector<double> times;
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");

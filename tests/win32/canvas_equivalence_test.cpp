@@ -72,7 +72,7 @@ class CanvasEquivalence : public testing::Test {
   protected:
     void SetUp() override {
         beneath_ = test_screen::screenGrid({0, 0, screenWidth(), screenHeight()});
-        loadWindow(OverlayWindow);
+        startCapture();
         canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         size_ = canvas_->bufferSize();
@@ -81,11 +81,10 @@ class CanvasEquivalence : public testing::Test {
         pumpMessages();  // the first paint of the shown overlay
     }
     void TearDown() override {
-        if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
+        if (HWND overlay = win32::windowHandle(OverlayWindow))
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
         // The main window it brings back would be on the next case's screen.
-        if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
-            ::SendMessageW(main, WM_CLOSE, 0, 0);
+        if (HWND main = win32::windowHandle(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
     }
 
     static void pumpMessages() {

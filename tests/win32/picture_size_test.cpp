@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "../native/dib_blocks.h"
-#include "app/global_state.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_layout.h"
 #include "image/bmp_reader.h"
+#include "main_window/current_picture.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
-#include "pin/pin_window.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/transfer/png_encoder.h"
@@ -138,6 +138,13 @@ Handler keyCommand(wchar_t key) {
     return nullptr;
 }
 
+// Ctrl+Alt+T, which pins the clipboard's picture.
+Handler pinHotkey() {
+    for (const HotkeyForm& hotkey : MainWindow.hotkeys)
+        if (hotkey.key == HotkeyKey::letterT) return hotkey.onPressed;
+    return nullptr;
+}
+
 void pressCtrlV() {
     win32::deliverEvent(mainHwnd(), [] { keyCommand(L'V')(); });
 }
@@ -149,7 +156,7 @@ void dropFile(const std::wstring& path) {
 class PictureSizeTest : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         loadWindow(MainWindow);
         test_screen::pumpMessages();
         ASSERT_NE(mainHwnd(), nullptr);
@@ -157,7 +164,8 @@ class PictureSizeTest : public testing::Test {
     void TearDown() override {
         if (HWND main = mainHwnd()) ::SendMessageW(main, WM_CLOSE, 0, 0);
         test_screen::pumpMessages();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
     }
 
     // Runs `way` with the answerer watching; the one line said, or none.
@@ -227,8 +235,7 @@ TEST_F(PictureSizeTest, EachWayInTakesWhatTheRuleAllowsAndSaysWhyNot) {
 TEST_F(PictureSizeTest, APinFromTheClipboardSaysWhyItsPictureIsRefused) {
     const SizeCase& wide = kSizes[2];
     ASSERT_TRUE(putOnClipboard(CF_DIBV5, dibV5Of(wide)));
-    std::vector<std::wstring> lines =
-        said([] { win32::deliverEvent(mainHwnd(), kPinClipboardHotkey.onPressed); });
+    std::vector<std::wstring> lines = said([] { win32::deliverEvent(mainHwnd(), pinHotkey()); });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], std::wstring(L"无法钉图\n\n") + wide.refusal);
 }

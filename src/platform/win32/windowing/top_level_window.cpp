@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "platform/operations.h"
+#include "platform/win32/capture/hide_window.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
-#include "platform/win32/foundation/hide_window.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/timestamps.h"
@@ -120,7 +120,7 @@ void TopLevelWindow::create() {
     dockControls();
     hotkeys_.registerFor(hwnd(), form_.hotkeys, heldByAnotherWindow);
     if (form_.onFileDropped) dropTarget_ = acceptDroppedFiles(hwnd(), onFileDropped);
-    if (form_.wheelWithoutFocus) holdWheelHook();
+    if (form_.wheelWithoutFocus) holdWheelHook(hwnd());
 }
 
 void TopLevelWindow::setIcon() {
@@ -298,7 +298,7 @@ bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags, bool typing)
     return false;
 }
 
-LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     EventScope scope(this);
     switch (message) {
         case WM_SIZE:
@@ -358,7 +358,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             bool heldKeys = hotkeys_.holdsAny();
             hotkeys_.releaseAll();
             letSessionEnd();
-            if (form_.wheelWithoutFocus) releaseWheelHook();
+            if (form_.wheelWithoutFocus) releaseWheelHook(hwnd());
             dropTarget_.reset();
             // A key this window shared with others passes to one of them.
             if (heldKeys)
@@ -473,14 +473,22 @@ void TopLevelWindow::dockControls() {
 }
 
 // Windows asks every window; one that answers FALSE keeps the session, and
-// the reason it has given is what Windows shows the user for it.
+// the reason it has given is what Windows shows the user for it. Text being
+// typed is committed first, as closing does, so that it counts as an edit.
 LRESULT TopLevelWindow::onQueryEndSession() {
-    if (eventsHeld_ || !form_.keepsSession || !eventsDelivered() || !form_.keepsSession())
-        return TRUE;
+    if (eventsHeld_ || !eventsDelivered()) return TRUE;
+    commitTyping();
+    if (!form_.keepsSession || !eventsDelivered() || !form_.keepsSession()) return TRUE;
     std::wstring reason(form_.sessionKeptBecause);
     if (!sessionKept_ && ::ShutdownBlockReasonCreate(hwnd(), reason.c_str())) sessionKept_ = true;
     activate();
     return FALSE;
+}
+
+void TopLevelWindow::commitTyping() {
+    for (const auto& control : controls_)
+        if (control->form().kind == TextEntryControl::kKind)
+            static_cast<TextEntryControl*>(control.get())->commit();
 }
 
 void TopLevelWindow::sessionConditionChanged() {

@@ -58,7 +58,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
 
   private:
     friend class WindowBase<TopLevelWindow>;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void onNcDestroy();
     void destroyWithOthersRequested();
     // False when it is already on its way out.
@@ -79,6 +79,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void setIcon();
     void dockControls();
     LRESULT onQueryEndSession();
+    void commitTyping();
     void letSessionEnd();
     void cancelControlsDrag();
     void stackControlsInFormOrder();
