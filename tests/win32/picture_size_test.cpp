@@ -33,7 +33,7 @@ using Bytes = std::vector<std::uint8_t>;
 using test_screen::MessageBoxAnswerer;
 
 HWND mainHwnd() {
-    return static_cast<HWND>(windowHandle(MainWindow).value);
+    return win32::windowHandle(MainWindow);
 }
 
 // ---- Pictures of a size, real or only claimed ------------------------------

@@ -397,7 +397,7 @@ class SentCommandWindow {
         if (message == kReadClipboard) {
             seen.postedBeforeRead = seen.posted;
             ULONGLONG started = ::GetTickCount64();
-            seen.readPicture = !win32::readClipboardPicture().empty();
+            seen.readPicture = !win32::readClipboardPicture().image.empty();
             seen.readTook = ::GetTickCount64() - started;
             seen.read = true;
         }
