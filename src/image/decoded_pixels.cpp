@@ -158,7 +158,10 @@ std::optional<ImageBytes> bmpFileOfPackedDib(std::span<const std::uint8_t> dib) 
     std::uint32_t colorsUsed = readU32(dib, 32, false);
     // Masks follow a plain info header; later headers hold them inside.
     std::size_t masks = headerSize == kInfoHeaderSize && compression == kBiBitfields ? 12 : 0;
-    std::size_t colors = colorsUsed ? colorsUsed : bitCount <= 8 ? std::size_t{1} << bitCount : 0;
+    // A JPEG or PNG inside (a bit count of 0) has no colour table.
+    std::size_t colors = colorsUsed                       ? colorsUsed
+                         : bitCount >= 1 && bitCount <= 8 ? std::size_t{1} << bitCount
+                                                          : 0;
     std::size_t offset = 14 + headerSize + masks + 4 * colors;
     if (offset > 14 + dib.size() || 14 + dib.size() > 0xFFFFFFFFu) return std::nullopt;
     std::optional<ImageBytes> file = ImageBytes::tryAllocate(14 + dib.size());

@@ -176,8 +176,13 @@ TEST(DecodedPixels, APackedDibGetsAFileHeaderPointingAtItsPixels) {
         std::uint32_t pixelsAt;  // 14 + header + masks + colours
     };
     const Case cases[] = {
-        {40, 24, 0, 0, 54},           {40, 32, 3, 0, 66},        {40, 8, 0, 0, 14 + 40 + 1024},
-        {40, 8, 0, 16, 14 + 40 + 64}, {124, 32, 3, 0, 14 + 124}, {108, 1, 0, 0, 14 + 108 + 8},
+        {40, 24, 0, 0, 54},
+        {40, 32, 3, 0, 66},
+        {40, 8, 0, 0, 14 + 40 + 1024},
+        {40, 8, 0, 16, 14 + 40 + 64},
+        {124, 32, 3, 0, 14 + 124},
+        {108, 1, 0, 0, 14 + 108 + 8},
+        {40, 0, 4, 0, 54},  // a JPEG inside: no colour table
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> dib = packedDib(c.headerSize, 1, 1, c.bitCount, c.compression,
