@@ -1,5 +1,7 @@
 #include "image/picture_size_rule.h"
 
+#include "texts/program_texts.h"
+
 PictureSizeFault pictureSizeFault(PictureSize size) {
     if (size.width < 1 || size.height < 1) return PictureSizeFault::noPixels;
     if (size.width > kLargestPictureSide || size.height > kLargestPictureSide)
@@ -10,19 +12,22 @@ PictureSizeFault pictureSizeFault(PictureSize size) {
 }
 
 std::wstring pictureSizeRefusal(PictureSize size) {
-    const std::wstring given = std::to_wstring(size.width) + L" × " + std::to_wstring(size.height);
+    using namespace texts;
+    const std::wstring given =
+        std::to_wstring(size.width) + kTimes + std::to_wstring(size.height) + kPixelsUnit;
     switch (pictureSizeFault(size)) {
         case PictureSizeFault::none:
             return {};
         case PictureSizeFault::noPixels:
-            return L"图片没有像素：" + given + L" 像素。";
+            return kPictureWithoutPixels + given + kFullStop;
         case PictureSizeFault::sideTooLong:
-            return L"图片太大：" + given + L" 像素，宽和高最多各 " +
-                   std::to_wstring(kLargestPictureSide) + L" 像素。";
+            return kPictureTooLarge + given + kSidesAtMost + std::to_wstring(kLargestPictureSide) +
+                   kPixelsUnit + kFullStop;
         case PictureSizeFault::tooManyPixels:
-            return L"图片太大：" + given + L" 像素，共 " +
-                   std::to_wstring(size.width * size.height) + L" 像素，最多 " +
-                   std::to_wstring(kLargestPicturePixels) + L" 像素（如 16384 × 8192）。";
+            return kPictureTooLarge + given + kPixelsInAll +
+                   std::to_wstring(size.width * size.height) + kPixelsUnit + kPixelsAtMost +
+                   std::to_wstring(kLargestPicturePixels) + kPixelsUnit + kPixelBudgetExample +
+                   kFullStop;
     }
     return {};
 }
