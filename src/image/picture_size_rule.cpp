@@ -1,5 +1,7 @@
 #include "image/picture_size_rule.h"
 
+#include <algorithm>
+
 #include "texts/program_texts.h"
 
 PictureSizeFault pictureSizeFault(PictureSize size) {
@@ -9,6 +11,11 @@ PictureSizeFault pictureSizeFault(PictureSize size) {
     // Both sides are at most 2^15 here, so the product cannot overflow.
     if (size.width * size.height > kLargestPicturePixels) return PictureSizeFault::tooManyPixels;
     return PictureSizeFault::none;
+}
+
+std::int64_t tallestPicture(std::int64_t width) {
+    if (width < 1 || width > kLargestPictureSide) return 0;
+    return std::min(kLargestPictureSide, kLargestPicturePixels / width);
 }
 
 std::wstring pictureSizeRefusal(PictureSize size) {

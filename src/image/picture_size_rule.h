@@ -32,5 +32,9 @@ inline bool pictureSizeFits(PictureSize size) {
     return pictureSizeFault(size) == PictureSizeFault::none;
 }
 
+// The tallest picture of `width` the rule allows (a long capture's limit): the
+// side, or less where the budget ends first; 0 for a width it refuses.
+std::int64_t tallestPicture(std::int64_t width);
+
 // One line, true for `size`, naming it and the limit it passes; empty when it fits.
 std::wstring pictureSizeRefusal(PictureSize size);

@@ -54,4 +54,21 @@ TEST(PictureSizeRule, EachSizeGetsItsFaultAndALineTrueForIt) {
     }
 }
 
+// Each is the tallest that fits: one row more does not.
+TEST(PictureSizeRule, TheTallestPictureOfAWidthIsTheSideOrTheBudget) {
+    struct Tallest {
+        std::int64_t width, tallest;
+    };
+    const Tallest cases[] = {{1, 32768},    {1920, 32768}, {4096, 32768},
+                             {4097, 32760}, {16384, 8192}, {32768, 4096},
+                             {32769, 0},    {0, 0},        {-1, 0}};
+    for (const Tallest& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(tallestPicture(c.width), c.tallest);
+        if (c.tallest == 0) continue;
+        EXPECT_TRUE(pictureSizeFits({c.width, c.tallest}));
+        EXPECT_FALSE(pictureSizeFits({c.width, c.tallest + 1}));
+    }
+}
+
 }  // namespace
