@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../native/dib_blocks.h"
+#include "../../native/dib_blocks.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_layout.h"
 #include "image/bmp_reader.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "../native/tiff_files.h"
+#include "../../native/tiff_files.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
 #include "platform/win32/foundation/unique_handles.h"
