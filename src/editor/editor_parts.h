@@ -56,7 +56,10 @@ void onCopy();
 void onSave();
 void onPin();
 
-// The toolbar (editor_toolbar.cpp), and the window's keys beside its buttons'.
+// The toolbar (editor_toolbar.cpp), and the window's keys beside its buttons',
+// checked there against them. The window's form takes the keys as constant
+// data from that file, so their number is written here: a row more or fewer
+// does not build until it is changed.
 void refreshToolbar();
 inline constexpr std::size_t kKeyCommandCount = 12;
 extern const KeyCommandForm kKeyCommands[kKeyCommandCount];
