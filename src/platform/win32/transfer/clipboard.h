@@ -40,9 +40,6 @@ bool clipboardOffersPicture();
 // program holds the clipboard for longer than about two seconds.
 ImageBytes readClipboardPicture();
 
-// The bytes of a whole file; false with the system's error when it cannot be read.
-bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error);
-
 // "无法复制图片到剪贴板", the program holding the clipboard when known, and the
 // system's reason.
 std::wstring describeClipboardFailure(const ClipboardResult& result);

@@ -22,9 +22,15 @@ inline constexpr std::uint32_t kLargestPictureSide = 32768;
 // A picture wider or taller than that.
 inline constexpr HRESULT kPictureTooLarge = HRESULT_FROM_WIN32(ERROR_ARITHMETIC_OVERFLOW);
 
+// The format a picture's bytes are read as: whichever WIC recognises, for a
+// file the user chose, or the one another program said it placed.
+enum class PictureFormat { any, png, bmp };
+
 // The first frame of `file` (BMP, PNG, JPEG, GIF, TIFF, or any format WIC
 // has a decoder for), its alpha composed over white, a JPEG turned upright by
-// its EXIF orientation.
-DecodeResult decodePicture(std::span<const std::uint8_t> file);
+// its EXIF orientation. With a `claimed` format only the system's decoder of
+// that format reads it, so that no other installed codec parses the bytes.
+DecodeResult decodePicture(std::span<const std::uint8_t> file,
+                           PictureFormat claimed = PictureFormat::any);
 
 }  // namespace win32
