@@ -206,6 +206,33 @@ TEST_F(ClipboardPaste, ClosesTheClipboardBeforeDecoding) {
     EXPECT_EQ(moments.clipboardBusy, 0);
 }
 
+// Another program's word on its block's size: larger than any picture needs.
+using GlobalSizeCall = SIZE_T(WINAPI*)(HGLOBAL);
+using GlobalLockCall = LPVOID(WINAPI*)(HGLOBAL);
+GlobalLockCall realGlobalLock = nullptr;
+int blocksLocked = 0;
+
+SIZE_T WINAPI absurdGlobalSize(HGLOBAL) {
+    return static_cast<SIZE_T>(kLargestPictureFile + 1);
+}
+
+LPVOID WINAPI countingGlobalLock(HGLOBAL memory) {
+    ++blocksLocked;
+    return realGlobalLock(memory);
+}
+
+TEST_F(ClipboardPaste, ABlockLargerThanAnyPictureIsNotCopied) {
+    place({{pngFormat(), pngOf(solidBmp(kRed))}, {CF_DIB, dibOf(solidBmp(kBlue))}});
+    test_imports::Redirect<GlobalSizeCall> size("kernel32.dll", "GlobalSize", absurdGlobalSize);
+    test_imports::Redirect<GlobalLockCall> lock("kernel32.dll", "GlobalLock", countingGlobalLock);
+    ASSERT_TRUE(size.active());
+    ASSERT_TRUE(lock.active());
+    realGlobalLock = lock.original;
+    blocksLocked = 0;
+    EXPECT_TRUE(win32::readClipboardPicture().empty());
+    EXPECT_EQ(blocksLocked, 0) << "no byte of a block that size is looked at";
+}
+
 // ---- Copied files ----------------------------------------------------------------
 
 std::atomic<std::uint64_t> bytesRead{0};
