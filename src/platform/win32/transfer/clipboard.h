@@ -35,8 +35,10 @@ ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> 
 bool clipboardOffersPicture();
 
 // The clipboard's picture as a 24-bit BMP: the registered "PNG" format first,
-// then CF_DIBV5 (alpha composed over white), CF_DIB, and the first copied file
-// (CF_HDROP) that opens as a picture. Empty when none reads, or when another
+// then CF_DIBV5 (alpha composed over white), CF_DIB, each read only as the
+// format it claims, and the first copied file (CF_HDROP) that opens as a
+// picture, of the picture files among the first names. The clipboard is open
+// only while its bytes are copied. Empty when none reads, or when another
 // program holds the clipboard for longer than about two seconds.
 ImageBytes readClipboardPicture();
 
