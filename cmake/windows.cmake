@@ -15,6 +15,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/operations_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/system_kind.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/translucent_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/dib_surface.cpp
@@ -46,6 +47,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/stretch_in_blocks.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/answering_wait.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/dropped_files.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp

@@ -6,6 +6,7 @@
 
 #include "image/bmp_encoder.h"
 #include "platform/operations.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "timing.h"
 
 namespace {
@@ -48,7 +49,7 @@ void onScreen(XRoundTrip& roundTrip) {
 }
 
 void closeBareWindows() {
-    while (HWND bare = static_cast<HWND>(windowHandle(kBareWindow).value)) {
+    while (HWND bare = win32::windowHandle(kBareWindow)) {
         ::DestroyWindow(bare);
         pump();
     }

@@ -51,7 +51,7 @@ HWND childOfClass(HWND parent, const wchar_t* name) {
 }
 
 HWND editorWindow() {
-    return static_cast<HWND>(windowHandle(EditorWindow).value);
+    return win32::windowHandle(EditorWindow);
 }
 
 void closeAll() {
@@ -146,7 +146,7 @@ double openFittedBareMs(const FittedBare& bare, const ImageBytes& picture) {
     loadWindow(bare.window);
     onScreen();
     double ms = watch.elapsedMicroseconds() / 1000;
-    while (HWND window = static_cast<HWND>(windowHandle(bare.window).value)) {
+    while (HWND window = win32::windowHandle(bare.window)) {
         ::DestroyWindow(window);
         pump();
     }

@@ -91,7 +91,7 @@ class OverlayBench {
         if (!roundTrip_.open()) return fail("cannot read the screen");
         loadWindow(OverlayWindow);
         canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
-        overlay_ = static_cast<HWND>(windowHandle(OverlayWindow).value);
+        overlay_ = win32::windowHandle(OverlayWindow);
         if (!canvas_ || !overlay_) return fail("the overlay or its canvas did not open");
         SIZE size = canvas_->bufferSize();
         width_ = screenWidth();
@@ -240,7 +240,7 @@ class OverlayBench {
         loadWindow(MainWindow);
         finishFrame(true);
         double elapsed = watch.elapsedMicroseconds() / 1000;
-        HWND main = static_cast<HWND>(windowHandle(MainWindow).value);
+        HWND main = win32::windowHandle(MainWindow);
         if (!main) {
             fail("the main window did not open");
             return elapsed;

@@ -27,6 +27,7 @@
 #include "image/bmp_reader.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "timing.h"
 
 namespace {
@@ -34,7 +35,7 @@ namespace {
 XRoundTrip roundTrip;
 
 HWND pinWindow() {
-    return static_cast<HWND>(windowHandle(PinWindow).value);
+    return win32::windowHandle(PinWindow);
 }
 
 HWND pinView() {

@@ -284,11 +284,6 @@ void pinPicture(const Picture& picture, const PinPlacement& placement) {
     if (!opened) showMessage(placement.cameFrom, kNoMemory);
 }
 
-void pinPicture(Picture&& picture, const PinPlacement& placement) {
-    const Picture& pinned = picture;
-    pinPicture(pinned, placement);
-}
-
 void pinClipboardPicture() {
     ImageBytes pasted = pastedImage();
     if (pasted.empty()) {

@@ -22,7 +22,6 @@ struct PinPlacement {
 // be), where it was captured in this run or as `placement` says; nothing for
 // an empty or unreadable picture, a message when the memory cannot be had.
 // The pin keeps its own decoded copy; `picture` is not kept.
-void pinPicture(Picture&& picture, const PinPlacement& placement);
 void pinPicture(const Picture& picture, const PinPlacement& placement);
 
 // A pin of the clipboard's picture at the pointer; a beep when it holds none.

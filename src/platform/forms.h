@@ -146,6 +146,7 @@ struct CanvasSettings {
     Rgb brushColor = kBlack;
     BrushStyle brushStyle = BrushStyle::solid;
     DrawMode drawMode = DrawMode::copyPen;
+    // Only off: nothing drawn is remembered, and a repaint shows the background.
     bool autoRedraw = false;
 };
 
@@ -171,7 +172,6 @@ struct ControlForm {
     PointerHandler onLeftPress = nullptr;
     PointerHandler onLeftRelease = nullptr;
     PointerHandler onRightPress = nullptr;
-    PointerHandler onRightRelease = nullptr;
     PointerHandler onMiddlePress = nullptr;
     PointerHandler onDoubleClick = nullptr;
     // Turned over the control, whichever window has the keyboard.

@@ -15,11 +15,6 @@
 #include "platform/forms.h"
 #include "platform/print_screen_snipping.h"
 
-// A window's native handle, opaque to the program.
-struct NativeWindow {
-    void* value = nullptr;
-};
-
 // One open window instance; instances of a form that opens many times at once
 // (editors, pins) are told apart by it. The empty id names no window.
 struct WindowId {
@@ -52,7 +47,6 @@ ScreenPoint eventPointerOnScreen();
 ScreenPoint pointerOnScreen();
 // The system's short beep for a request that cannot be met.
 void beep();
-bool windowIsOpen(WindowId window);
 // Once the window's keepsSession says false again, Windows stops naming it as
 // what keeps the session from ending. Called whenever that may have changed.
 void sessionConditionChanged(const WindowForm& window);
@@ -70,8 +64,6 @@ void setOpacityPercent(const WindowForm& window, int percent);
 void setAlwaysOnTop(WindowId window, bool onTop);
 void setBounds(const WindowForm& window, int left, int top, int width, int height);
 void setBounds(const ControlForm& control, int left, int top, int width, int height);
-NativeWindow windowHandle(const WindowForm& window);
-bool setWindowOpacity(NativeWindow window, int level);
 void popupMenu(const WindowForm& window, const MenuForm& menu, int x, int y);
 
 // Displays
@@ -183,9 +175,6 @@ Size measureText(std::wstring_view text, int pixelHeight);
 // out. An empty area yields an empty image; so does a capture that fails, after
 // a message saying why.
 ImageBytes captureScreenRegion(const Rect& area);
-// Prepares a layered window to be left out of captures the way the system
-// allows (captures leave this program's layered windows out in any case).
-void leaveOutOfCaptures(NativeWindow window);
 // Lays a window that is not yet shown over the screen at the constant alpha
 // `level` (0 to 255; outside, 255). Where the system blends windows (Windows)
 // it becomes layered and is left out of captures. Where it cannot be known to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "image/bmp_layout.h"
+#include "live_heap_bytes.h"
 
 namespace {
 
@@ -29,13 +30,14 @@ TEST_F(GlobalState, ReleaseEmptiesImageStateAndRectangles) {
     scribbleOverRects();
     selectionState = std::wstring(200, L'x');  // beyond any small-string buffer
     currentPicture.image = ImageBytes::allocate(bmpFileSize(16, 16));
+    const std::size_t before = liveHeapBytes();
 
     releaseGlobalState();
 
     EXPECT_TRUE(currentPicture.image.empty());
     EXPECT_EQ(currentPicture.image.data(), nullptr);
     EXPECT_TRUE(selectionState.empty());
-    EXPECT_LT(selectionState.capacity(), 200u) << "the state's storage must be freed";
+    EXPECT_LE(liveHeapBytes() + 200 * sizeof(wchar_t), before) << "the state's storage is kept";
     expectRectsZero();
 }
 

@@ -69,8 +69,8 @@ TEST(PinZoom, LargestZoomKeepsThePinAndItsBorderWithinTheLimit) {
         {"the border counts: exactly twice and two pixels", {100, 50}, {202, 102}, 200},
         {"the border counts: one pixel short", {100, 50}, {201, 102}, 190},
         {"height decides", {100, 400}, {10000, 1202}, 300},
-        {"a small picture stops at the largest zoom", {10, 10}, {16384, 16384}, kPinMaxZoom},
-        {"nothing fits: the smallest zoom", {200000, 100}, {16384, 16384}, kPinMinZoom},
+        {"a small picture stops at the largest zoom", {10, 10}, {16384, 16384}, 500},
+        {"nothing fits: the smallest zoom", {200000, 100}, {16384, 16384}, 10},
     };
     for (const auto& c : cases)
         EXPECT_EQ(largestZoomWithin(c.picture, c.limit, 1), c.zoom) << c.what;

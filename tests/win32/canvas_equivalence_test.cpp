@@ -81,11 +81,10 @@ class CanvasEquivalence : public testing::Test {
         pumpMessages();  // the first paint of the shown overlay
     }
     void TearDown() override {
-        if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
+        if (HWND overlay = win32::windowHandle(OverlayWindow))
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
         // The main window it brings back would be on the next case's screen.
-        if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
-            ::SendMessageW(main, WM_CLOSE, 0, 0);
+        if (HWND main = win32::windowHandle(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
     }
 
     static void pumpMessages() {

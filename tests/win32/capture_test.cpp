@@ -78,9 +78,8 @@ class OverlayCapture : public testing::Test {
     }
     void TearDown() override {
         pumpMessages();
-        if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
-            ::SendMessageW(main, WM_CLOSE, 0, 0);
-        if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
+        if (HWND main = win32::windowHandle(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
+        if (HWND overlay = win32::windowHandle(OverlayWindow))
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
         releaseGlobalState();
     }
@@ -97,8 +96,8 @@ class OverlayCapture : public testing::Test {
 TEST_F(OverlayCapture, ReleaseCapturesTheDesktopBeneathTheOverlay) {
     drag({300, 200}, {40, 30});  // up and to the left
     pumpMessages();
-    EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr) << "the release closes the overlay";
-    EXPECT_NE(windowHandle(MainWindow).value, nullptr) << "and brings back the main window";
+    EXPECT_EQ(win32::windowHandle(OverlayWindow), nullptr) << "the release closes the overlay";
+    EXPECT_NE(win32::windowHandle(MainWindow), nullptr) << "and brings back the main window";
     EXPECT_EQ(bytesOf(currentPicture.image), beneath_);
     EXPECT_TRUE(answerer_.answered().empty());
 }
@@ -107,9 +106,9 @@ TEST_F(OverlayCapture, ReleaseCapturesTheDesktopBeneathTheOverlay) {
 // overlay goes: the wait for what the overlay covered to be repainted comes
 // after the picture is on screen, not before it.
 TEST_F(OverlayCapture, ThePicturesWindowShowsBeforeTheOverlayGoes) {
-    HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value);
+    HWND overlay = win32::windowHandle(OverlayWindow);
     drag({40, 30}, {300, 200});
-    HWND main = static_cast<HWND>(windowHandle(MainWindow).value);
+    HWND main = win32::windowHandle(MainWindow);
     ASSERT_NE(main, nullptr) << "the main window is back as the release is handled";
     EXPECT_TRUE(::IsWindowVisible(main));
     EXPECT_TRUE(::IsWindowVisible(overlay)) << "while the overlay is still there";
@@ -120,8 +119,8 @@ TEST_F(OverlayCapture, ThePicturesWindowShowsBeforeTheOverlayGoes) {
         overlayBeneath = w == overlay;
     EXPECT_TRUE(overlayBeneath);
     pumpMessages();
-    EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr);
-    EXPECT_EQ(windowHandle(MainWindow).value, main) << "the same main window stays";
+    EXPECT_EQ(win32::windowHandle(OverlayWindow), nullptr);
+    EXPECT_EQ(win32::windowHandle(MainWindow), main) << "the same main window stays";
     EXPECT_EQ(bytesOf(currentPicture.image), beneath_);
 }
 
@@ -129,7 +128,7 @@ TEST_F(OverlayCapture, AFailedCaptureSaysWhyAndKeepsThePreviousPicture) {
     currentPicture.image = captureScreenRegion({0, 0, 20, 20});
     ASSERT_FALSE(currentPicture.image.empty());
     const std::vector<std::uint8_t> previous = bytesOf(currentPicture.image);
-    HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value);
+    HWND overlay = win32::windowHandle(OverlayWindow);
     ImageBytes::allocationFailureForTesting() = true;
     drag({100, 100}, {180, 160});
     ImageBytes::allocationFailureForTesting() = false;
@@ -141,8 +140,8 @@ TEST_F(OverlayCapture, AFailedCaptureSaysWhyAndKeepsThePreviousPicture) {
     EXPECT_EQ(answered[0].text.rfind(heading, 0), 0u);
     EXPECT_GT(answered[0].text.size(), heading.size() + 12) << "with the step and the reason";
     EXPECT_EQ(answered[0].owner, overlay);
-    EXPECT_EQ(windowHandle(OverlayWindow).value, nullptr);
-    EXPECT_NE(windowHandle(MainWindow).value, nullptr);
+    EXPECT_EQ(win32::windowHandle(OverlayWindow), nullptr);
+    EXPECT_NE(win32::windowHandle(MainWindow), nullptr);
 }
 
 // A window of another thread that paints itself once and then stops answering
@@ -221,11 +220,9 @@ TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
     auto start = std::chrono::steady_clock::now();
     ImageBytes image = captureScreenRegion({0, 0, w, h});
     auto elapsed = std::chrono::steady_clock::now() - start;
-    if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
-        ::SendMessageW(overlay, WM_CLOSE, 0, 0);
+    if (HWND overlay = win32::windowHandle(OverlayWindow)) ::SendMessageW(overlay, WM_CLOSE, 0, 0);
     pumpMessages();
-    if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
-        ::SendMessageW(main, WM_CLOSE, 0, 0);
+    if (HWND main = win32::windowHandle(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
     releaseGlobalState();
 
     using std::chrono::milliseconds;

@@ -55,8 +55,7 @@ std::string differences(const std::vector<std::uint8_t>& seen,
 }
 
 void closeWindow(const WindowForm& form) {
-    if (HWND hwnd = static_cast<HWND>(windowHandle(form).value))
-        ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    if (HWND hwnd = win32::windowHandle(form)) ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
     pumpMessages();
 }
 
@@ -65,7 +64,7 @@ void closeWindow(const WindowForm& form) {
 bool waitForOverlayAlone(const RECT& probe, const std::vector<std::uint8_t>& desktop) {
     for (int attempt = 0; attempt < 500; ++attempt) {
         pumpMessages();
-        if (!windowHandle(MainWindow).value && expectedBmp(probe) != desktop) return true;
+        if (!win32::windowHandle(MainWindow) && expectedBmp(probe) != desktop) return true;
         ::Sleep(10);
     }
     return false;

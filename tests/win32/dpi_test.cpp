@@ -34,7 +34,7 @@ int screenDpi() {
 }
 
 HWND hwndOf(const WindowForm& form) {
-    return static_cast<HWND>(windowHandle(form).value);
+    return win32::windowHandle(form);
 }
 
 HWND hwndOf(const ControlForm& form) {

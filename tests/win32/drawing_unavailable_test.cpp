@@ -33,7 +33,7 @@ using test_screen::pumpMessages;
 constexpr wchar_t kEditorTitle[] = L"编辑图片 - 琥柚星截图软件工具V1.0";
 
 HWND hwndOf(const WindowForm& form) {
-    return static_cast<HWND>(windowHandle(form).value);
+    return win32::windowHandle(form);
 }
 
 BOOL CALLBACK countEditor(HWND window, LPARAM count) {

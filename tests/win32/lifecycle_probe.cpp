@@ -10,6 +10,7 @@
 
 #include "platform/operations.h"
 #include "platform/program_entry.h"
+#include "platform/win32/foundation/open_windows.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ HWND handleA = nullptr;
 HWND handleB = nullptr;
 
 HWND hwndOf(const WindowForm& form) {
-    return static_cast<HWND>(windowHandle(form).value);
+    return win32::windowHandle(form);
 }
 
 void onACreated() {

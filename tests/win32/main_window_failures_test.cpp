@@ -17,6 +17,7 @@
 #include "platform/operations.h"
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/foundation/error_text.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using test_screen::MessageBoxAnswerer;
 
 HWND mainHwnd() {
-    return static_cast<HWND>(windowHandle(MainWindow).value);
+    return win32::windowHandle(MainWindow);
 }
 
 // A stand-in for GetSaveFileNameW that answers as `answer` says.

@@ -32,7 +32,7 @@ int screenDpi() {
 }
 
 HWND hwndOf(const WindowForm& form) {
-    return static_cast<HWND>(windowHandle(form).value);
+    return win32::windowHandle(form);
 }
 
 // What the program reports where every DPI function is missing, against what

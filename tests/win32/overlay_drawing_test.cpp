@@ -51,11 +51,10 @@ class OverlayDrawing : public testing::TestWithParam<DrawingCase> {
         ASSERT_NE(canvas_, nullptr);
     }
     void TearDown() override {
-        if (HWND overlay = static_cast<HWND>(windowHandle(OverlayWindow).value))
+        if (HWND overlay = win32::windowHandle(OverlayWindow))
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
         // The main window it brings back would be on the next case's screen.
-        if (HWND main = static_cast<HWND>(windowHandle(MainWindow).value))
-            ::SendMessageW(main, WM_CLOSE, 0, 0);
+        if (HWND main = win32::windowHandle(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
     }
     // What the screen shows at (x, y).
     static Rgb shown(int x, int y) { return test_screen::screenGrid({x, y, x + 1, y + 1})[0]; }

@@ -1,7 +1,8 @@
 // PNG encoding through WIC and the clipboard, under Wine: the PNG decodes to
 // exactly the BMP's pixels, the clipboard gets the PNG and then the DIB (the
 // DIB alone when no PNG can be made), and a clipboard held by another thread
-// is waited for, then reported with the program holding it.
+// is waited for, answering what is sent meanwhile, then reported with the
+// program holding it.
 
 #include <windows.h>
 
@@ -301,6 +302,98 @@ TEST_F(ClipboardTest, NoImageLeavesTheClipboardAlone) {
     EXPECT_EQ(win32::putPictureOnClipboard(owner_, notBmp).error,
               static_cast<DWORD>(ERROR_INVALID_DATA));
     EXPECT_EQ(clipboardText(), "kept");
+}
+
+// A window of this thread that another thread sends a command to while the
+// clipboard is waited for: the command reads the clipboard, as one sent by
+// another program to a window of this one would.
+class SentCommandWindow {
+  public:
+    static constexpr UINT kReadClipboard = WM_APP + 1;
+    static constexpr UINT kPosted = WM_APP + 2;
+
+    SentCommandWindow() {
+        WNDCLASSW type{};
+        type.lpfnWndProc = proc;
+        type.hInstance = ::GetModuleHandleW(nullptr);
+        type.lpszClassName = L"SentCommandWindow";
+        ::RegisterClassW(&type);
+        window_ = ::CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                    nullptr, type.hInstance, nullptr);
+        state() = {};
+    }
+    ~SentCommandWindow() { ::DestroyWindow(window_); }
+    HWND window() const { return window_; }
+
+    struct State {
+        bool read = false;
+        bool readPicture = false;
+        ULONGLONG readTook = 0;
+        int postedBeforeRead = -1;
+        int posted = 0;
+    };
+    static State& state() {
+        static State seen;
+        return seen;
+    }
+
+  private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        State& seen = state();
+        if (message == kPosted) ++seen.posted;
+        if (message == kReadClipboard) {
+            seen.postedBeforeRead = seen.posted;
+            ULONGLONG started = ::GetTickCount64();
+            seen.readPicture = !win32::readClipboardPicture().empty();
+            seen.readTook = ::GetTickCount64() - started;
+            seen.read = true;
+        }
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    HWND window_ = nullptr;
+};
+
+// While it waits for the clipboard, the thread answers what is sent to it
+// (before, a sender waited the whole two seconds), but leaves what was posted
+// to it for the loop; a clipboard operation that a sent message starts is
+// refused at once rather than waiting inside the first one's wait.
+TEST_F(ClipboardTest, WhileWaitingAnswersWhatIsSentRefusesANestedReadAndLeavesWhatIsPosted) {
+    putText("before");
+    ImageBytes bmp = distinctBmp(4, 4);
+    SentCommandWindow commands;
+    ASSERT_NE(commands.window(), nullptr);
+    std::atomic<double> answeredIn = -1;
+    win32::ClipboardResult result;
+    {
+        ClipboardHolder holder(1200);
+        ASSERT_TRUE(holder.opened());
+        std::thread sender([&] {
+            ::Sleep(200);
+            ::PostMessageW(commands.window(), SentCommandWindow::kPosted, 0, 0);
+            ::Sleep(100);
+            LARGE_INTEGER frequency{}, before{}, after{};
+            ::QueryPerformanceFrequency(&frequency);
+            ::QueryPerformanceCounter(&before);
+            DWORD_PTR answer = 0;
+            ::SendMessageTimeoutW(commands.window(), SentCommandWindow::kReadClipboard, 0, 0,
+                                  SMTO_NORMAL, 5000, &answer);
+            ::QueryPerformanceCounter(&after);
+            answeredIn = (after.QuadPart - before.QuadPart) * 1000.0 / frequency.QuadPart;
+        });
+        result = win32::putPictureOnClipboard(owner_, bmp.bytes());
+        sender.join();
+    }
+    const SentCommandWindow::State& seen = SentCommandWindow::state();
+    EXPECT_EQ(result.error, static_cast<DWORD>(ERROR_SUCCESS)) << "the first one goes on";
+    expectDibOf(bmp);
+    ASSERT_TRUE(seen.read) << "the sent command ran during the wait";
+    EXPECT_LT(answeredIn, 100.0) << "milliseconds the sender waited";
+    EXPECT_FALSE(seen.readPicture);
+    EXPECT_LT(seen.readTook, 50u) << "refused, not waited for";
+    EXPECT_EQ(seen.postedBeforeRead, 0) << "the posted one waits for the loop";
+    EXPECT_EQ(seen.posted, 0);
+    test_screen::pumpMessages();
+    EXPECT_EQ(seen.posted, 1);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // leaves it one picture pixel per physical pixel; a drag the system ends by
 // taking the pointer leaves the pin where it was; the wheel over a pin works
 // while another window has the keyboard, which keeps it; the wheel never makes
-// it larger than the screen; a pin without memory says so.
+// it larger than the screen, nor stops while the program waits for the
+// clipboard; a pin without memory says so.
 
 #include <windows.h>
 
@@ -19,6 +20,7 @@
 #include "app/global_state.h"
 #include "capture_taken.h"
 #include "image/bmp_encoder.h"
+#include "import_redirect.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "pin/pin_window.h"
@@ -164,11 +166,11 @@ TEST_F(PinView, APinWithoutMemorySaysSoAndLeavesNoWindow) {
     EXPECT_EQ(pin(300, 200), nullptr);
     win32::dibSectionFailureForTesting() = false;
     settle();
-    EXPECT_EQ(windowHandle(PinWindow).value, nullptr);
+    EXPECT_EQ(win32::windowHandle(PinWindow), nullptr);
     const auto answered = answerer.answered();
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
-    EXPECT_EQ(answered[0].owner, static_cast<HWND>(windowHandle(MainWindow).value));
+    EXPECT_EQ(answered[0].owner, win32::windowHandle(MainWindow));
 }
 
 // Its picture is held once, as the screen's words; what a command takes from
@@ -198,14 +200,20 @@ TEST_F(PinView, CommandsGetThePinnedPictureBackOrAMessage) {
     EXPECT_NE(answered[0].text.find(L"内存不足"), std::wstring::npos);
 }
 
-// Real pointer input, as the pin follows the pointer's place on the screen
-// when each message was made.
-void pointerInput(DWORD flags, POINT screen) {
+// A pointer event at `screen`, moving the pointer there.
+INPUT pointerAt(POINT screen, DWORD flags) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = static_cast<LONG>((screen.x * 65535LL) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
     input.mi.dy = static_cast<LONG>((screen.y * 65535LL) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+// Real pointer input, as the pin follows the pointer's place on the screen
+// when each message was made.
+void pointerInput(DWORD flags, POINT screen) {
+    INPUT input = pointerAt(screen, flags);
     ::SendInput(1, &input, sizeof(input));
     settle();
 }
@@ -289,12 +297,8 @@ class OtherProgram {
 };
 
 void wheelInput(POINT screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((screen.x * 65535LL) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
-    input.mi.dy = static_cast<LONG>((screen.y * 65535LL) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    INPUT input = pointerAt(screen, MOUSEEVENTF_WHEEL);
     input.mi.mouseData = static_cast<DWORD>(WHEEL_DELTA);
-    input.mi.dwFlags = MOUSEEVENTF_WHEEL | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &input, sizeof(input));
     for (int i = 0; i < 5; ++i) settle();
 }
@@ -312,7 +316,7 @@ POINT centreOf(const RECT& r) {
 // "scroll inactive windows" on; before 10, or with it off, Windows gives it to
 // the window with the keyboard. The hook's choice is checked directly: a wheel
 // over a pin while another program has the keyboard goes to the pin, and
-// every other passes on.
+// every other passes on, as does one a process of lower integrity injected.
 TEST_F(PinView, TheHookHandsAPinTheWheelOverItAndLetsEveryOtherPass) {
     HWND picture = pin(200, 150);
     ASSERT_NE(picture, nullptr);
@@ -333,9 +337,15 @@ TEST_F(PinView, TheHookHandsAPinTheWheelOverItAndLetsEveryOtherPass) {
         POINT at;
         bool oursHasTheKeyboard;
         bool handed;
+        DWORD flags = 0;
     };
+    constexpr DWORD kLowerIntegrity = LLMHF_INJECTED | LLMHF_LOWER_IL_INJECTED;
     const Case cases[] = {
         {"over the pin", WM_MOUSEWHEEL, centreOf(pinned), false, true},
+        {"over the pin, injected", WM_MOUSEWHEEL, centreOf(pinned), false, true, LLMHF_INJECTED},
+        // UIPI would not have let it reach the pin.
+        {"over the pin, injected from a lower integrity", WM_MOUSEWHEEL, centreOf(pinned), false,
+         false, kLowerIntegrity},
         {"over the pin, sideways", WM_MOUSEHWHEEL, centreOf(pinned), false, false},
         {"a move over the pin", WM_MOUSEMOVE, centreOf(pinned), false, false},
         {"over the other program", WM_MOUSEWHEEL, centreOf(theirs), false, false},
@@ -343,14 +353,17 @@ TEST_F(PinView, TheHookHandsAPinTheWheelOverItAndLetsEveryOtherPass) {
         {"over the pin, the program's own window in front", WM_MOUSEWHEEL, centreOf(pinned), true,
          false},
     };
+    int zoom = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::SetForegroundWindow(c.oursHasTheKeyboard ? main : other.window());
         settle();
-        const int before = widthOf(window);
-        EXPECT_EQ(win32::handWheelToWindowUnder(c.message, c.at, WHEEL_DELTA), c.handed);
+        MSLLHOOKSTRUCT event{
+            .pt = c.at, .mouseData = static_cast<DWORD>(WHEEL_DELTA) << 16, .flags = c.flags};
+        EXPECT_EQ(win32::handWheelToWindowUnder(c.message, event), c.handed);
         settle();
-        EXPECT_EQ(widthOf(window), c.handed ? 2 + (before - 2) * 110 / 100 : before);
+        if (c.handed) zoom += 10;
+        EXPECT_EQ(widthOf(window), 2 + 200 * zoom / 100) << "10 % a step, with its border";
     }
 }
 
@@ -381,6 +394,222 @@ TEST_F(PinView, TheWheelOverAPinWorksWhileAnotherProgramHasTheKeyboard) {
     ::DestroyWindow(window);
     settle();
     EXPECT_FALSE(win32::wheelHookHeld()) << "the last pin gone, the hook goes";
+}
+
+// A low-level mouse hook of the test's own on a thread of its own, set before
+// a pin's: it sees the wheel turns the program's hook lets pass.
+class PassedOnWheels {
+  public:
+    PassedOnWheels() {
+        thread_ = std::thread([this] { run(); });
+        while (!ready_) ::Sleep(5);
+    }
+    ~PassedOnWheels() {
+        ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    bool hooked() const { return hooked_; }
+    int wheels() const { return seen(); }
+
+  private:
+    static std::atomic<int>& seen() {
+        static std::atomic<int> count = 0;
+        return count;
+    }
+    static LRESULT CALLBACK onMouse(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && wParam == WM_MOUSEWHEEL) ++seen();
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    void run() {
+        seen() = 0;
+        threadId_ = ::GetCurrentThreadId();
+        MSG message;
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue, for WM_QUIT
+        HHOOK hook = ::SetWindowsHookExW(WH_MOUSE_LL, onMouse, ::GetModuleHandleW(nullptr), 0);
+        hooked_ = hook != nullptr;
+        ready_ = true;
+        while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+        if (hook) ::UnhookWindowsHookEx(hook);
+    }
+
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    std::atomic<bool> hooked_ = false;
+    std::atomic<bool> ready_ = false;
+};
+
+// OpenClipboard failing, as while another program holds the clipboard, until
+// `failFor` has passed since the first call; or its first call keeping the
+// thread `busyFor`, without a message, as a long decode does.
+class ClipboardHeldElsewhere {
+  public:
+    ClipboardHeldElsewhere(ULONGLONG failFor, DWORD busyFor)
+        : redirect_("user32.dll", "OpenClipboard", failingOpen) {
+        State& held = state();
+        held.failFor = failFor;
+        held.busyFor = busyFor;
+        held.firstCall = 0;
+        held.calls = 0;
+        held.real = redirect_.original;
+    }
+    ~ClipboardHeldElsewhere() { state().real = nullptr; }
+    bool active() const { return redirect_.active(); }
+    int calls() const { return state().calls; }
+
+  private:
+    using OpenCall = BOOL(WINAPI*)(HWND);
+    struct State {
+        ULONGLONG failFor = 0;
+        DWORD busyFor = 0;
+        OpenCall real = nullptr;
+        std::atomic<ULONGLONG> firstCall = 0;
+        std::atomic<int> calls = 0;
+    };
+    static State& state() {
+        static State held;
+        return held;
+    }
+    static BOOL WINAPI failingOpen(HWND owner) {
+        State& held = state();
+        ULONGLONG now = ::GetTickCount64();
+        if (held.calls++ == 0) {
+            held.firstCall = now;
+            ::Sleep(held.busyFor);
+        }
+        if (now - held.firstCall < held.failFor) {
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        return held.real(owner);
+    }
+    test_imports::Redirect<OpenCall> redirect_;
+};
+
+// One pointer move, as another program's thread gives it; the milliseconds
+// SendInput took.
+double timedPointerMove(POINT screen) {
+    INPUT input = pointerAt(screen, 0);
+    LARGE_INTEGER frequency{}, before{}, after{};
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&before);
+    ::SendInput(1, &input, sizeof(input));
+    ::QueryPerformanceCounter(&after);
+    return (after.QuadPart - before.QuadPart) * 1000.0 / frequency.QuadPart;
+}
+
+// The system waits for a low-level hook before it moves the pointer, and
+// removes one that keeps it waiting past its timeout: the pins' hook answers
+// at once while the window thread waits for a clipboard another program holds,
+// or is busy without a message, and still hands the wheel to the pin afterwards.
+TEST_F(PinView, APasteWaitingForTheClipboardStallsNeitherThePointerNorThePinsWheel) {
+    struct Case {
+        const char* name;
+        ULONGLONG failFor;
+        DWORD busyFor;
+    };
+    for (const Case& c : {Case{"the clipboard held for 2.5 s", 2500, 0},
+                          Case{"the window thread busy for 1.5 s", 0, 1500}}) {
+        SCOPED_TRACE(c.name);
+        PassedOnWheels passed;
+        ASSERT_TRUE(passed.hooked());
+        HWND picture = pin(200, 150);
+        ASSERT_NE(picture, nullptr);
+        HWND window = ::GetAncestor(picture, GA_ROOT);
+        OtherProgram other;
+        settle();
+        ASSERT_EQ(::GetForegroundWindow(), other.window());
+        const RECT pinned = boundsOf(window), theirs = boundsOf(other.window());
+
+        std::atomic<double> moveTook = -1;
+        {
+            ClipboardHeldElsewhere held(c.failFor, c.busyFor);
+            ASSERT_TRUE(held.active());
+            std::thread mover([&] {
+                while (held.calls() == 0) ::Sleep(5);
+                ::Sleep(300);
+                moveTook = timedPointerMove(centreOf(theirs));
+            });
+            const ULONGLONG started = ::GetTickCount64();
+            const ImageBytes pasted = pastedImage();
+            const ULONGLONG waited = ::GetTickCount64() - started;
+            mover.join();
+            if (c.failFor) EXPECT_TRUE(pasted.empty()) << "given up after two seconds";
+            EXPECT_GE(waited, std::min<ULONGLONG>(c.failFor, 2000) + c.busyFor - 100);
+        }
+        EXPECT_GE(moveTook, 0.0);
+        EXPECT_LT(moveTook, 100.0) << "milliseconds SendInput waited";
+
+        const int before = widthOf(window);
+        wheelInput(centreOf(pinned));
+        EXPECT_EQ(widthOf(window), 2 + (before - 2) * 110 / 100) << "zoomed to 110 %, once";
+        EXPECT_EQ(passed.wheels(), 0) << "the pins' hook took it";
+        EXPECT_EQ(other.wheels(), 0);
+        ::DestroyWindow(window);
+        settle();
+    }
+}
+
+// The hooks the program's SetWindowsHookExW calls set, the last one kept.
+class HookRecorder {
+  public:
+    HookRecorder() : redirect_("user32.dll", "SetWindowsHookExW", recordingSet) {
+        real() = redirect_.original;
+        last() = nullptr;
+    }
+    bool active() const { return redirect_.active(); }
+    HHOOK latest() const { return last(); }
+
+  private:
+    using SetCall = decltype(&::SetWindowsHookExW);
+    static SetCall& real() {
+        static SetCall function = nullptr;
+        return function;
+    }
+    static std::atomic<HHOOK>& last() {
+        static std::atomic<HHOOK> hook = nullptr;
+        return hook;
+    }
+    static HHOOK WINAPI recordingSet(int id, HOOKPROC proc, HINSTANCE module, DWORD thread) {
+        HHOOK hook = real()(id, proc, module, thread);
+        last() = hook;
+        return hook;
+    }
+    test_imports::Redirect<SetCall> redirect_;
+};
+
+// Windows removes a hook that overran its timeout and does not say so; Wine
+// never does, so the removal is faked by unhooking the pins' hook behind the
+// program's back. Nothing tells the program: the wheel goes where the system
+// gives it until the last pin closes, which still ends the hook's thread, and
+// the next pin hooks anew.
+TEST_F(PinView, AHookTheSystemRemovedEndsWithTheLastPinAndTheNextPinHooksAnew) {
+    PassedOnWheels passed;
+    ASSERT_TRUE(passed.hooked());
+    HookRecorder recorder;
+    ASSERT_TRUE(recorder.active());
+    HWND picture = pin(200, 150);
+    ASSERT_NE(picture, nullptr);
+    OtherProgram other;
+    settle();
+    ASSERT_NE(recorder.latest(), nullptr);
+    ASSERT_TRUE(::UnhookWindowsHookEx(recorder.latest()));
+    wheelInput(centreOf(boundsOf(::GetAncestor(picture, GA_ROOT))));
+    ASSERT_EQ(passed.wheels(), 1) << "the pins' hook is gone";
+
+    ::DestroyWindow(::GetAncestor(picture, GA_ROOT));
+    settle();
+    EXPECT_FALSE(win32::wheelHookHeld());
+
+    picture = pin(200, 150);
+    ASSERT_NE(picture, nullptr);
+    HWND window = ::GetAncestor(picture, GA_ROOT);
+    ::SetForegroundWindow(other.window());
+    settle();
+    ASSERT_EQ(::GetForegroundWindow(), other.window());
+    const int before = widthOf(window);
+    wheelInput(centreOf(boundsOf(window)));
+    EXPECT_EQ(widthOf(window), 2 + (before - 2) * 110 / 100) << "zoomed to 110 %, once";
+    EXPECT_EQ(passed.wheels(), 1) << "the new hook took it";
 }
 
 }  // namespace

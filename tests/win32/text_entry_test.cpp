@@ -159,7 +159,7 @@ TEST_F(TextEntry, EscCancelsAndCtrlZUndoesTheBoxsLastChangeWithoutClosingTheWind
     press(VK_ESCAPE);
     EXPECT_EQ(cancelled, 1);
     EXPECT_TRUE(committed.empty());
-    EXPECT_TRUE(windowIsOpen(window_)) << "Esc belonged to the entry, not to the window";
+    EXPECT_TRUE(win32::windowIsOpen(window_)) << "Esc belonged to the entry, not to the window";
 
     openTextEntry(kEntry, {.left = 40, .top = 50, .pixelHeight = 24, .color = kRed}, L"old");
     pumpFor(50);
@@ -178,7 +178,7 @@ TEST_F(TextEntry, EscCancelsAndCtrlZUndoesTheBoxsLastChangeWithoutClosingTheWind
     press('Z', true);
     EXPECT_EQ(cancelled, 2);
     EXPECT_FALSE(textEntryIsOpen(kEntry));
-    EXPECT_TRUE(windowIsOpen(window_));
+    EXPECT_TRUE(win32::windowIsOpen(window_));
 }
 
 TEST_F(TextEntry, TheWindowsKeyCommandsDoNotTakeTypedLetters) {

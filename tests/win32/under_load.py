@@ -47,19 +47,59 @@ class PinningError(Exception):
     pass
 
 
+def threads(pid):
+    """The thread ids of a process: each has an affinity of its own."""
+    try:
+        return [int(tid) for tid in os.listdir(f"/proc/{pid}/task")]
+    except FileNotFoundError:
+        raise ProcessLookupError(pid)
+
+
+def set_affinity(pid, cores):
+    """Sets the cores of every thread of the process."""
+    for tid in threads(pid):
+        try:
+            os.sched_setaffinity(tid, cores)
+        except ProcessLookupError:
+            pass  # that thread ended
+
+
+def elsewhere(pid, cores):
+    """The cores of the threads of the process that may run on others."""
+    found = {}
+    for tid in threads(pid):
+        try:
+            allowed = os.sched_getaffinity(tid)
+        except ProcessLookupError:
+            continue
+        if allowed != cores:
+            found[tid] = sorted(allowed)
+    return found
+
+
 def pin(pids, cores, before):
-    """Pins each process to cores, noting in before what each had. A process
-    that ended meanwhile is passed over; any other refusal fails the run, which
-    would otherwise have more cores than it says."""
+    """Pins each process, every thread of it, to cores, noting in before what
+    each had, and reads each back: a thread left on other cores fails the run,
+    which would otherwise have more cores than it says. A thread started
+    meanwhile by one not yet pinned is pinned in another round. A process that
+    ended meanwhile is passed over."""
     for pid in pids:
         try:
             previous = os.sched_getaffinity(pid)
-            os.sched_setaffinity(pid, cores)
+            unpinned = {}
+            for _ in range(3):
+                set_affinity(pid, cores)
+                unpinned = elsewhere(pid, cores)
+                if not unpinned:
+                    break
         except ProcessLookupError:
             continue
         except OSError as error:
             raise PinningError(f"process {pid} could not be pinned: {error}")
         before[pid] = previous
+        if unpinned:
+            raise PinningError(f"process {pid} still runs elsewhere after pinning: "
+                               f"threads and their cores {unpinned}")
 
 
 def restore(before, rig_dir):
@@ -68,7 +108,7 @@ def restore(before, rig_dir):
     everywhere = os.sched_getaffinity(0)
     for pid in set(before) | set(rig_processes(rig_dir)):
         try:
-            os.sched_setaffinity(pid, before.get(pid, everywhere))
+            set_affinity(pid, before.get(pid, everywhere))
         except ProcessLookupError:
             pass
         except OSError as error:

@@ -102,8 +102,8 @@ TEST_F(WindowInstances, EachLoadOfAManyInstanceFormOpensAnotherWindow) {
     ASSERT_TRUE(first);
     ASSERT_TRUE(second);
     EXPECT_NE(first, second);
-    EXPECT_TRUE(windowIsOpen(first));
-    EXPECT_TRUE(windowIsOpen(second));
+    EXPECT_TRUE(win32::windowIsOpen(first));
+    EXPECT_TRUE(win32::windowIsOpen(second));
     EXPECT_NE(hwndOf(first), hwndOf(second));
     // The created handlers saw the instance being built, not an earlier one.
     EXPECT_EQ(createdIds, (std::vector<WindowId>{first, second}));
@@ -131,8 +131,8 @@ TEST_F(WindowInstances, HandlersActOnTheirOwnInstance) {
     EXPECT_EQ(labelPosition(second).x, 20);
     pumpUntil([] { return !destroyedIds.empty(); });
     EXPECT_EQ(destroyedIds, (std::vector<WindowId>{first}));
-    EXPECT_FALSE(windowIsOpen(first));
-    EXPECT_TRUE(windowIsOpen(second));
+    EXPECT_FALSE(win32::windowIsOpen(first));
+    EXPECT_TRUE(win32::windowIsOpen(second));
 }
 
 TEST_F(WindowInstances, DestroyingByIdClosesThatInstanceOnly) {
@@ -142,19 +142,19 @@ TEST_F(WindowInstances, DestroyingByIdClosesThatInstanceOnly) {
     destroyWindow(second);
     pumpUntil([] { return !destroyedIds.empty(); });
     EXPECT_EQ(destroyedIds, (std::vector<WindowId>{second}));
-    EXPECT_TRUE(windowIsOpen(first));
-    EXPECT_FALSE(windowIsOpen(second));
-    EXPECT_TRUE(windowIsOpen(third));
+    EXPECT_TRUE(win32::windowIsOpen(first));
+    EXPECT_FALSE(win32::windowIsOpen(second));
+    EXPECT_TRUE(win32::windowIsOpen(third));
     // An id is never given again, so a closed one stays closed.
     WindowId fourth = loadWindow(kManyForm);
     EXPECT_NE(fourth, second);
-    EXPECT_FALSE(windowIsOpen(second));
+    EXPECT_FALSE(win32::windowIsOpen(second));
 }
 
 TEST_F(WindowInstances, NoEventWindowOutsideHandlers) {
     loadWindow(kManyForm);
     EXPECT_FALSE(eventWindow());
-    EXPECT_FALSE(windowIsOpen(WindowId{}));
+    EXPECT_FALSE(win32::windowIsOpen(WindowId{}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/operations.h"
+#include "platform/win32/capture/translucent_window.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 
@@ -24,11 +25,11 @@ TEST(WindowOpacity, AddsTheLayeredStyleAndSetsTheLevel) {
     for (const OpacityCase& c : cases) {
         SCOPED_TRACE(c.level);
         ASSERT_TRUE(loadWindow(kForm));
-        HWND hwnd = static_cast<HWND>(windowHandle(kForm).value);
+        HWND hwnd = win32::windowHandle(kForm);
         const LONG_PTR before = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
         ASSERT_TRUE(before & WS_EX_APPWINDOW);
 
-        EXPECT_TRUE(setWindowOpacity(windowHandle(kForm), c.level));
+        EXPECT_TRUE(win32::setWindowOpacity(hwnd, c.level));
         EXPECT_EQ(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE), before | WS_EX_LAYERED);
         BYTE alpha = 0;
         DWORD flags = 0;

@@ -14,6 +14,7 @@
 #include "platform/win32/capture/keep_out_windows.h"
 #include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/capture/system_kind.h"
+#include "platform/win32/capture/translucent_window.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/hide_window.h"
@@ -184,18 +185,10 @@ ImageBytes captureScreenRegion(const Rect& requested) {
     return std::move(*image);
 }
 
-void leaveOutOfCaptures(NativeWindow window) {
-    HWND hwnd = static_cast<HWND>(window.value);
-    if (!hwnd || !::IsWindow(hwnd)) return;
-    KeepOutWindows windows({hwnd}, RECT{});
-    prepareLayeredWindow(runningSystemKind(), windows);
-}
-
 void layOverScreen(const WindowForm& form, const ControlForm& canvas, int level) {
     OpenWindow* window = findWindow(form);
     if (!window || !window->hwnd()) return;
     if (level < 0 || level > 255) level = 255;
-    NativeWindow handle{window->hwnd()};
     CanvasControl* control = findControlAs<CanvasControl>(canvas);
     std::shared_ptr<CanvasBackdrop> frozen;
     if (control && drawsTranslucencyItself(runningSystemKind())) {
@@ -207,8 +200,8 @@ void layOverScreen(const WindowForm& form, const ControlForm& canvas, int level)
     }
     // Without a copy of the screen the system's own blend is all there is.
     if (!frozen) {
-        setWindowOpacity(handle, level);
-        leaveOutOfCaptures(handle);
+        setWindowOpacity(window->hwnd(), level);
+        leaveOutOfCaptures(window->hwnd());
         return;
     }
     control->setBackdrop(frozen);

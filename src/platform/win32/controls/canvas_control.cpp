@@ -297,11 +297,6 @@ void CanvasControl::onResized() {
 void CanvasControl::onPaint() {
     unique_paint paint(hwnd());
     const RECT& area = paint.area();
-    if (form_.canvas.autoRedraw && bufferDc_) {
-        ::BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
-                 bufferDc_.get(), area.left, area.top, SRCCOPY);
-        return;
-    }
     // Nothing drawn is remembered: the repainted area shows the background
     // until the next frame, which redraws it.
     if (backdrop_)
@@ -321,7 +316,7 @@ void CanvasControl::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wPar
     if (hwnd()) present();
 }
 
-LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
         case WM_SIZE:
             onResized();
@@ -346,9 +341,6 @@ LRESULT CanvasControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case WM_RBUTTONDOWN:
             onPointer(form_.onRightPress, lParam, wParam);
-            break;
-        case WM_RBUTTONUP:
-            onPointer(form_.onRightRelease, lParam, wParam);
             break;
         case kMsgPresentCanvas:
             presentPosted_ = false;

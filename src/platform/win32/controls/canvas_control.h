@@ -54,7 +54,7 @@ class CanvasControl final : public Control, public WindowBase<CanvasControl> {
 
   private:
     friend class WindowBase<CanvasControl>;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onPaint();
     void onResized();

@@ -82,10 +82,9 @@ struct PointerMessage {
 };
 
 constexpr PointerMessage kPointerMessages[] = {
-    {WM_MOUSEMOVE, &ControlForm::onPointerMove},   {WM_LBUTTONDOWN, &ControlForm::onLeftPress},
-    {WM_LBUTTONUP, &ControlForm::onLeftRelease},   {WM_LBUTTONDBLCLK, &ControlForm::onDoubleClick},
-    {WM_RBUTTONDOWN, &ControlForm::onRightPress},  {WM_RBUTTONUP, &ControlForm::onRightRelease},
-    {WM_MBUTTONDOWN, &ControlForm::onMiddlePress},
+    {WM_MOUSEMOVE, &ControlForm::onPointerMove},  {WM_LBUTTONDOWN, &ControlForm::onLeftPress},
+    {WM_LBUTTONUP, &ControlForm::onLeftRelease},  {WM_LBUTTONDBLCLK, &ControlForm::onDoubleClick},
+    {WM_RBUTTONDOWN, &ControlForm::onRightPress}, {WM_MBUTTONDOWN, &ControlForm::onMiddlePress},
 };
 
 }  // namespace

@@ -668,7 +668,7 @@ void MarkView::onScroll(int bar, WPARAM wParam) {
         scrollTo({scroll_.x, position});
 }
 
-LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;

@@ -46,7 +46,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
 
   private:
     friend class WindowBase<MarkView>;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void onPaint();
     void onPrintClient(HDC dc);
     void redrawIfStale();

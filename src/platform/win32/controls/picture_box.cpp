@@ -56,7 +56,7 @@ void PictureBox::setHint(std::wstring_view text) {
     ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PictureBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel

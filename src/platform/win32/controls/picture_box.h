@@ -33,7 +33,7 @@ class PictureBox final : public Control, public WindowBase<PictureBox> {
 
   private:
     friend class WindowBase<PictureBox>;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void onPaint();
     void onDoubleClick(LPARAM lParam, WPARAM wParam);
     void drawHint(HDC dc);

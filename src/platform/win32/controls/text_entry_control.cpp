@@ -255,7 +255,7 @@ LRESULT CALLBACK TextEntryControl::editProcedure(HWND edit, UINT message, WPARAM
     return self->onEditMessage(message, wParam, lParam);
 }
 
-LRESULT TextEntryControl::onEditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TextEntryControl::onEditMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
         case WM_KEYDOWN:
             if (!composing() && onEditKey(wParam)) return 0;
@@ -393,7 +393,7 @@ void TextEntryControl::onPaint() {
     ::Rectangle(paint.dc(), frame.left, frame.top, frame.right, frame.bottom);
 }
 
-LRESULT TextEntryControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TextEntryControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
         case WM_COMMAND:
             if (reinterpret_cast<HWND>(lParam) == edit_ && HIWORD(wParam) == EN_UPDATE) fitToText();

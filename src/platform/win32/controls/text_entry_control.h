@@ -47,10 +47,10 @@ class TextEntryControl final : public Control, public WindowBase<TextEntryContro
 
   private:
     friend class WindowBase<TextEntryControl>;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     static LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam,
                                           LPARAM lParam) noexcept;
-    LRESULT onEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onEditMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     bool onEditKey(WPARAM key);
     bool isEntryCharacter(wchar_t character) const;
     void onEditFocusLost(HWND gainer);

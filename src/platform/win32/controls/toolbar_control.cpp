@@ -297,7 +297,7 @@ void ToolbarControl::onRelease(POINT point) {
     if (handler) deliverEvent(hwnd(), handler);
 }
 
-LRESULT ToolbarControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ToolbarControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case WM_ERASEBKGND:

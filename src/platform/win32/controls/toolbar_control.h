@@ -38,7 +38,7 @@ class ToolbarControl final : public Control, public WindowBase<ToolbarControl> {
         std::wstring tooltip;
     };
 
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void onPaint();
     void onPress(POINT point);
     void onRelease(POINT point);

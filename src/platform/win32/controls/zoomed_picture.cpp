@@ -99,7 +99,7 @@ void ZoomedPicture::onWheel(WPARAM wParam, LPARAM lParam) {
     });
 }
 
-LRESULT ZoomedPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ZoomedPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel

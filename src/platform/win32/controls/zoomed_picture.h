@@ -30,7 +30,7 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
 
   private:
     friend class WindowBase<ZoomedPicture>;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void onPaint();
     // False when there is no picture to draw or the system would not draw it.
     bool paintPicture(HDC dc, const RECT& area);

@@ -72,6 +72,14 @@ class EventScope {
 OpenWindow* findWindow(const WindowForm& form);
 OpenWindow* findWindow(HWND hwnd);
 OpenWindow* findWindow(WindowId id);
+inline bool windowIsOpen(WindowId id) {
+    return findWindow(id) != nullptr;
+}
+// The HWND of the instance findWindow finds; null for none.
+inline HWND windowHandle(const WindowForm& form) {
+    OpenWindow* window = findWindow(form);
+    return window ? window->hwnd() : nullptr;
+}
 // The control built from `form`, looked up in the same order; or null.
 Control* findControl(const ControlForm& form);
 // The same, as the control class `T` built for forms of `T::kKind`; null for a

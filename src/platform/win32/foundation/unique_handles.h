@@ -12,14 +12,18 @@
 
 namespace win32 {
 
-template <typename Handle, typename Traits>
+// Owns `Value`, a handle or a handle with what its release needs, and releases
+// it once with Traits::close unless it was handed on. As WIL's owners do, the
+// release keeps the thread's last error, so that an owner going out of scope
+// after a failed call leaves GetLastError telling of that call.
+template <typename Value, typename Traits>
 class UniqueHandle {
   public:
     UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : handle_(handle) {}
+    explicit UniqueHandle(Value value) : value_(value) {}
     ~UniqueHandle() { reset(); }
 
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : value_(other.release()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
@@ -27,17 +31,34 @@ class UniqueHandle {
     UniqueHandle(const UniqueHandle&) = delete;
     UniqueHandle& operator=(const UniqueHandle&) = delete;
 
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return Traits::isValid(handle_); }
+    Value get() const { return value_; }
+    explicit operator bool() const { return Traits::isValid(value_); }
 
-    Handle release() { return std::exchange(handle_, Traits::invalid()); }
-    void reset(Handle handle = Traits::invalid()) {
-        Handle old = std::exchange(handle_, handle);
-        if (Traits::isValid(old)) Traits::close(old);
+    Value release() { return std::exchange(value_, Traits::invalid()); }
+    void reset(Value value = Traits::invalid()) {
+        Value old = std::exchange(value_, value);
+        if (!Traits::isValid(old)) return;
+        const DWORD lastError = ::GetLastError();
+        Traits::close(old);
+        ::SetLastError(lastError);
+    }
+
+  protected:
+    const Value& value() const { return value_; }
+    // Where a call that hands over a new value writes it; the old is released first.
+    Value* put() {
+        reset();
+        return &value_;
     }
 
   private:
-    Handle handle_ = Traits::invalid();
+    Value value_ = Traits::invalid();
+};
+
+// A value whose members are all null when it owns nothing.
+template <typename Value>
+struct EmptyWhenNull {
+    static Value invalid() { return {}; }
 };
 
 template <typename Handle, auto Close>
@@ -70,39 +91,21 @@ struct FileHandleTraits {
 };
 using unique_file = UniqueHandle<HANDLE, FileHandleTraits>;
 
+template <typename Interface>
+struct ComTraits {
+    static Interface* invalid() { return nullptr; }
+    static bool isValid(Interface* pointer) { return pointer != nullptr; }
+    static void close(Interface* pointer) { pointer->Release(); }
+};
+
 // A COM interface pointer: released once.
 template <typename Interface>
-class unique_com {
+class unique_com : public UniqueHandle<Interface*, ComTraits<Interface>> {
   public:
-    unique_com() = default;
-    ~unique_com() { reset(); }
-    unique_com(unique_com&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
-    unique_com& operator=(unique_com&& other) noexcept {
-        if (this != &other) {
-            reset();
-            pointer_ = std::exchange(other.pointer_, nullptr);
-        }
-        return *this;
-    }
-    unique_com(const unique_com&) = delete;
-    unique_com& operator=(const unique_com&) = delete;
-
-    Interface* get() const { return pointer_; }
-    Interface* operator->() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
+    Interface* operator->() const { return this->get(); }
     // For the out parameter of a call that hands over a new reference.
-    Interface** put() {
-        reset();
-        return &pointer_;
-    }
+    Interface** put() { return UniqueHandle<Interface*, ComTraits<Interface>>::put(); }
     void** putVoid() { return reinterpret_cast<void**>(put()); }
-    void reset() {
-        if (pointer_) pointer_->Release();
-        pointer_ = nullptr;
-    }
-
-  private:
-    Interface* pointer_ = nullptr;
 };
 
 // CoInitializeEx for one scope; an apartment the thread already has is used
@@ -128,171 +131,131 @@ class unique_com_apartment {
 // Memory from GlobalAlloc, freed unless handed over (to the clipboard).
 using unique_hglobal = UniqueHandle<HGLOBAL, NullInvalidTraits<HGLOBAL, ::GlobalFree>>;
 
+struct LockedGlobal {
+    HGLOBAL memory = nullptr;
+    void* data = nullptr;
+};
+struct LockedGlobalTraits : EmptyWhenNull<LockedGlobal> {
+    static bool isValid(const LockedGlobal& lock) { return lock.data != nullptr; }
+    static void close(const LockedGlobal& lock) { ::GlobalUnlock(lock.memory); }
+};
+
 // GlobalLock for one scope.
-class unique_global_lock {
+class unique_global_lock : public UniqueHandle<LockedGlobal, LockedGlobalTraits> {
   public:
     explicit unique_global_lock(HGLOBAL memory)
-        : memory_(memory), data_(memory ? ::GlobalLock(memory) : nullptr) {}
-    ~unique_global_lock() {
-        if (data_) ::GlobalUnlock(memory_);
-    }
-    unique_global_lock(const unique_global_lock&) = delete;
-    unique_global_lock& operator=(const unique_global_lock&) = delete;
+        : UniqueHandle({memory, memory ? ::GlobalLock(memory) : nullptr}) {}
+    void* data() const { return value().data; }
+};
 
-    void* data() const { return data_; }
-
-  private:
-    HGLOBAL memory_;
-    void* data_;
+struct ClipboardTraits : EmptyWhenNull<bool> {
+    static bool isValid(bool open) { return open; }
+    static void close(bool) { ::CloseClipboard(); }
 };
 
 // The clipboard between a successful OpenClipboard and its CloseClipboard.
-class unique_clipboard_open {
+class unique_clipboard_open : public UniqueHandle<bool, ClipboardTraits> {
   public:
-    unique_clipboard_open() = default;
-    ~unique_clipboard_open() {
-        if (open_) ::CloseClipboard();
-    }
-    unique_clipboard_open(const unique_clipboard_open&) = delete;
-    unique_clipboard_open& operator=(const unique_clipboard_open&) = delete;
-
     // Call only after OpenClipboard succeeded.
-    void opened() { open_ = true; }
-    void close() {
-        if (open_) ::CloseClipboard();
-        open_ = false;
-    }
+    void opened() { reset(true); }
+    void close() { reset(); }
+};
 
-  private:
-    bool open_ = false;
+struct WindowDc {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+};
+struct WindowDcTraits : EmptyWhenNull<WindowDc> {
+    static bool isValid(const WindowDc& dc) { return dc.dc != nullptr; }
+    static void close(const WindowDc& dc) { ::ReleaseDC(dc.window, dc.dc); }
 };
 
 // A DC obtained with GetDC: released with the window it came from.
-class unique_hdc_window {
+class unique_hdc_window : public UniqueHandle<WindowDc, WindowDcTraits> {
   public:
     unique_hdc_window() = default;
-    explicit unique_hdc_window(HWND window) : window_(window), dc_(::GetDC(window)) {}
-    ~unique_hdc_window() { reset(); }
-    unique_hdc_window(unique_hdc_window&& other) noexcept
-        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr)) {}
-    unique_hdc_window& operator=(unique_hdc_window&& other) noexcept {
-        if (this != &other) {
-            reset();
-            window_ = std::exchange(other.window_, nullptr);
-            dc_ = std::exchange(other.dc_, nullptr);
-        }
-        return *this;
-    }
-    unique_hdc_window(const unique_hdc_window&) = delete;
-    unique_hdc_window& operator=(const unique_hdc_window&) = delete;
+    explicit unique_hdc_window(HWND window) : UniqueHandle({window, ::GetDC(window)}) {}
+    HDC get() const { return value().dc; }
+};
 
-    HDC get() const { return dc_; }
-    explicit operator bool() const { return dc_ != nullptr; }
-    void reset() {
-        if (dc_) ::ReleaseDC(window_, dc_);
-        dc_ = nullptr;
-        window_ = nullptr;
+struct RegisteredHotkey {
+    HWND window = nullptr;
+    int id = 0;
+};
+struct RegisteredHotkeyTraits : EmptyWhenNull<RegisteredHotkey> {
+    static bool isValid(const RegisteredHotkey& hotkey) { return hotkey.window != nullptr; }
+    static void close(const RegisteredHotkey& hotkey) {
+        ::UnregisterHotKey(hotkey.window, hotkey.id);
     }
-
-  private:
-    HWND window_ = nullptr;
-    HDC dc_ = nullptr;
 };
 
 // A hotkey registered for a window, unregistered with the window and id it holds.
-class unique_hotkey {
+class unique_hotkey : public UniqueHandle<RegisteredHotkey, RegisteredHotkeyTraits> {
   public:
     unique_hotkey() = default;
-    unique_hotkey(HWND window, int id) : window_(window), id_(id) {}
-    ~unique_hotkey() { reset(); }
-    unique_hotkey(unique_hotkey&& other) noexcept
-        : window_(std::exchange(other.window_, nullptr)), id_(other.id_) {}
-    unique_hotkey& operator=(unique_hotkey&& other) noexcept {
-        if (this != &other) {
-            reset();
-            window_ = std::exchange(other.window_, nullptr);
-            id_ = other.id_;
-        }
-        return *this;
-    }
-    unique_hotkey(const unique_hotkey&) = delete;
-    unique_hotkey& operator=(const unique_hotkey&) = delete;
+    unique_hotkey(HWND window, int id) : UniqueHandle({window, id}) {}
+};
 
-    void reset() {
-        if (window_) ::UnregisterHotKey(window_, id_);
-        window_ = nullptr;
-    }
-    explicit operator bool() const { return window_ != nullptr; }
-
-  private:
-    HWND window_ = nullptr;
-    int id_ = 0;
+struct Painting {
+    HWND window = nullptr;
+    PAINTSTRUCT paint{};
+};
+struct PaintingTraits : EmptyWhenNull<Painting> {
+    static bool isValid(const Painting& painting) { return painting.window != nullptr; }
+    static void close(const Painting& painting) { ::EndPaint(painting.window, &painting.paint); }
 };
 
 // BeginPaint/EndPaint as one scope.
-class unique_paint {
+class unique_paint : public UniqueHandle<Painting, PaintingTraits> {
   public:
-    explicit unique_paint(HWND window) : window_(window) { ::BeginPaint(window_, &paint_); }
-    ~unique_paint() { ::EndPaint(window_, &paint_); }
-    unique_paint(const unique_paint&) = delete;
-    unique_paint& operator=(const unique_paint&) = delete;
-
-    HDC dc() const { return paint_.hdc; }
-    const RECT& area() const { return paint_.rcPaint; }
+    explicit unique_paint(HWND window) : UniqueHandle(begin(window)) {}
+    HDC dc() const { return value().paint.hdc; }
+    const RECT& area() const { return value().paint.rcPaint; }
 
   private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
+    static Painting begin(HWND window) {
+        Painting started{window};
+        ::BeginPaint(window, &started.paint);
+        return started;
+    }
+};
+
+struct SelectedObject {
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+struct SelectedObjectTraits : EmptyWhenNull<SelectedObject> {
+    static bool isValid(const SelectedObject& selection) {
+        return selection.dc && selection.previous && selection.previous != HGDI_ERROR;
+    }
+    static void close(const SelectedObject& selection) {
+        ::SelectObject(selection.dc, selection.previous);
+    }
 };
 
 // Selects an object into a DC and puts the previous one back.
-class unique_select_object {
+class unique_select_object : public UniqueHandle<SelectedObject, SelectedObjectTraits> {
   public:
     unique_select_object() = default;
-    unique_select_object(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
-    ~unique_select_object() { reset(); }
-    unique_select_object(unique_select_object&& other) noexcept
-        : dc_(std::exchange(other.dc_, nullptr)),
-          previous_(std::exchange(other.previous_, nullptr)) {}
-    unique_select_object& operator=(unique_select_object&& other) noexcept {
-        if (this != &other) {
-            reset();
-            dc_ = std::exchange(other.dc_, nullptr);
-            previous_ = std::exchange(other.previous_, nullptr);
-        }
-        return *this;
-    }
-    unique_select_object(const unique_select_object&) = delete;
-    unique_select_object& operator=(const unique_select_object&) = delete;
+    unique_select_object(HDC dc, HGDIOBJ object) : UniqueHandle({dc, ::SelectObject(dc, object)}) {}
+};
 
-    explicit operator bool() const { return previous_ != nullptr && previous_ != HGDI_ERROR; }
-    void reset() {
-        if (dc_ && previous_ && previous_ != HGDI_ERROR) ::SelectObject(dc_, previous_);
-        dc_ = nullptr;
-        previous_ = nullptr;
+struct InputContext {
+    HWND window = nullptr;
+    HIMC context = nullptr;
+};
+struct InputContextTraits : EmptyWhenNull<InputContext> {
+    static bool isValid(const InputContext& context) { return context.context != nullptr; }
+    static void close(const InputContext& context) {
+        ::ImmReleaseContext(context.window, context.context);
     }
-
-  private:
-    HDC dc_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
 };
 
 // A window's input context, released to the window it came from.
-class unique_himc {
+class unique_himc : public UniqueHandle<InputContext, InputContextTraits> {
   public:
-    explicit unique_himc(HWND window) : window_(window), context_(::ImmGetContext(window)) {}
-    ~unique_himc() {
-        if (context_) ::ImmReleaseContext(window_, context_);
-    }
-    unique_himc(const unique_himc&) = delete;
-    unique_himc& operator=(const unique_himc&) = delete;
-
-    HIMC get() const { return context_; }
-    explicit operator bool() const { return context_ != nullptr; }
-
-  private:
-    HWND window_;
-    HIMC context_;
+    explicit unique_himc(HWND window) : UniqueHandle({window, ::ImmGetContext(window)}) {}
+    HIMC get() const { return value().context; }
 };
 
 }  // namespace win32

@@ -29,6 +29,9 @@ class WindowBase {
         }
         if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
 
+        // An exception must not unwind into the system's dispatch.
+        static_assert(noexcept(self->handleMessage(message, wParam, lParam)),
+                      "handleMessage must be noexcept");
         LRESULT result = self->handleMessage(message, wParam, lParam);
         if (message == WM_NCDESTROY) {
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

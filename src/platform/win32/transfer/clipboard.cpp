@@ -6,6 +6,7 @@
 #include "image/bmp_reader.h"
 #include "image/decoded_pixels.h"
 #include "image/picture_signature.h"
+#include "platform/win32/foundation/answering_wait.h"
 #include "platform/win32/foundation/dropped_files.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/unique_handles.h"
@@ -31,9 +32,13 @@ unique_hglobal globalCopy(std::span<const std::uint8_t> bytes) {
     return memory;
 }
 
-// ERROR_SUCCESS once open; another program may hold it for a moment. When it
+// ERROR_SUCCESS once open; another program may hold it for a moment, while
+// this thread goes on answering what is sent to it. An operation that one of
+// those messages starts is refused, not nested in the wait. When the holder
 // does not let go, `holder` names it.
 DWORD openWithPatience(HWND owner, unique_clipboard_open& clipboard, std::wstring& holder) {
+    static bool waiting = false;
+    if (waiting) return ERROR_BUSY;
     ULONGLONG deadline = ::GetTickCount64() + kOpenPatienceMs;
     for (;;) {
         if (::OpenClipboard(owner)) {
@@ -45,7 +50,9 @@ DWORD openWithPatience(HWND owner, unique_clipboard_open& clipboard, std::wstrin
             holder = programHoldingClipboard();
             return error ? error : ERROR_ACCESS_DENIED;
         }
-        ::Sleep(kOpenRetryPauseMs);
+        waiting = true;
+        waitAnsweringSentMessages(kOpenRetryPauseMs);
+        waiting = false;
     }
 }
 

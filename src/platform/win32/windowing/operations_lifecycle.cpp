@@ -118,10 +118,6 @@ void beep() {
     ::MessageBeep(MB_OK);
 }
 
-bool windowIsOpen(WindowId id) {
-    return findWindow(id) != nullptr;
-}
-
 void sessionConditionChanged(const WindowForm& form) {
     if (TopLevelWindow* window = topLevel(findWindow(form))) window->sessionConditionChanged();
 }

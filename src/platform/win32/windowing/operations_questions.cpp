@@ -21,7 +21,7 @@ struct ButtonNames {
 };
 ButtonNames* namesInUse = nullptr;
 
-LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) noexcept {
     ButtonNames* names = namesInUse;
     if (code == HCBT_ACTIVATE && names) {
         HWND box = reinterpret_cast<HWND>(wParam);

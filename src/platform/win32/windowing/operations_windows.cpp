@@ -90,24 +90,6 @@ void setBounds(const ControlForm& form, int left, int top, int width, int height
         ::InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-NativeWindow windowHandle(const WindowForm& form) {
-    OpenWindow* window = findWindow(form);
-    return {window ? window->hwnd() : nullptr};
-}
-
-bool setWindowOpacity(NativeWindow window, int level) {
-    HWND hwnd = static_cast<HWND>(window.value);
-    if (!hwnd || !::IsWindow(hwnd)) return false;
-    if (level < 0 || level > 255) level = 255;
-    // Added to the window's other extended styles, which stay as they are.
-    ::SetLastError(0);
-    const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    if (!style && ::GetLastError() != 0) return false;
-    if (!::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, style | WS_EX_LAYERED) && ::GetLastError() != 0)
-        return false;
-    return ::SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(level), LWA_ALPHA);
-}
-
 void popupMenu(const WindowForm& form, const MenuForm& menu, int x, int y) {
     if (TopLevelWindow* window = topLevel(findWindow(form))) window->popupMenu(menu, x, y);
 }

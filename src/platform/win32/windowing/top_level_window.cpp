@@ -120,7 +120,7 @@ void TopLevelWindow::create() {
     dockControls();
     hotkeys_.registerFor(hwnd(), form_.hotkeys, heldByAnotherWindow);
     if (form_.onFileDropped) dropTarget_ = acceptDroppedFiles(hwnd(), onFileDropped);
-    if (form_.wheelWithoutFocus) holdWheelHook();
+    if (form_.wheelWithoutFocus) holdWheelHook(hwnd());
 }
 
 void TopLevelWindow::setIcon() {
@@ -298,7 +298,7 @@ bool TopLevelWindow::runKeyCommand(WPARAM virtualKey, LPARAM flags, bool typing)
     return false;
 }
 
-LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     EventScope scope(this);
     switch (message) {
         case WM_SIZE:
@@ -358,7 +358,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             bool heldKeys = hotkeys_.holdsAny();
             hotkeys_.releaseAll();
             letSessionEnd();
-            if (form_.wheelWithoutFocus) releaseWheelHook();
+            if (form_.wheelWithoutFocus) releaseWheelHook(hwnd());
             dropTarget_.reset();
             // A key this window shared with others passes to one of them.
             if (heldKeys)

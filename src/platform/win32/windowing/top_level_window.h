@@ -58,7 +58,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
 
   private:
     friend class WindowBase<TopLevelWindow>;
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void onNcDestroy();
     void destroyWithOthersRequested();
     // False when it is already on its way out.

@@ -15,12 +15,18 @@ void sendWheelUnderPointer(MSG& message);
 // off). While a window whose form takes the wheel without the focus is open,
 // a low-level mouse hook hands a wheel turned over one to the control under
 // the pointer, and lets every other wheel pass; the keyboard stays where it is.
-void holdWheelHook();
-void releaseWheelHook();
+// The hook runs on a thread of its own that never waits for the window thread:
+// the system stalls every pointer event for a slow hook, and past its timeout
+// removes the hook without a word.
+// `window` is held from its creation to its WM_DESTROY.
+void holdWheelHook(HWND window);
+void releaseWheelHook(HWND window);
 bool wheelHookHeld();
 
-// What the hook does with a wheel turn at `point` on the screen: true when it
-// was handed to a window of this thread, and is not to go on to the system.
-bool handWheelToWindowUnder(UINT message, POINT point, short delta);
+// What the hook does with a wheel turn: true when it was posted to the control
+// under the pointer of a held window, and is not to go on to the system. One
+// that a process of lower integrity injected passes on, as the system would
+// not have given it to this program's windows. Safe on any thread.
+bool handWheelToWindowUnder(UINT message, const MSLLHOOKSTRUCT& event);
 
 }  // namespace win32
