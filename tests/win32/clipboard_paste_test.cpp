@@ -400,9 +400,19 @@ TEST_F(CopiedFiles, APathThatDoesNotAnswerIsGivenUpWithinSeconds) {
     realCreateFile = open.original;
 
     copyFiles({L"\\\\offline\\share\\picture.png", redPng});
+    // Another program's message to the window, sent during the wait.
+    std::atomic<bool> answered{false};
+    std::thread sender([&] {
+        ::Sleep(1000);
+        DWORD_PTR result = 0;
+        answered =
+            ::SendMessageTimeoutW(owner_, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 500, &result) != 0;
+    });
     ULONGLONG started = ::GetTickCount64();
     EXPECT_TRUE(win32::readClipboardPicture().empty());
     ULONGLONG waited = ::GetTickCount64() - started;
+    sender.join();
+    EXPECT_TRUE(answered) << "what is sent to the thread is answered while it waits";
     EXPECT_GE(waited, 2900u);
     EXPECT_LT(waited, 4500u);
     EXPECT_EQ(unanswering.cancelled.load(), 1);

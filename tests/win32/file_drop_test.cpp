@@ -19,6 +19,7 @@
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "platform/operations.h"
+#include "platform/win32/foundation/open_windows.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 using test_screen::MessageBoxAnswerer;
 
 HWND mainHwnd() {
-    return static_cast<HWND>(windowHandle(MainWindow).value);
+    return win32::windowHandle(MainWindow);
 }
 
 // The drop target the window registered, as OLE would be handed it.

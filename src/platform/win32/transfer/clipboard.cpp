@@ -132,7 +132,7 @@ ImageBytes fromDib(std::span<const std::uint8_t> dib, bool withAlpha) {
 
 // The first copied file that reads as a picture; the files are named by
 // another program, so only picture files are read, for a few seconds in all.
-ImageBytes firstCopiedPicture(const std::vector<std::wstring>& files) {
+ImageBytes firstPictureOf(const std::vector<std::wstring>& files) {
     const ULONGLONG deadline = ::GetTickCount64() + kCopiedFilesPatienceMs;
     for (const std::wstring& name : files) {
         PictureFileRead file = readPictureFileBefore(name, deadline);
@@ -141,6 +141,16 @@ ImageBytes firstCopiedPicture(const std::vector<std::wstring>& files) {
             return picture;
     }
     return {};
+}
+
+ImageBytes firstCopiedPicture(const std::vector<std::wstring>& files) {
+    // A paste that a message answered meanwhile starts is refused, not nested.
+    static bool reading = false;
+    if (reading) return {};
+    reading = true;
+    ImageBytes picture = firstPictureOf(files);
+    reading = false;
+    return picture;
 }
 
 }  // namespace

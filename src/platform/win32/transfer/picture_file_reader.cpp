@@ -7,6 +7,7 @@
 #include <string>
 
 #include "image/picture_signature.h"
+#include "platform/win32/foundation/answering_wait.h"
 #include "platform/win32/foundation/unique_handles.h"
 
 namespace win32 {
@@ -130,8 +131,7 @@ PictureFileRead readPictureFileBefore(std::wstring_view path, ULONGLONG deadline
     ULONGLONG now = ::GetTickCount64();
     DWORD patience =
         now >= deadline ? 0 : static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 0x7FFFFFFF));
-    if (::WaitForSingleObject(thread.get(), patience) == WAIT_OBJECT_0)
-        return std::move(shared->read);
+    if (waitAnsweringSentMessages(thread.get(), patience)) return std::move(shared->read);
     // An offline network path can keep CreateFileW or ReadFile for a long
     // time; the documented way out of a blocked synchronous call.
     ::CancelSynchronousIo(thread.get());

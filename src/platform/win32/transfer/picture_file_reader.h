@@ -24,8 +24,9 @@ struct PictureFileRead {
 // The whole of `path` when it is a file on a disk, no larger than the largest
 // picture file, whose first bytes are a picture format's; no other file is
 // read past those bytes. Read on a thread of its own, so that a network path
-// that does not answer keeps the caller only until `deadline` (GetTickCount64);
-// that thread's call is then cancelled and left to end by itself.
+// that does not answer keeps the caller only until `deadline` (GetTickCount64),
+// answering what is sent to it meanwhile; that thread's call is then cancelled
+// and left to end by itself.
 PictureFileRead readPictureFileBefore(std::wstring_view path, ULONGLONG deadline);
 
 }  // namespace win32
