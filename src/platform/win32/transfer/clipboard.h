@@ -1,13 +1,12 @@
 #pragma once
 
-// Putting a picture on the clipboard as PNG and as a DIB.
+// Putting a picture on the clipboard as PNG and as a DIB, and taking one off it.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "image/image_bytes.h"
 #include "platform/win32/transfer/png_encoder.h"
