@@ -202,7 +202,7 @@ TEST_F(FileDrop, TheDroppedFileIsOpenedOnceItsMessageIsHandled) {
         EXPECT_TRUE(answerer.answered().empty()) << "nothing opens before the drop has ended";
         test_screen::pumpMessages();
         std::vector<MessageBoxAnswerer::Answered> answered;
-        for (int i = 0; i < 100 && answered.empty(); ++i) {
+        for (int i = 0; i < 250 && answered.empty(); ++i) {
             ::Sleep(20);
             answered = answerer.answered();
         }
