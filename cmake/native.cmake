@@ -24,10 +24,15 @@ if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
                      -DGIT=${HUYOUXING_GIT} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
                      -P ${CMAKE_SOURCE_DIR}/cmake/check_format.cmake)
 
-    # The platform's rooms include one another one way, and never the program.
+    # The rooms of src/ include one another one way, in CONTRIBUTING.md's order.
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     add_test(NAME room_includes
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/room_includes.py
+                     ${CMAKE_SOURCE_DIR})
+    # The README's lists of tools and the scenario drawing with each name every
+    # row of EDITOR_TOOLS.
+    add_test(NAME tool_lists
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/tool_lists.py
                      ${CMAKE_SOURCE_DIR})
     # Each section of the operations' interface is implemented by one file.
     add_test(NAME operation_sections

@@ -87,17 +87,20 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/editor_window.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp
-    ${CMAKE_SOURCE_DIR}/src/main_window/save_command.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
-    ${CMAKE_SOURCE_DIR}/src/overlay/region_capture.cpp
     ${CMAKE_SOURCE_DIR}/src/pin/pin_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/save_dialog/save_dialog.cpp
 )
 
 # A section per function and object, so that the shipped exe's link can leave
 # out what it does not use.
 set(HUYOUXING_SECTION_PER_FUNCTION -ffunction-sections -fdata-sections)
 target_compile_options(huyouxing_core PRIVATE ${HUYOUXING_SECTION_PER_FUNCTION})
+
+# An icon without its case in the drawing's switch does not build.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
+                            PROPERTIES COMPILE_OPTIONS -Werror=switch)
 
 # The platform and the program as libraries; the benchmark build makes a second
 # pair with its timestamps compiled in (benchmarks/wine).

@@ -64,7 +64,7 @@ void closeAll() {
 
 double openEditorMs(const Picture& picture) {
     Stopwatch watch;
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     double ms = watch.elapsedMicroseconds() / 1000;
     closeAll();
@@ -113,7 +113,7 @@ void onFittedBareCreated() {
 }
 
 std::unique_ptr<FittedBare> fittedBareLike(const Picture& picture) {
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
@@ -160,7 +160,7 @@ struct DragTimes {
 
 DragTimes penDrag(const Picture& picture, int moves) {
     DragTimes times;
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     zoomView(编辑视图, ViewZoom::actualSize);
     onScreen();
@@ -285,7 +285,7 @@ double flattenMs(const ImageBytes& picture) {
 // Each step a rectangle drawn with the pointer; the editor stays open.
 double editorBytesAfterSteps(const Picture& picture, int steps) {
     std::size_t before = privateBytes();
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
@@ -302,7 +302,7 @@ double editorBytesAfterSteps(const Picture& picture, int steps) {
 }
 
 HWND openAtActualSize(const Picture& picture) {
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     zoomView(编辑视图, ViewZoom::actualSize);
     onScreen();
@@ -377,21 +377,24 @@ void dragOnView(HWND view, POINT from, POINT to, int steps) {
 // on screen at the zoom that fits it; the crop is undone between samples.
 std::vector<double> cropApplies(const Picture& picture, int samples) {
     std::vector<double> times;
-    openEditor(kBareWindow, picture);
+    openEditor(WindowId{}, picture, nullptr);
     onScreen();
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
-    const EditorTool tools[] = {EditorTool::rectangle, EditorTool::ellipse,
-                                EditorTool::line,      EditorTool::arrow,
-                                EditorTool::pen,       EditorTool::highlighter};
+    // Every tool that makes marks, in turn.
+    std::vector<const EditorToolRow*> tools;
+    for (const EditorToolRow& row : kEditorTools)
+        if (row.shapeOfDrag) tools.push_back(&row);
     // Each in another cell of a 10 x 10 grid than the one before, which stays
     // selected, so that its press draws rather than takes that one.
-    for (int i = 0; i < 200; ++i) {
-        pressToolButton(toolbar, tools[i % 6]);
+    for (std::size_t i = 0; i < 200; ++i) {
+        const EditorToolRow& tool = *tools[i % tools.size()];
+        pressToolButton(toolbar, tool.id);
         const float x = static_cast<float>(i % 10 * 380 + 20),
                     y = static_cast<float>(i / 10 % 10 * 210 + 20);
-        dragOnView(view, onView(x, y), onView(x + 300, y + 150), i % 6 >= 4 ? 40 : 2);
+        dragOnView(view, onView(x, y), onView(x + 300, y + 150),
+                   tool.use == ToolUse::stroke ? 40 : 2);
     }
     pump();
     pressToolButton(toolbar, EditorTool::crop);

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "overlay/selection_tracker.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
@@ -89,7 +89,7 @@ class OverlayBench {
 
     bool open() {
         if (!roundTrip_.open()) return fail("cannot read the screen");
-        loadWindow(OverlayWindow);
+        startCapture();
         canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         overlay_ = win32::windowHandle(OverlayWindow);
         if (!canvas_ || !overlay_) return fail("the overlay or its canvas did not open");

@@ -96,7 +96,7 @@ void closeBare(HWND bare) {
 
 // Where a pin of `picture` opens.
 RECT pinRectOf(const Picture& picture) {
-    pinPicture(picture, {});
+    pinPicture(picture, {}, {});
     pump();
     RECT r{};
     ::GetWindowRect(pinWindow(), &r);
@@ -116,7 +116,7 @@ double openBarePinMs(const Picture& picture, const RECT& r) {
 double pinBytes(const Picture& picture) {
     closePins();
     std::size_t before = privateBytes();
-    pinPicture(picture, {});
+    pinPicture(picture, {}, {});
     onScreen(roundTrip);
     double added = static_cast<double>(privateBytes()) - static_cast<double>(before);
     closePins();
@@ -125,7 +125,7 @@ double pinBytes(const Picture& picture) {
 
 double openPinMs(const Picture& picture) {
     Stopwatch watch;
-    pinPicture(picture, {});
+    pinPicture(picture, {}, {});
     onScreen(roundTrip);
     double ms = watch.elapsedMicroseconds() / 1000;
     closePins();
@@ -139,7 +139,7 @@ double openPinMs(const Picture& picture) {
 // the pointer moved by SendInput jumps back and forth by its last step.
 std::vector<double> dragMoves(const Picture& picture, int moves) {
     std::vector<double> times;
-    pinPicture(picture, {});
+    pinPicture(picture, {}, {});
     onScreen(roundTrip);
     Bounds b = windowBounds(PinWindow);
     for (int i = 1; i <= moves; ++i) {
@@ -167,7 +167,7 @@ WheelTimes wheelSteps(const Picture& picture, int steps, int rounds) {
     WheelTimes times;
     std::vector<RECT> places;
     for (int round = 0; round < rounds; ++round) {
-        pinPicture(picture, {});
+        pinPicture(picture, {}, {});
         onScreen(roundTrip);
         HWND view = pinView();
         RECT start{};

@@ -1,18 +1,19 @@
-#include "app/global_state.h"
 #include "editor/editor_window.h"
 #include "main_window/main_window.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/program_entry.h"
 
 namespace {
 void releaseProgramState() {
     releaseEditors();
-    releaseGlobalState();
+    releaseCurrentPicture();
+    releaseSelectionState();
 }
 }  // namespace
 
 int programMain() {
-    initGlobalState();
+    initSelectionState();
     setExitHandler(releaseProgramState);
     loadWindow(MainWindow);
     runMessageLoop();

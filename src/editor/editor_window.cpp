@@ -9,17 +9,18 @@
 #include "editor/edit_session.h"
 #include "image/bmp_crop.h"
 #include "image/bmp_reader.h"
-#include "main_window/main_window.h"
-#include "main_window/save_command.h"
 #include "marks/mark_sizes.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "resources/resource_ids.h"
+#include "save_dialog/save_dialog.h"
 
 namespace {
 
 struct Editor {
     Picture picture;  // as opened
+    // Where 完成 puts the picture, as its opener said.
+    PictureReceiver done = nullptr;
     // The picture cut to the document's area, when it is cut.
     ImageBytes cropped;
     Rect shownArea;
@@ -285,7 +286,7 @@ void onDone() {
         if (flattened) showMessage(EditorWindow, kNoPicture);
         return;
     }
-    showInMainWindow(editedPicture(*editor, std::move(*result)));
+    if (editor->done) editor->done(editedPicture(*editor, std::move(*result)));
     keep(*editor);
     destroyWindow(eventWindow());
 }
@@ -319,7 +320,10 @@ void onPin() {
         return;
     }
     pinPicture(editedPicture(*editor, std::move(*copy)),
-               {.cameFrom = eventWindow(), .centred = true});
+               {.cameFrom = eventWindow(), .centred = true},
+               [done = editor->done](WindowId opener, Picture picture) {
+                   openEditor(opener, std::move(picture), done);
+               });
 }
 
 float reachInImagePixels() {
@@ -403,16 +407,17 @@ void onViewChanged() {
     refreshToolbar();
 }
 
-void openOn(Picture picture) {
+void openOn(WindowId opener, Picture picture, PictureReceiver done) {
     Editor& editor = editors[eventWindow()];
     editor.picture = std::move(picture);
+    editor.done = done;
     if (std::optional<Bmp24View> opened = readBmp24(editor.picture.image.bytes())) {
         editor.session.setPictureSize(opened->width, opened->height);
         editor.shownArea = editor.session.document().area();
         editor.refreshedArea = editor.shownArea;
     }
     setViewPicture(编辑视图, editor.picture.image);
-    fitWindowToPicture(EditorWindow, 编辑视图, MainWindow);
+    fitWindowToPicture(EditorWindow, 编辑视图, opener);
     zoomView(编辑视图, ViewZoom::fitIfLarger);
     refresh();
 }
@@ -420,8 +425,10 @@ void openOn(Picture picture) {
 // A picture dropped on an editor opens in an editor of its own.
 void onFileDropped(std::wstring_view path) {
     ImageBytes opened = openImageFile(EditorWindow, path);
-    if (!opened.empty())
-        openEditor(EditorWindow, Picture{std::move(opened), OpenedFromFile{std::wstring(path)}});
+    if (opened.empty()) return;
+    Editor* editor = currentEditor();
+    openEditor(eventWindow(), Picture{std::move(opened), OpenedFromFile{std::wstring(path)}},
+               editor ? editor->done : nullptr);
 }
 
 void onEditorDestroyed() {
@@ -672,7 +679,7 @@ constexpr WindowForm EditorWindow{
     .onFileDropped = onFileDropped,
 };
 
-void openEditor(const WindowForm& opener, Picture&& picture) {
+void openEditor(WindowId opener, Picture&& picture, PictureReceiver done) {
     if (picture.empty()) return;
     if (!drawingAvailable()) {
         showMessage(opener, L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。");
@@ -680,7 +687,7 @@ void openEditor(const WindowForm& opener, Picture&& picture) {
     }
     bool drawn = true;
     WindowId opened = loadWindow(EditorWindow, [&] {
-        openOn(std::move(picture));
+        openOn(opener, std::move(picture), done);
         drawn = viewCanDraw(编辑视图);
     });
     if (drawn) return;
@@ -688,14 +695,14 @@ void openEditor(const WindowForm& opener, Picture&& picture) {
     showMessage(opener, kNoMemoryToOpen);
 }
 
-void openEditor(const WindowForm& opener, const Picture& picture) {
+void openEditor(WindowId opener, const Picture& picture, PictureReceiver done) {
     if (picture.empty()) return;
     std::optional<Picture> copy = picture.tryCopy();
     if (!copy) {
         showMessage(opener, kNoMemoryToOpen);
         return;
     }
-    openEditor(opener, std::move(*copy));
+    openEditor(opener, std::move(*copy), done);
 }
 
 bool editorsHoldUnkeptChanges() {

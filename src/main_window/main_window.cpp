@@ -2,14 +2,13 @@
 
 #include <array>
 
-#include "app/global_state.h"
 #include "editor/editor_window.h"
 #include "main_window/hotkey_hint.h"
-#include "main_window/save_command.h"
 #include "overlay/overlay_window.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "resources/resource_ids.h"
+#include "save_dialog/save_dialog.h"
 
 namespace {
 
@@ -35,7 +34,12 @@ void onMainWindowActivated() {
 }
 
 void onTakeScreenshotSelected() {
-    loadWindow(OverlayWindow);
+    startCapture();
+}
+
+// An editor opened from here, or from a pin of this window's, finishes here.
+void editHere(WindowId opener, Picture picture) {
+    openEditor(opener, std::move(picture), showInMainWindow);
 }
 
 void onExitSelected() {
@@ -46,7 +50,7 @@ void onExitSelected() {
 }
 
 void onEditImageSelected() {
-    openEditor(MainWindow, currentPicture);
+    openEditor(eventWindow(), currentPicture, showInMainWindow);
 }
 
 void onPictureDoubleClicked(int, int, int) {
@@ -62,7 +66,11 @@ bool hasImage() {
 }
 
 void onPinSelected() {
-    if (hasImage()) pinPicture(currentPicture, {.cameFrom = eventWindow()});
+    if (hasImage()) pinPicture(currentPicture, {.cameFrom = eventWindow()}, editHere);
+}
+
+void onPinClipboardSelected() {
+    pinClipboardPicture(editHere);
 }
 
 // As if captured, though not on the screen of this run.
@@ -93,7 +101,7 @@ constexpr MenuItemForm kPictureMenuItems[] = {
     {.text = L"打开图片…", .onSelected = onOpenSelected},
     {.text = L"保存图片", .onSelected = onSaveImageSelected},
     {.text = L"钉在桌面", .onSelected = onPinSelected, .enabledWhen = hasImage},
-    {.text = L"从剪贴板钉图", .onSelected = pinClipboardPicture},
+    {.text = L"从剪贴板钉图", .onSelected = onPinClipboardSelected},
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
@@ -126,7 +134,7 @@ constexpr HotkeyForm kHotkeys[] = {
      .alt = true,
      .onPressed = onTakeScreenshotSelected,
      .usualHolder = L"QQ 的截图快捷键"},
-    kPinClipboardHotkey,
+    pinClipboardHotkey(onPinClipboardSelected),
 };
 
 // A key another program took is otherwise pressed in vain.
@@ -163,6 +171,14 @@ constexpr ControlForm 图片框1{
     .onDoubleClick = onPictureDoubleClicked,
     .contextMenu = &图片菜单,
 };
+
+void onSaveImageSelected() {
+    savePictureThroughDialog(currentPicture.image);
+}
+
+void startCapture() {
+    openOverlay(MainWindow, showInMainWindow);
+}
 
 void showInMainWindow(Picture picture) {
     currentPicture = std::move(picture);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "image/picture.h"
+#include "main_window/current_picture.h"
 #include "platform/forms.h"
 
 extern const WindowForm MainWindow;
@@ -17,3 +18,6 @@ void onSaveImageSelected();
 // Makes `picture` the main window's picture, shown when the window is open
 // and there when it opens next.
 void showInMainWindow(Picture picture);
+
+// 进行截图: the overlay in the main window's place; its capture comes here.
+void startCapture();

@@ -1,5 +1,5 @@
-#include "app/global_state.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "overlay/selection_tracker.h"
 #include "platform/operations.h"
 

@@ -1,31 +1,57 @@
 #include "overlay/overlay_window.h"
 
-#include "main_window/main_window.h"
-#include "overlay/region_capture.h"
+#include <optional>
+#include <utility>
+
 #include "overlay/selection_tracker.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 
 namespace {
 
+// What the open overlay was given by its opener.
+struct Opener {
+    const WindowForm* replaced = nullptr;
+    CaptureReceiver receive = nullptr;
+};
+
+Opener opener;
+// Whether the replaced window is back: once, at the release or else as the
+// overlay closes.
+bool broughtBack = false;
+
 void onOverlayCreated() {
-    destroyWindow(MainWindow);
+    broughtBack = false;
+    if (opener.replaced) destroyWindow(*opener.replaced);
     lowerPins();
     layOverScreen(OverlayWindow, 画板1, 50);
     setBounds(OverlayWindow, 0, 0, screenWidth(), screenHeight());
     setBounds(画板1, 0, 0, screenWidth(), screenHeight());
 }
 
-// Shown while the overlay still covers the screen, so the picture is up
-// before the system has repainted what the overlay leaves.
-void showMainWindow() {
+// Opened again while the overlay still covers the screen, so that the
+// picture is up before the system has repainted what the overlay leaves.
+void bringBack(std::optional<Picture> captured) {
+    if (std::exchange(broughtBack, true)) return;
     raisePins();
-    loadWindow(MainWindow);
+    if (!opener.replaced) return;
+    loadWindow(*opener.replaced, [&] {
+        if (captured && opener.receive) opener.receive(std::move(*captured));
+    });
 }
 
 void onOverlayWillBeDestroyed() {
     resetSelection();
-    showMainWindow();
+    bringBack(std::nullopt);
+    opener = {};
+}
+
+// A capture that failed has said why; an empty picture would look like one,
+// so the previous picture stays.
+std::optional<Picture> captureOf(const Rect& chosen) {
+    ImageBytes captured = captureScreenRegion(chosen);
+    if (captured.empty()) return std::nullopt;
+    return Picture{std::move(captured), CapturedInThisRun{chosen}};
 }
 
 void onCanvasLeftPress(int x, int y, int /*keys*/) {
@@ -33,8 +59,9 @@ void onCanvasLeftPress(int x, int y, int /*keys*/) {
 }
 
 void onCanvasLeftRelease(int /*x*/, int /*y*/, int /*keys*/) {
-    if (auto chosen = chooseSelection()) captureIntoImage(*chosen);
-    showMainWindow();
+    std::optional<Picture> captured;
+    if (auto chosen = chooseSelection()) captured = captureOf(*chosen);
+    bringBack(std::move(captured));
     destroyWindow(OverlayWindow);
 }
 
@@ -86,3 +113,7 @@ constexpr WindowForm OverlayWindow{
     .onCreated = onOverlayCreated,
     .onWillBeDestroyed = onOverlayWillBeDestroyed,
 };
+
+void openOverlay(const WindowForm& replaced, CaptureReceiver receive) {
+    loadWindow(OverlayWindow, [&] { opener = {.replaced = &replaced, .receive = receive}; });
+}

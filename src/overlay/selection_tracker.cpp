@@ -1,6 +1,6 @@
 #include "overlay/selection_tracker.h"
 
-#include "app/global_state.h"
+#include "overlay/selection_state.h"
 
 bool isSelecting() {
     return selectionState == kSelectingState;

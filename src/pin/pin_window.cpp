@@ -5,11 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "editor/editor_window.h"
 #include "image/bmp_reader.h"
-#include "main_window/save_command.h"
 #include "pin/pin_border.h"
 #include "pin/pin_geometry.h"
+#include "save_dialog/save_dialog.h"
 
 namespace {
 
@@ -19,6 +18,8 @@ constexpr int kBorder = 1;
 // The picture itself is held once, by the pin's zoomed picture.
 struct Pin {
     PictureOrigin origin;
+    // 编辑图片, as its opener said.
+    PictureEditor edit;
     Size size;
     int zoom = 100;
     int opacity = 100;
@@ -184,7 +185,12 @@ void onSaveSelected() {
 }
 
 void onEditSelected() {
-    if (auto picture = pinnedPicture()) openEditor(PinWindow, std::move(*picture));
+    Pin* pin = eventPin();
+    if (!pin || !pin->edit) return;
+    // A copy: the editor's message, when it cannot open, runs the loop, in
+    // which this pin may close.
+    PictureEditor edit = pin->edit;
+    if (auto picture = pinnedPicture()) edit(eventWindow(), std::move(*picture));
 }
 
 void onCloseAllSelected() {
@@ -222,8 +228,13 @@ constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'0', .keys = kCtrlKey, .onPressed = onActualSizeSelected},
 };
 
+// The same as the pin's 编辑图片.
+void onPinClipboardPressed() {
+    if (Pin* pin = eventPin()) pinClipboardPicture(pin->edit);
+}
+
 constexpr const ControlForm* kControls[] = {&钉图画面, &保存对话框};
-constexpr HotkeyForm kHotkeys[] = {kPinClipboardHotkey};
+constexpr HotkeyForm kHotkeys[] = {pinClipboardHotkey(onPinClipboardPressed)};
 constexpr const MenuForm* kMenus[] = {&钉图菜单};
 
 }  // namespace
@@ -266,7 +277,7 @@ constexpr WindowForm PinWindow{
 
 // At 100 % unless that is past what a window surface can be; the pin's
 // control holds the only copy of the picture.
-void pinPicture(const Picture& picture, const PinPlacement& placement) {
+void pinPicture(const Picture& picture, const PinPlacement& placement, PictureEditor edit) {
     std::optional<Bmp24View> view = readBmp24(picture.image.bytes());
     if (!view) return;
     Size size{view->width, view->height};
@@ -278,20 +289,20 @@ void pinPicture(const Picture& picture, const PinPlacement& placement) {
     if (const auto& at = placement.atPointer)
         area = centredInside(shown, {at->x, at->y}, workAreaAt(*at));
     Rgb border = borderColorFor(edgePixels(*view));
-    Pin pin{.origin = picture.origin, .size = size, .zoom = zoom};
+    Pin pin{.origin = picture.origin, .edit = std::move(edit), .size = size, .zoom = zoom};
     bool opened = true;
     loadWindow(PinWindow, [&] { opened = openPin(std::move(pin), picture.image, area, border); });
     if (!opened) showMessage(placement.cameFrom, kNoMemory);
 }
 
-void pinClipboardPicture() {
+void pinClipboardPicture(PictureEditor edit) {
     ImageBytes pasted = pastedImage();
     if (pasted.empty()) {
         beep();
         return;
     }
     pinPicture(Picture{std::move(pasted), FromClipboard{}},
-               {.cameFrom = eventWindow(), .atPointer = pointerOnScreen()});
+               {.cameFrom = eventWindow(), .atPointer = pointerOnScreen()}, std::move(edit));
 }
 
 void lowerPins() {

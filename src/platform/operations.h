@@ -115,10 +115,9 @@ int viewZoomPercent(const ControlForm& view);
 // False when the view could not get the memory to draw in at its size.
 bool viewCanDraw(const ControlForm& view);
 // Sizes `window` to show its view's picture at 100 % beside its other
-// controls, within the work area of the display `anchorForm` is on, and centres it
-// there.
-void fitWindowToPicture(const WindowForm& window, const ControlForm& view,
-                        const WindowForm& anchorForm);
+// controls, within the work area of the display `anchor` is on (the window's
+// own when `anchor` is not open), and centres it there.
+void fitWindowToPicture(const WindowForm& window, const ControlForm& view, WindowId anchor);
 
 // Toolbar
 void setToolChecked(const ControlForm& toolbar, const ToolButtonForm& button, bool checked);

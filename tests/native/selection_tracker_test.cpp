@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "overlay/selection_state.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ struct Point {
 class SelectionTest : public testing::Test {
   protected:
     void SetUp() override {
-        releaseGlobalState();
-        initGlobalState();
+        releaseSelectionState();
+        initSelectionState();
     }
-    void TearDown() override { releaseGlobalState(); }
+    void TearDown() override { releaseSelectionState(); }
 };
 
 void drag(Point press, const std::vector<Point>& moves) {

@@ -72,7 +72,7 @@ class CanvasEquivalence : public testing::Test {
   protected:
     void SetUp() override {
         beneath_ = test_screen::screenGrid({0, 0, screenWidth(), screenHeight()});
-        loadWindow(OverlayWindow);
+        startCapture();
         canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         size_ = canvas_->bufferSize();

@@ -1,7 +1,8 @@
 // The screen capture under the test rig's desktop: its bytes are exactly the
 // encoder's BMP of the screen's pixels, clamped to the primary display, with
 // the overlay left out; a capture that fails says why and keeps the previous
-// picture. What the copy needs is waited for, another program is not.
+// picture; the overlay hands its capture once to the window it replaced.
+// What the copy needs is waited for, another program is not.
 
 #include <windows.h>
 
@@ -13,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/global_state.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/capture/repaint_beneath.h"
 #include "platform/win32/controls/canvas_control.h"
@@ -68,10 +69,10 @@ TEST(CaptureScreenRegion, ClampsToThePrimaryDisplayAndEncodesItsPixels) {
 class OverlayCapture : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         // Nothing of the program is on screen yet.
         beneath_ = expectedBmp({40, 30, 300, 200});
-        loadWindow(OverlayWindow);
+        startCapture();
         canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
         pumpMessages();
@@ -81,7 +82,8 @@ class OverlayCapture : public testing::Test {
         if (HWND main = win32::windowHandle(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
         if (HWND overlay = win32::windowHandle(OverlayWindow))
             ::SendMessageW(overlay, WM_CLOSE, 0, 0);
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
     }
     void drag(POINT from, POINT to) { test_screen::dragOnCanvas(canvas_->hwnd(), from, to); }
 
@@ -142,6 +144,60 @@ TEST_F(OverlayCapture, AFailedCaptureSaysWhyAndKeepsThePreviousPicture) {
     EXPECT_EQ(answered[0].owner, overlay);
     EXPECT_EQ(win32::windowHandle(OverlayWindow), nullptr);
     EXPECT_NE(win32::windowHandle(MainWindow), nullptr);
+}
+
+// What the window the overlay replaced was handed, and where it ran.
+struct HandedCapture {
+    WindowId ranIn;
+    std::vector<std::uint8_t> bytes;
+    bool overlayStillShown = false;
+};
+std::vector<HandedCapture> handed;
+
+void receiveCapture(Picture captured) {
+    HWND overlay = win32::windowHandle(OverlayWindow);
+    handed.push_back(
+        {eventWindow(), bytesOf(captured.image), overlay && ::IsWindowVisible(overlay)});
+}
+
+// The release hands its capture once, to the window the overlay replaced, as
+// that window's handler, while the overlay still covers the screen; an
+// overlay closed without one hands nothing and brings that window back too.
+TEST(OverlayHandOver, TheReleaseHandsItsCaptureOnceToTheWindowItReplaced) {
+    for (bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "closed, as Esc does");
+        handed.clear();
+        initSelectionState();
+        // Nothing of the program is on screen yet.
+        const std::vector<std::uint8_t> beneath = expectedBmp({40, 30, 300, 200});
+        WindowId main = loadWindow(MainWindow);
+        pumpMessages();
+        openOverlay(MainWindow, receiveCapture);
+        pumpMessages();
+        EXPECT_FALSE(win32::windowIsOpen(main)) << "the overlay takes the main window's place";
+        HWND overlay = win32::windowHandle(OverlayWindow);
+        ASSERT_NE(overlay, nullptr);
+        if (released)
+            test_screen::dragOnCanvas(win32::findControl(画板1)->hwnd(), {40, 30}, {300, 200});
+        else
+            ::SendMessageW(overlay, WM_CLOSE, 0, 0);
+        pumpMessages();
+        win32::OpenWindow* back = win32::findWindow(MainWindow);
+        ASSERT_NE(back, nullptr) << "the main window is back";
+        EXPECT_EQ(win32::windowHandle(OverlayWindow), nullptr);
+        if (released) {
+            ASSERT_EQ(handed.size(), 1u);
+            EXPECT_EQ(handed[0].ranIn, back->id());
+            EXPECT_EQ(handed[0].bytes, beneath);
+            EXPECT_TRUE(handed[0].overlayStillShown);
+        } else {
+            EXPECT_TRUE(handed.empty());
+        }
+        ::SendMessageW(back->hwnd(), WM_CLOSE, 0, 0);
+        pumpMessages();
+        releaseCurrentPicture();
+        releaseSelectionState();
+    }
 }
 
 // A window of another thread that paints itself once and then stops answering
@@ -214,8 +270,8 @@ TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
     std::vector<std::uint8_t> beneath = expectedBmp(all);
     auto bareRead = std::chrono::steady_clock::now() - readStart;
 
-    initGlobalState();
-    loadWindow(OverlayWindow);
+    initSelectionState();
+    startCapture();
     pumpMessages();
     auto start = std::chrono::steady_clock::now();
     ImageBytes image = captureScreenRegion({0, 0, w, h});
@@ -223,7 +279,8 @@ TEST(CaptureScreenRegion, AWindowThatStopsAnsweringCannotHoldTheCapture) {
     if (HWND overlay = win32::windowHandle(OverlayWindow)) ::SendMessageW(overlay, WM_CLOSE, 0, 0);
     pumpMessages();
     if (HWND main = win32::windowHandle(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
-    releaseGlobalState();
+    releaseCurrentPicture();
+    releaseSelectionState();
 
     using std::chrono::milliseconds;
     // The deadline, the copy itself twice over and some room for a loaded machine.

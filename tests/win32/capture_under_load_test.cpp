@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/foundation/open_windows.h"
@@ -74,7 +74,7 @@ TEST(CaptureUnderLoad, FiftyCapturesInARowHoldNothingOfTheOverlay) {
     const int w = screenWidth(), h = screenHeight();
     const RECT screen{0, 0, w, h};
     const RECT probe{w / 2 - 30, h / 3 - 30, w / 2 + 30, h / 3 + 30};
-    initGlobalState();
+    initSelectionState();
     // Nothing of the program is on screen yet.
     const std::vector<std::uint8_t> desktop = expectedBmp(screen);
     const std::vector<std::uint8_t> desktopAtProbe = expectedBmp(probe);
@@ -84,7 +84,7 @@ TEST(CaptureUnderLoad, FiftyCapturesInARowHoldNothingOfTheOverlay) {
     int clean = 0;
     for (int capture = 1; capture <= kCaptures; ++capture) {
         SCOPED_TRACE(capture);
-        loadWindow(OverlayWindow);
+        startCapture();
         win32::CanvasControl* canvas = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas, nullptr);
         // The crosshair and circle through the probe, drawn as a pointer move draws them.
@@ -105,7 +105,8 @@ TEST(CaptureUnderLoad, FiftyCapturesInARowHoldNothingOfTheOverlay) {
         closeWindow(OverlayWindow);
     }
     closeWindow(MainWindow);
-    releaseGlobalState();
+    releaseCurrentPicture();
+    releaseSelectionState();
     EXPECT_TRUE(answerer.answered().empty()) << "a capture failed";
     auto ms = [](auto duration) {
         return std::chrono::duration_cast<milliseconds>(duration).count();

@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/global_state.h"
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/display/dpi.h"
@@ -98,7 +98,7 @@ class WindowDpi : public testing::Test {
   protected:
     void SetUp() override {
         win32::becomeDpiAware();
-        initGlobalState();
+        initSelectionState();
         loadWindow(MainWindow);
         main_ = hwndOf(MainWindow);
         ASSERT_NE(main_, nullptr);
@@ -110,7 +110,8 @@ class WindowDpi : public testing::Test {
         if (HWND overlay = hwndOf(OverlayWindow)) ::SendMessageW(overlay, WM_CLOSE, 0, 0);
         if (HWND main = hwndOf(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
         test_screen::pumpMessages();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
     }
 
     HWND main_ = nullptr;
@@ -261,7 +262,7 @@ TEST_F(WindowDpi, DpiChangeTakesTheSuggestedRectangleAndLaysOutFromTheForm) {
 }
 
 TEST_F(WindowDpi, OverlayKeepsCoveringTheScreenOnADpiChange) {
-    loadWindow(OverlayWindow);
+    startCapture();
     test_screen::pumpMessages();
     HWND overlay = hwndOf(OverlayWindow);
     ASSERT_NE(overlay, nullptr);

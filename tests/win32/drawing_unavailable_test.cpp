@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/controls/file_dialog_control.h"
@@ -54,7 +54,7 @@ int editorWindows() {
 
 // The overlay is dragged over as the pointer would; the release captures.
 void captureWithOverlay(const RECT& area) {
-    loadWindow(OverlayWindow);
+    startCapture();
     win32::CanvasControl* canvas = win32::findControlAs<win32::CanvasControl>(画板1);
     ASSERT_NE(canvas, nullptr);
     pumpMessages();
@@ -109,7 +109,7 @@ TEST(DrawingUnavailable, NoDrawingAndNoFlattenedPicture) {
 TEST(DrawingUnavailable, TheEditorSaysItCannotOpenAndTheRestOfTheProgramWorks) {
     failGdiplusStartup();
     ASSERT_FALSE(drawingAvailable());
-    initGlobalState();
+    initSelectionState();
     test_screen::MessageBoxAnswerer answerer;
     const RECT first{40, 30, 240, 180};
     const Bytes beneath = test_screen::expectedBmp(first);
@@ -154,7 +154,8 @@ TEST(DrawingUnavailable, TheEditorSaysItCannotOpenAndTheRestOfTheProgramWorks) {
 
     ::SendMessageW(hwndOf(MainWindow), WM_CLOSE, 0, 0);
     pumpMessages();
-    releaseGlobalState();
+    releaseCurrentPicture();
+    releaseSelectionState();
 }
 
 }  // namespace

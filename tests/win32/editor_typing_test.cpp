@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
@@ -98,7 +98,7 @@ class OtherWindow {
 class EditorTyping : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         main_ = loadWindow(MainWindow);
         ASSERT_TRUE(main_);
         ::SetCursorPos(0, 0);
@@ -108,12 +108,13 @@ class EditorTyping : public testing::Test {
         while (!win32::runtime().openWindows.empty())
             win32::runtime().openWindows.back()->destroyNow(false);
         win32::releaseFinishedWindows();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
         pumpFor(100);
     }
 
     void openEditorOn(int width, int height) {
-        openEditor(MainWindow, Picture{solidGreen(width, height)});
+        openEditor(main_, Picture{solidGreen(width, height)}, showInMainWindow);
         win32::OpenWindow* window = win32::findWindow(EditorWindow);
         ASSERT_NE(window, nullptr);
         editor_ = window->hwnd();
@@ -151,11 +152,11 @@ BOOL CALLBACK collect(HWND window, LPARAM windows) {
 // keeps the associations as Windows documents them, so they are read back.
 TEST_F(EditorTyping, OnlyTheTextBoxHasAnInputContext) {
     openEditorOn(400, 300);
-    pinPicture(Picture{solidGreen(100, 80)}, {.cameFrom = main_});
+    pinPicture(Picture{solidGreen(100, 80)}, {.cameFrom = main_}, {});
     pumpFor(200);
     openTextEntryOverView(编辑文字框, 编辑视图, {20, 20}, 24, kRed, L"");
     pumpFor(100);
-    loadWindow(OverlayWindow);
+    startCapture();
     pumpFor(300);
 
     int forms = 0, edits = 0;

@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
 #include "capture_taken.h"
+#include "editor/editor_tools.h"
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
@@ -43,17 +44,21 @@ constexpr Rgb kRed{0xE5, 0x39, 0x35};
 constexpr int kOneRowToolbar = 34;  // at 96 dpi
 constexpr int kButton = 26;         // at 96 dpi
 
-// Every button of the editor's toolbar, by its tooltip, in order.
-const std::vector<std::wstring> kToolbarTooltips = {
-    // The tools
-    L"选择 (V)", L"裁剪 (C)", L"矩形 (R)", L"椭圆 (E)", L"直线 (L)", L"箭头 (A)", L"画笔 (P)",
-    L"荧光笔 (H)", L"文字 (T)", L"序号 (N)", L"马赛克 (M)",
-    // the colours and widths
-    L"红", L"橙", L"黄", L"绿", L"蓝", L"紫", L"黑", L"白", L"更多颜色…", L"细", L"中", L"粗",
-    // undo, the zoom and the results
-    L"撤销 (Ctrl+Z)", L"重做 (Ctrl+Y)", L"缩小 (Ctrl+-)", L"缩放比例", L"放大 (Ctrl+=)",
-    L"适合窗口 (Ctrl+0)", L"原始大小 (Ctrl+1)", L"完成 (Enter)", L"复制 (Ctrl+C)", L"保存 (Ctrl+S)",
-    L"钉在桌面 (Ctrl+T)"};
+// Every button of the editor's toolbar, by its tooltip, in order: the tools as
+// their rows have them, then the rest.
+const std::vector<std::wstring> kToolbarTooltips = [] {
+    std::vector<std::wstring> tooltips;
+    for (const EditorToolRow& row : kEditorTools) tooltips.emplace_back(row.tooltip);
+    const wchar_t* const rest[] = {
+        // the colours and widths
+        L"红", L"橙", L"黄", L"绿", L"蓝", L"紫", L"黑", L"白", L"更多颜色…", L"细", L"中", L"粗",
+        // undo, the zoom and the results
+        L"撤销 (Ctrl+Z)", L"重做 (Ctrl+Y)", L"缩小 (Ctrl+-)", L"缩放比例", L"放大 (Ctrl+=)",
+        L"适合窗口 (Ctrl+0)", L"原始大小 (Ctrl+1)", L"完成 (Enter)", L"复制 (Ctrl+C)",
+        L"保存 (Ctrl+S)", L"钉在桌面 (Ctrl+T)"};
+    tooltips.insert(tooltips.end(), std::begin(rest), std::end(rest));
+    return tooltips;
+}();
 
 HWND hwndOf(const ControlForm& form) {
     win32::Control* control = win32::findControl(form);
@@ -129,7 +134,7 @@ Rgb systemColour(int index) {
 class EditorView : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         loadWindow(MainWindow);
         ::SetCursorPos(0, 0);  // no button hot, no zoom around the pointer
         settle();
@@ -139,7 +144,8 @@ class EditorView : public testing::Test {
         if (win32::OpenWindow* main = win32::findWindow(MainWindow))
             ::SendMessageW(main->hwnd(), WM_CLOSE, 0, 0);
         settle();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
     }
 
     static void settle() {
@@ -160,7 +166,8 @@ class EditorView : public testing::Test {
     }
 
     void open(const ImageBytes& picture) {
-        openEditor(MainWindow, Picture{*picture.tryCopy()});
+        openEditor(win32::findWindow(MainWindow)->id(), Picture{*picture.tryCopy()},
+                   showInMainWindow);
         win32::OpenWindow* window = win32::findWindow(EditorWindow);
         ASSERT_NE(window, nullptr);
         editor_ = window->hwnd();
@@ -725,7 +732,7 @@ TEST_F(EditorView, ACropShowsItsSizeBesideItAndCoversWhatWasDraggedAtAnyZoom) {
 TEST_F(EditorView, AnEditorWithoutMemoryToDrawInSaysSoAndCloses) {
     test_screen::MessageBoxAnswerer answerer;
     win32::dibSectionFailureForTesting() = true;
-    openEditor(MainWindow, Picture{solid(300, 200)});
+    openEditor(win32::findWindow(MainWindow)->id(), Picture{solid(300, 200)}, showInMainWindow);
     win32::dibSectionFailureForTesting() = false;
     EXPECT_TRUE(settleUntil([] { return win32::findWindow(EditorWindow) == nullptr; }));
     const auto answered = answerer.answered();

@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/global_state.h"
 #include "main_window/main_window.h"
-#include "main_window/save_command.h"
 #include "message_box_answerer.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/file_dialog_control.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/open_windows.h"
+#include "save_dialog/save_dialog.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -54,7 +54,7 @@ DWORD WINAPI fakeExtendedError() {
 class MainWindowFailures : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         win32::saveDialogCalls() = {fakeGetSaveFileName, fakeExtendedError};
         fakeDialog = {};
     }
@@ -62,7 +62,8 @@ class MainWindowFailures : public testing::Test {
         win32::saveDialogCalls() = {};
         if (HWND main = mainHwnd()) ::SendMessageW(main, WM_CLOSE, 0, 0);
         test_screen::pumpMessages();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
     }
 };
 

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/global_state.h"
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/display/dpi.h"
@@ -45,13 +45,14 @@ TEST(OlderSystems, TheProgramReportsTheScreensDpi) {
 
 class OlderSystemsProgram : public testing::Test {
   protected:
-    void SetUp() override { initGlobalState(); }
+    void SetUp() override { initSelectionState(); }
     void TearDown() override {
         test_screen::pumpMessages();
         if (HWND overlay = hwndOf(OverlayWindow)) ::SendMessageW(overlay, WM_CLOSE, 0, 0);
         if (HWND main = hwndOf(MainWindow)) ::SendMessageW(main, WM_CLOSE, 0, 0);
         test_screen::pumpMessages();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
     }
 };
 
@@ -75,7 +76,7 @@ TEST_F(OlderSystemsProgram, StartsAtTheScreensDpiAndCapturesExactly) {
     ASSERT_FALSE(::IntersectRect(&overlap, &outer, &region)) << "the window hides the region";
     const auto beneath = test_screen::expectedBmp(region);
 
-    loadWindow(OverlayWindow);  // as "进行截图" does
+    startCapture();  // as "进行截图" does
     test_screen::pumpMessages();
     HWND overlay = hwndOf(OverlayWindow);
     ASSERT_NE(overlay, nullptr);

@@ -46,7 +46,7 @@ class OverlayDrawing : public testing::TestWithParam<DrawingCase> {
   protected:
     void SetUp() override {
         beneath_ = test_screen::screenGrid({0, 0, screenWidth(), screenHeight()});
-        loadWindow(OverlayWindow);
+        startCapture();
         canvas_ = win32::findControlAs<win32::CanvasControl>(画板1);
         ASSERT_NE(canvas_, nullptr);
     }

@@ -4,7 +4,8 @@
 // taking the pointer leaves the pin where it was; the wheel over a pin works
 // while another window has the keyboard, which keeps it; the wheel never makes
 // it larger than the screen, nor stops while the program waits for the
-// clipboard; a pin without memory says so.
+// clipboard; a pin without memory says so; an editor opened from a pin opens
+// on the pin's display.
 
 #include <windows.h>
 
@@ -17,12 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/global_state.h"
 #include "capture_taken.h"
+#include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "import_redirect.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
+#include "overlay/selection_state.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
@@ -61,10 +63,25 @@ void turnWheel(HWND picture, int steps) {
     settle();
 }
 
+// A window's key command with Ctrl held, as the message loop hands it on;
+// whether a command took it.
+bool pressWithCtrl(HWND window, WPARAM key) {
+    BYTE keyboard[256]{};
+    ::GetKeyboardState(keyboard);
+    keyboard[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keyboard);
+    MSG message{window, WM_KEYDOWN, key, 1};
+    bool taken = win32::takenByWindowKeys(message);
+    keyboard[VK_CONTROL] = 0;
+    ::SetKeyboardState(keyboard);
+    settle();
+    return taken;
+}
+
 class PinView : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         main_ = loadWindow(MainWindow);
         ASSERT_TRUE(main_);
     }
@@ -72,14 +89,15 @@ class PinView : public testing::Test {
         while (!win32::runtime().openWindows.empty())
             win32::runtime().openWindows.back()->destroyNow(false);
         win32::releaseFinishedWindows();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
         win32::dibSectionFailureForTesting() = false;
         ImageBytes::allocationFailureForTesting() = false;
     }
 
     // A new pin of a checker picture; its picture control.
     HWND pin(int width, int height) {
-        pinPicture(Picture{checkerPicture(width, height)}, {.cameFrom = main_});
+        pinPicture(Picture{checkerPicture(width, height)}, {.cameFrom = main_}, {});
         settle();
         win32::Control* picture = win32::findControl(钉图画面);
         return picture ? picture->hwnd() : nullptr;
@@ -185,15 +203,7 @@ TEST_F(PinView, CommandsGetThePinnedPictureBackOrAMessage) {
 
     test_screen::MessageBoxAnswerer answerer;
     ImageBytes::allocationFailureForTesting() = true;
-    BYTE keyboard[256]{};
-    ::GetKeyboardState(keyboard);
-    keyboard[VK_CONTROL] = 0x80;
-    ::SetKeyboardState(keyboard);
-    MSG ctrlC{picture, WM_KEYDOWN, 'C', 1};
-    EXPECT_TRUE(win32::takenByWindowKeys(ctrlC));
-    keyboard[VK_CONTROL] = 0;
-    ::SetKeyboardState(keyboard);
-    settle();
+    EXPECT_TRUE(pressWithCtrl(picture, 'C'));
     ImageBytes::allocationFailureForTesting() = false;
     const auto answered = answerer.answered();
     ASSERT_EQ(answered.size(), 1u);
@@ -222,6 +232,79 @@ RECT boundsOf(HWND window) {
     RECT r{};
     ::GetWindowRect(window, &r);
     return r;
+}
+
+// A second display to the right of the primary one, as MonitorFromWindow and
+// GetMonitorInfoW tell it for a window that lies there; Wine's one screen
+// answers for every other window.
+namespace second_display {
+
+const HMONITOR kMonitor = reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(0x5EC0D));
+RECT area, workArea;
+decltype(&::MonitorFromWindow) realMonitorFromWindow = nullptr;
+decltype(&::GetMonitorInfoW) realGetMonitorInfo = nullptr;
+
+HMONITOR WINAPI monitorFromWindow(HWND window, DWORD flags) {
+    RECT r{};
+    if (::GetWindowRect(window, &r) && r.left >= area.left) return kMonitor;
+    return realMonitorFromWindow(window, flags);
+}
+
+BOOL WINAPI getMonitorInfo(HMONITOR monitor, LPMONITORINFO info) {
+    if (monitor != kMonitor) return realGetMonitorInfo(monitor, info);
+    info->rcMonitor = area;
+    info->rcWork = workArea;
+    info->dwFlags = 0;
+    return TRUE;
+}
+
+}  // namespace second_display
+
+// The main window pins its picture (Ctrl+T); the pin, moved to the second
+// display, opens an editor there: centred in that display's work area, not
+// in that of the main window's display.
+TEST_F(PinView, AnEditorFromAPinOpensOnThePinsDisplay) {
+    const int primaryWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    second_display::area = {primaryWidth, 0, primaryWidth + 1200, 900};
+    second_display::workArea = {primaryWidth, 0, primaryWidth + 1200, 860};
+    second_display::realMonitorFromWindow = reinterpret_cast<decltype(&::MonitorFromWindow)>(
+        test_imports::redirectImport("user32.dll", "MonitorFromWindow",
+                                     reinterpret_cast<void*>(&second_display::monitorFromWindow)));
+    second_display::realGetMonitorInfo = reinterpret_cast<decltype(&::GetMonitorInfoW)>(
+        test_imports::redirectImport("user32.dll", "GetMonitorInfoW",
+                                     reinterpret_cast<void*>(&second_display::getMonitorInfo)));
+    ASSERT_TRUE(second_display::realMonitorFromWindow && second_display::realGetMonitorInfo)
+        << "the exe imports both";
+
+    showInMainWindow(Picture{checkerPicture(300, 200)});
+    HWND main = win32::findWindow(main_)->hwnd();
+    EXPECT_TRUE(pressWithCtrl(main, 'T'));
+    win32::OpenWindow* pinned = win32::findWindow(PinWindow);
+    ASSERT_NE(pinned, nullptr);
+    HWND pin = pinned->hwnd();
+    ::SetWindowPos(pin, nullptr, primaryWidth + 100, 50, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_EQ(boundsOf(pin).left, primaryWidth + 100) << "the pin lies on the second display";
+
+    const MenuItemForm* edit = nullptr;
+    for (const MenuItemForm& item : 钉图菜单.items)
+        if (item.text == L"编辑图片") edit = &item;
+    ASSERT_NE(edit, nullptr);
+    win32::deliverEvent(pin, edit->onSelected);
+    settle();
+    win32::OpenWindow* editor = win32::findWindow(EditorWindow);
+
+    test_imports::redirectImport("user32.dll", "MonitorFromWindow",
+                                 reinterpret_cast<void*>(second_display::realMonitorFromWindow));
+    test_imports::redirectImport("user32.dll", "GetMonitorInfoW",
+                                 reinterpret_cast<void*>(second_display::realGetMonitorInfo));
+    ASSERT_NE(editor, nullptr);
+    RECT outer = boundsOf(editor->hwnd());
+    const RECT& work = second_display::workArea;
+    EXPECT_GE(outer.left, work.left);
+    EXPECT_LE(outer.right, work.right);
+    EXPECT_NEAR(outer.left + outer.right, work.left + work.right, 1);
+    EXPECT_NEAR(outer.top + outer.bottom, work.top + work.bottom, 1);
 }
 
 // A menu, a message box, Alt+Tab or a consent prompt takes the pointer in the

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "import_redirect.h"
 #include "input_method_fake.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
+#include "overlay/selection_state.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
@@ -75,7 +75,7 @@ class SessionEnd : public testing::Test {
         realDestroy_ = test_imports::redirectImport("user32.dll", "ShutdownBlockReasonDestroy",
                                                     reinterpret_cast<void*>(&recordDestroy));
         ASSERT_TRUE(realCreate_ && realDestroy_) << "the exe imports both";
-        initGlobalState();
+        initSelectionState();
         loadWindow(MainWindow);
         main_ = win32::findWindow(MainWindow)->hwnd();
         settle();
@@ -84,14 +84,16 @@ class SessionEnd : public testing::Test {
         while (!win32::runtime().openWindows.empty())
             win32::runtime().openWindows.back()->destroyNow(false);
         win32::releaseFinishedWindows();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
         test_imports::redirectImport("user32.dll", "ShutdownBlockReasonCreate", realCreate_);
         test_imports::redirectImport("user32.dll", "ShutdownBlockReasonDestroy", realDestroy_);
     }
 
     HWND openEditorOn(int width, int height) {
         std::vector<Rgb> grid(static_cast<std::size_t>(width) * height, Rgb{10, 200, 30});
-        openEditor(MainWindow, Picture{encodeBmp24(width, height, grid)});
+        openEditor(win32::findWindow(MainWindow)->id(), Picture{encodeBmp24(width, height, grid)},
+                   showInMainWindow);
         settle();
         view_ = hwndOf(编辑视图);
         return win32::findWindow(EditorWindow)->hwnd();
@@ -160,7 +162,8 @@ using Calls = std::vector<std::string>;
 TEST_F(SessionEnd, NothingUnkeptNeverKeepsTheSession) {
     HWND editor = openEditorOn(300, 200);
     std::vector<Rgb> grid(100 * 80, Rgb{200, 20, 20});
-    pinPicture(Picture{encodeBmp24(100, 80, grid)}, {.cameFrom = win32::findWindow(main_)->id()});
+    pinPicture(Picture{encodeBmp24(100, 80, grid)}, {.cameFrom = win32::findWindow(main_)->id()},
+               {});
     settle();
     for (const auto& window : win32::runtime().openWindows) {
         SCOPED_TRACE(std::string(window->form().title.begin(), window->form().title.end()));

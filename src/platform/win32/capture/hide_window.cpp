@@ -1,4 +1,4 @@
-#include "platform/win32/foundation/hide_window.h"
+#include "platform/win32/capture/hide_window.h"
 
 #include "platform/keep_out.h"
 #include "platform/win32/capture/repaint_beneath.h"

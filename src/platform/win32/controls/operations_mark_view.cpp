@@ -61,12 +61,11 @@ SIZE sizeOf(const RECT& r) {
 // The frame keeps what it takes now; the client gets the picture's size, at
 // least the toolbar's width and below it the toolbar's rows at that width, as
 // far as the work area allows.
-void fitWindowToPicture(const WindowForm& form, const ControlForm& viewForm,
-                        const WindowForm& anchorForm) {
+void fitWindowToPicture(const WindowForm& form, const ControlForm& viewForm, WindowId anchorId) {
     OpenWindow* window = findWindow(form);
     MarkView* view = findControlAs<MarkView>(viewForm);
     if (!window || !view || !window->hwnd() || !view->hwnd()) return;
-    OpenWindow* anchor = findWindow(anchorForm);
+    OpenWindow* anchor = findWindow(anchorId);
     RECT area = workAreaNear(anchor && anchor->hwnd() ? anchor->hwnd() : window->hwnd());
     RECT outer{}, client{};
     ::GetWindowRect(window->hwnd(), &outer);

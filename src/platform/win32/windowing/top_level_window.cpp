@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "platform/operations.h"
+#include "platform/win32/capture/hide_window.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/display/message_font.h"
 #include "platform/win32/display/screen_metrics.h"
 #include "platform/win32/foundation/fatal_error.h"
-#include "platform/win32/foundation/hide_window.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/timestamps.h"

@@ -1,7 +1,5 @@
-#include "main_window/save_command.h"
+#include "save_dialog/save_dialog.h"
 
-#include "app/global_state.h"
-#include "main_window/main_window.h"
 #include "platform/operations.h"
 
 constexpr ControlForm 保存对话框{
@@ -20,8 +18,4 @@ bool savePictureThroughDialog(const ImageBytes& image) {
     if (!showFileDialog(保存对话框)) return false;
     std::wstring fileName = dialogFileName(保存对话框);
     return saveImage(fileName, image);
-}
-
-void onSaveImageSelected() {
-    savePictureThroughDialog(currentPicture.image);
 }

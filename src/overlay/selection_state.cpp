@@ -1,4 +1,4 @@
-#include "app/global_state.h"
+#include "overlay/selection_state.h"
 
 #include <string>
 
@@ -13,12 +13,11 @@ void zeroSelectionRects() {
 
 }  // namespace
 
-void initGlobalState() {
+void initSelectionState() {
     zeroSelectionRects();
 }
 
-void releaseGlobalState() {
-    currentPicture = Picture{};
+void releaseSelectionState() {
     // clear() keeps the capacity; swapping with an empty string frees it.
     std::wstring().swap(selectionState);
     zeroSelectionRects();

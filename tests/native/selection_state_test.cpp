@@ -1,9 +1,10 @@
-#include "app/global_state.h"
+#include "overlay/selection_state.h"
 
 #include <gtest/gtest.h>
 
 #include "image/bmp_layout.h"
 #include "live_heap_bytes.h"
+#include "main_window/current_picture.h"
 
 namespace {
 
@@ -21,18 +22,23 @@ void expectRectsZero() {
     EXPECT_EQ(rectFromBottomLeft, Rect{});
 }
 
-class GlobalState : public testing::Test {
+void releaseAtEnd() {
+    releaseCurrentPicture();
+    releaseSelectionState();
+}
+
+class ProgramEnd : public testing::Test {
   protected:
-    void TearDown() override { releaseGlobalState(); }
+    void TearDown() override { releaseAtEnd(); }
 };
 
-TEST_F(GlobalState, ReleaseEmptiesImageStateAndRectangles) {
+TEST_F(ProgramEnd, ReleaseEmptiesImageStateAndRectangles) {
     scribbleOverRects();
     selectionState = std::wstring(200, L'x');  // beyond any small-string buffer
     currentPicture.image = ImageBytes::allocate(bmpFileSize(16, 16));
     const std::size_t before = liveHeapBytes();
 
-    releaseGlobalState();
+    releaseAtEnd();
 
     EXPECT_TRUE(currentPicture.image.empty());
     EXPECT_EQ(currentPicture.image.data(), nullptr);
