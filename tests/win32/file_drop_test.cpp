@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "../support/file_drop_block.h"
-#include "app/global_state.h"
 #include "import_redirect.h"
+#include "main_window/current_picture.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
+#include "overlay/selection_state.h"
 #include "platform/operations.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "screen_pixels.h"
@@ -150,7 +151,7 @@ class CountingDataObject final : public IDataObject {
 class FileDrop : public testing::Test {
   protected:
     void SetUp() override {
-        initGlobalState();
+        initSelectionState();
         registered = nullptr;
         redirect_ = std::make_unique<test_imports::Redirect<RegisterCall>>(
             "ole32.dll", "RegisterDragDrop", recordingRegisterDragDrop);
@@ -163,7 +164,8 @@ class FileDrop : public testing::Test {
     void TearDown() override {
         if (HWND main = mainHwnd()) ::SendMessageW(main, WM_CLOSE, 0, 0);
         test_screen::pumpMessages();
-        releaseGlobalState();
+        releaseCurrentPicture();
+        releaseSelectionState();
         redirect_.reset();
     }
 
