@@ -13,6 +13,7 @@
 #include "platform/win32/transfer/clipboard_holder.h"
 #include "platform/win32/transfer/image_decoder.h"
 #include "platform/win32/transfer/picture_file_reader.h"
+#include "texts/platform_texts.h"
 
 namespace win32 {
 
@@ -197,8 +198,9 @@ ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> 
 }
 
 std::wstring describeClipboardFailure(const ClipboardResult& result) {
-    std::wstring text = L"无法复制图片到剪贴板\n\n";
-    if (!result.holder.empty()) text += L"剪贴板正被 " + result.holder + L" 占用，请稍后再试。\n\n";
+    std::wstring text = texts::kCannotCopyPicture;
+    if (!result.holder.empty())
+        text += texts::kClipboardHeldBy + result.holder + texts::kClipboardTryLater;
     return text + systemReason(result.error);
 }
 
