@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "../support/file_drop_block.h"
+#include "../../support/file_drop_block.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
 #include "image/picture_signature.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/file_drop_block.h"
+#include "../../support/file_drop_block.h"
 #include "import_redirect.h"
 #include "main_window/current_picture.h"
 #include "main_window/main_window.h"
