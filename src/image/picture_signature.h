@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <span>
 
-// The most pixels a picture taken in may have.
-inline constexpr std::uint64_t kLargestPicturePixels = std::uint64_t{16384} * 8192;
+#include "image/picture_size_rule.h"
 
-// The largest picture file read: the largest picture stored as deep as common
-// files go (16 bits a channel and alpha, uncompressed) with room for metadata.
-inline constexpr std::uint64_t kLargestPictureFile = kLargestPicturePixels * 8 + (64u << 20);
+// The largest picture file read: the largest picture the size rule allows,
+// stored as deep as common files go (16 bits a channel and alpha, uncompressed)
+// with room for metadata.
+inline constexpr std::uint64_t kLargestPictureFile =
+    std::uint64_t{kLargestPicturePixels} * 8 + (64u << 20);
 
 // How many first bytes the signatures below need.
 inline constexpr std::size_t kPictureSignatureBytes = 32;

@@ -14,7 +14,7 @@ constexpr std::size_t kBandBytes = 2 << 20;
 Stitcher::Stitcher(std::int32_t width, std::int32_t height, std::int32_t limit)
     : width_(width),
       regionHeight_(height),
-      limit_(limit),
+      limit_(static_cast<std::int32_t>(std::min<std::int64_t>(limit, tallestPicture(width)))),
       bandRows_(std::max<std::int32_t>(
           16, static_cast<std::int32_t>(kBandBytes / (4 * static_cast<std::size_t>(width))))) {}
 

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "image/image_bytes.h"
+#include "image/picture_size_rule.h"
 #include "image/rect.h"
 #include "long_capture/frame.h"
 #include "long_capture/shift_search.h"
 
-// The tallest picture a reader takes.
-inline constexpr std::int32_t kMaxStitchedHeight = 32768;
+// The tallest picture the size rule allows; a page wider than 4096 pixels
+// stops sooner, where the rule's pixel budget ends.
+inline constexpr std::int32_t kMaxStitchedHeight = kLargestPictureSide;
 
 enum class StitchKind {
     // The first frame: the whole of it.

@@ -147,7 +147,7 @@ TEST_F(ClipboardPaste, TakesTheFirstFormatThatReadsAsWhatItClaims) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         place(c.formats);
-        EXPECT_EQ(pixelsOf(win32::readClipboardPicture()), c.expected);
+        EXPECT_EQ(pixelsOf(win32::readClipboardPicture().image), c.expected);
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(ClipboardPaste, ADibV5WithAlphaIsComposedOverWhite) {
                                       {0, 0, 0, 51},
                                       {255, 0, 0, 153},
                                       {0, 255, 255, 255}})}});
-    EXPECT_EQ(pixelsOf(win32::readClipboardPicture()),
+    EXPECT_EQ(pixelsOf(win32::readClipboardPicture().image),
               (std::vector<Rgb>{
                   {0, 0, 0}, {255, 255, 255}, {204, 204, 204}, {102, 102, 255}, {255, 255, 0}}));
 }
@@ -201,7 +201,7 @@ TEST_F(ClipboardPaste, ClosesTheClipboardBeforeDecoding) {
                                                           recordingCoCreateInstance);
     ASSERT_TRUE(redirect.active());
     realCoCreateInstance = redirect.original;
-    EXPECT_EQ(pixelsOf(win32::readClipboardPicture()), pixelsOf(solidBmp(kBlue)));
+    EXPECT_EQ(pixelsOf(win32::readClipboardPicture().image), pixelsOf(solidBmp(kBlue)));
     EXPECT_GE(moments.decodes, 2);
     EXPECT_EQ(moments.clipboardBusy, 0);
 }
@@ -229,7 +229,7 @@ TEST_F(ClipboardPaste, ABlockLargerThanAnyPictureIsNotCopied) {
     ASSERT_TRUE(lock.active());
     realGlobalLock = lock.original;
     blocksLocked = 0;
-    EXPECT_TRUE(win32::readClipboardPicture().empty());
+    EXPECT_TRUE(win32::readClipboardPicture().image.empty());
     EXPECT_EQ(blocksLocked, 0) << "no byte of a block that size is looked at";
 }
 
@@ -350,7 +350,7 @@ TEST_F(CopiedFiles, OnlyPicturesAreReadPastTheirFirstBytes) {
         SCOPED_TRACE(c.name);
         copyFiles(c.files);
         bytesRead = 0;
-        EXPECT_EQ(pixelsOf(win32::readClipboardPicture()), c.expected);
+        EXPECT_EQ(pixelsOf(win32::readClipboardPicture().image), c.expected);
         EXPECT_LE(bytesRead.load(), c.mostRead);
     }
 }
@@ -409,7 +409,7 @@ TEST_F(CopiedFiles, APathThatDoesNotAnswerIsGivenUpWithinSeconds) {
             ::SendMessageTimeoutW(owner_, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 500, &result) != 0;
     });
     ULONGLONG started = ::GetTickCount64();
-    EXPECT_TRUE(win32::readClipboardPicture().empty());
+    EXPECT_TRUE(win32::readClipboardPicture().image.empty());
     ULONGLONG waited = ::GetTickCount64() - started;
     sender.join();
     EXPECT_TRUE(answered) << "what is sent to the thread is answered while it waits";

@@ -616,7 +616,7 @@ TEST_F(PinView, APasteWaitingForTheClipboardStallsNeitherThePointerNorThePinsWhe
                 moveTook = timedPointerMove(centreOf(theirs));
             });
             const ULONGLONG started = ::GetTickCount64();
-            const ImageBytes pasted = pastedImage();
+            const ImageBytes pasted = pastedImage().image;
             const ULONGLONG waited = ::GetTickCount64() - started;
             mover.join();
             if (c.failFor) EXPECT_TRUE(pasted.empty()) << "given up after two seconds";

@@ -73,7 +73,7 @@ unique_hglobal pngCopy(const Bmp24View& view, EncodePngCall encodePng) {
 
 // The most bytes copied of a DIB: the largest picture at 32 bits a pixel, its
 // header, colours and an embedded colour profile.
-constexpr std::uint64_t kLargestPackedDib = kLargestPicturePixels * 4 + (16u << 20);
+constexpr std::uint64_t kLargestPackedDib = std::uint64_t{kLargestPicturePixels} * 4 + (16u << 20);
 // The most copied files looked at, and for how long in all.
 constexpr std::size_t kMostCopiedFiles = 64;
 constexpr ULONGLONG kCopiedFilesPatienceMs = 3000;
@@ -117,41 +117,58 @@ ClipboardCopy copyClipboard() {
     return copy;
 }
 
-ImageBytes decoded(std::span<const std::uint8_t> file, PictureFormat claimed) {
-    if (file.empty()) return {};
-    return decodePicture(file, claimed).image;
+// The first refusal is the one told, should no later format read.
+void refuse(PastedPicture& found, PictureSize size) {
+    if (!found.refusedSize) found.refusedSize = size;
 }
 
-ImageBytes fromDib(std::span<const std::uint8_t> dib, bool withAlpha) {
-    if (dib.empty()) return {};
-    if (withAlpha)
-        if (std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib))
-            return std::move(*composed);
+// True once `found` holds the picture of `file`, read as the format `claimed`.
+bool decodeInto(PastedPicture& found, std::span<const std::uint8_t> file, PictureFormat claimed) {
+    if (file.empty()) return false;
+    DecodeResult decoded = decodePicture(file, claimed);
+    if (decoded.error == kPictureSizeRefused) refuse(found, decoded.size);
+    if (FAILED(decoded.error)) return false;
+    found.image = std::move(decoded.image);
+    return true;
+}
+
+// A DIB's size is judged from its header, before any pixel is read.
+bool fromDib(PastedPicture& found, std::span<const std::uint8_t> dib, bool withAlpha) {
+    if (dib.empty()) return false;
+    if (std::optional<PictureSize> size = packedDibSize(dib); size && !pictureSizeFits(*size)) {
+        refuse(found, *size);
+        return false;
+    }
+    if (withAlpha) {
+        if (std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib)) {
+            found.image = std::move(*composed);
+            return true;
+        }
+    }
     std::optional<ImageBytes> file = bmpFileOfPackedDib(dib);
-    return file ? decoded(file->bytes(), PictureFormat::bmp) : ImageBytes{};
+    return file && decodeInto(found, file->bytes(), PictureFormat::bmp);
 }
 
 // The first copied file that reads as a picture; the files are named by
 // another program, so only picture files are read, for a few seconds in all.
-ImageBytes firstPictureOf(const std::vector<std::wstring>& files) {
+bool firstPictureOf(PastedPicture& found, const std::vector<std::wstring>& files) {
     const ULONGLONG deadline = ::GetTickCount64() + kCopiedFilesPatienceMs;
     for (const std::wstring& name : files) {
         PictureFileRead file = readPictureFileBefore(name, deadline);
         if (file.timedOut) break;
-        if (ImageBytes picture = decoded(file.bytes.bytes(), PictureFormat::any); !picture.empty())
-            return picture;
+        if (decodeInto(found, file.bytes.bytes(), PictureFormat::any)) return true;
     }
-    return {};
+    return false;
 }
 
-ImageBytes firstCopiedPicture(const std::vector<std::wstring>& files) {
+bool firstCopiedPicture(PastedPicture& found, const std::vector<std::wstring>& files) {
     // A paste that a message answered meanwhile starts is refused, not nested.
     static bool reading = false;
-    if (reading) return {};
+    if (reading) return false;
     reading = true;
-    ImageBytes picture = firstPictureOf(files);
+    bool read = firstPictureOf(found, files);
     reading = false;
-    return picture;
+    return read;
 }
 
 }  // namespace
@@ -162,18 +179,20 @@ bool clipboardOffersPicture() {
            ::IsClipboardFormatAvailable(CF_DIB) || ::IsClipboardFormatAvailable(CF_HDROP);
 }
 
-ImageBytes readClipboardPicture() {
+PastedPicture readClipboardPicture() {
+    PastedPicture found;
     ClipboardCopy copy;
     {
         unique_clipboard_open clipboard;
         std::wstring holder;
-        if (openWithPatience(nullptr, clipboard, holder) != ERROR_SUCCESS) return {};
+        if (openWithPatience(nullptr, clipboard, holder) != ERROR_SUCCESS) return found;
         copy = copyClipboard();
     }
-    if (ImageBytes png = decoded(copy.png.bytes(), PictureFormat::png); !png.empty()) return png;
-    if (ImageBytes dib = fromDib(copy.dibV5.bytes(), true); !dib.empty()) return dib;
-    if (ImageBytes dib = fromDib(copy.dib.bytes(), false); !dib.empty()) return dib;
-    return firstCopiedPicture(copy.files);
+    if (decodeInto(found, copy.png.bytes(), PictureFormat::png)) return found;
+    if (fromDib(found, copy.dibV5.bytes(), true)) return found;
+    if (fromDib(found, copy.dib.bytes(), false)) return found;
+    firstCopiedPicture(found, copy.files);
+    return found;
 }
 
 ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "image/image_bytes.h"
+#include "platform/operations.h"
 #include "platform/win32/transfer/png_encoder.h"
 
 namespace win32 {
@@ -36,10 +37,11 @@ bool clipboardOffersPicture();
 // The clipboard's picture as a 24-bit BMP: the registered "PNG" format first,
 // then CF_DIBV5 (alpha composed over white), CF_DIB, each read only as the
 // format it claims, and the first copied file (CF_HDROP) that opens as a
-// picture, of the picture files among the first names. The clipboard is open
-// only while its bytes are copied. Empty when none reads, or when another
-// program holds the clipboard for longer than about two seconds.
-ImageBytes readClipboardPicture();
+// picture, of the picture files among the first names; each checked by the
+// picture size rule. The clipboard is open only while its bytes are copied.
+// No image when none reads, or when another program holds the clipboard for
+// longer than about two seconds.
+PastedPicture readClipboardPicture();
 
 // "无法复制图片到剪贴板", the program holding the clipboard when known, and the
 // system's reason.

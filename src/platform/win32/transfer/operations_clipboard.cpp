@@ -21,6 +21,6 @@ bool clipboardHoldsPicture() {
     return clipboardOffersPicture();
 }
 
-ImageBytes pastedImage() {
+PastedPicture pastedImage() {
     return readClipboardPicture();
 }
