@@ -49,6 +49,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/answering_wait.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/dropped_files.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/open_windows.cpp
@@ -69,6 +70,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard_holder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/picture_file_reader.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/operations_clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/operations_files.cpp

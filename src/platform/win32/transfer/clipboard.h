@@ -1,13 +1,12 @@
 #pragma once
 
-// Putting a picture on the clipboard as PNG and as a DIB.
+// Putting a picture on the clipboard as PNG and as a DIB, and taking one off it.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "image/image_bytes.h"
 #include "platform/operations.h"
@@ -36,14 +35,13 @@ ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> 
 bool clipboardOffersPicture();
 
 // The clipboard's picture as a 24-bit BMP: the registered "PNG" format first,
-// then CF_DIBV5 (alpha composed over white), CF_DIB, and the first copied file
-// (CF_HDROP) that opens as a picture, each checked by the picture size rule.
+// then CF_DIBV5 (alpha composed over white), CF_DIB, each read only as the
+// format it claims, and the first copied file (CF_HDROP) that opens as a
+// picture, of the picture files among the first names; each checked by the
+// picture size rule. The clipboard is open only while its bytes are copied.
 // No image when none reads, or when another program holds the clipboard for
 // longer than about two seconds.
 PastedPicture readClipboardPicture();
-
-// The bytes of a whole file; false with the system's error when it cannot be read.
-bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error);
 
 // "无法复制图片到剪贴板", the program holding the clipboard when known, and the
 // system's reason.

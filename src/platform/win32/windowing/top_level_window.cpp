@@ -352,7 +352,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             onHotkey(wParam);
             return 0;
         case kMsgFileDropped:
-            deliverDroppedFile(lParam);
+            dropTarget_.deliverDropped();
             return 0;
         case WM_DESTROY: {
             bool heldKeys = hotkeys_.holdsAny();
