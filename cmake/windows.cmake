@@ -28,8 +28,10 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_file_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_mark_view.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_pictures.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_toolbar.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_box_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/tool_icon_cache.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
@@ -54,6 +56,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/screen_flush.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/window_work.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/windows_build.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/global_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/menus.cpp

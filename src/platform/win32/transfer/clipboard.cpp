@@ -201,8 +201,27 @@ ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> 
     return result;
 }
 
-std::wstring describeClipboardFailure(const ClipboardResult& result) {
-    std::wstring text = L"无法复制图片到剪贴板\n\n";
+ClipboardResult putTextOnClipboard(HWND owner, std::wstring_view text) {
+    std::wstring withBreaks;
+    withBreaks.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool bareLineFeed = text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r');
+        if (bareLineFeed) withBreaks.push_back(L'\r');
+        withBreaks.push_back(text[i]);
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(withBreaks.c_str());
+    unique_hglobal memory = globalCopy({bytes, (withBreaks.size() + 1) * sizeof(wchar_t)});
+    if (!memory) return {ERROR_NOT_ENOUGH_MEMORY};
+    ClipboardResult result;
+    unique_clipboard_open clipboard;
+    if ((result.error = openWithPatience(owner, clipboard, result.holder))) return result;
+    if (!::EmptyClipboard()) return {::GetLastError()};
+    result.error = place(CF_UNICODETEXT, memory);
+    return result;
+}
+
+std::wstring describeClipboardFailure(const ClipboardResult& result, std::wstring_view what) {
+    std::wstring text = L"无法复制" + std::wstring(what) + L"到剪贴板\n\n";
     if (!result.holder.empty()) text += L"剪贴板正被 " + result.holder + L" 占用，请稍后再试。\n\n";
     return text + systemReason(result.error);
 }

@@ -31,6 +31,10 @@ struct ClipboardResult {
 ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
                                       EncodePngCall encodePng = encodePng24);
 
+// The text as CF_UNICODETEXT, its line breaks as CR LF, alone on the
+// clipboard; asked again as putPictureOnClipboard does.
+ClipboardResult putTextOnClipboard(HWND owner, std::wstring_view text);
+
 // Whether the clipboard offers a format readClipboardPicture tries.
 bool clipboardOffersPicture();
 
@@ -43,8 +47,9 @@ ImageBytes readClipboardPicture();
 // The bytes of a whole file; false with the system's error when it cannot be read.
 bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error);
 
-// "无法复制图片到剪贴板", the program holding the clipboard when known, and the
-// system's reason.
-std::wstring describeClipboardFailure(const ClipboardResult& result);
+// "无法复制图片到剪贴板" (or 文字 for `what`), the program holding the
+// clipboard when known, and the system's reason.
+std::wstring describeClipboardFailure(const ClipboardResult& result,
+                                      std::wstring_view what = L"图片");
 
 }  // namespace win32
