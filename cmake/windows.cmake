@@ -88,6 +88,7 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/pin/pin_window.cpp
     ${CMAKE_SOURCE_DIR}/src/save_dialog/save_dialog.cpp
+    ${CMAKE_SOURCE_DIR}/src/text_window/text_window.cpp
 )
 
 # A section per function and object, so that the shipped exe's link can leave

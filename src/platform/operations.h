@@ -125,7 +125,7 @@ void setToolEnabled(const ControlForm& toolbar, const ToolButtonForm& button, bo
 void setToolText(const ControlForm& toolbar, const ToolButtonForm& button, std::wstring_view text);
 
 // Text box
-// Shows `text` ('\n' between lines) in the box, all of it selected.
+// Shows `text` ('\n' or CR LF between lines) in the box, all of it selected.
 void showTextSelected(const ControlForm& box, std::wstring_view text);
 // The box's text as it is now, '\n' between lines; empty for no box.
 std::wstring boxText(const ControlForm& box);

@@ -2,7 +2,7 @@
 """Runs one group of end-to-end scenarios against the program on its rig and
 prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins|displays|pictures
+    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins|displays|pictures|text
                      --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
                      [--only NAME ...]
 """
@@ -33,6 +33,7 @@ GROUPS = {
     "pins": "scenarios_pins",
     "displays": "scenarios_displays",
     "pictures": "scenarios_pictures",
+    "text": "scenarios_text",
 }
 
 

@@ -46,12 +46,7 @@ void TextBoxControl::setFont(int dpi) {
 }
 
 void TextBoxControl::showSelected(std::wstring_view text) {
-    std::wstring shown;
-    shown.reserve(text.size() + text.size() / 8);
-    for (wchar_t c : text) {
-        if (c == L'\n') shown.push_back(L'\r');
-        shown.push_back(c);
-    }
+    const std::wstring shown = withCrLfBreaks(text);
     ::SetWindowTextW(edit_, shown.c_str());
     ::SendMessageW(edit_, EM_SETSEL, 0, -1);
     ::SendMessageW(edit_, EM_LINESCROLL, 0, -0x7FFFFFFF / 2);

@@ -19,7 +19,7 @@ class TextBoxControl final : public Control {
     HWND hwnd() const override { return edit_; }
     bool takesKeyboardFirst() const override { return true; }
 
-    // `text` with '\n' between lines, all of it selected, its start in view.
+    // `text` with '\n' or CR LF between lines, all of it selected, its start in view.
     void showSelected(std::wstring_view text);
     // Its text, line breaks as '\n'.
     std::wstring text() const;

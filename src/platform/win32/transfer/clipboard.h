@@ -31,6 +31,10 @@ struct ClipboardResult {
 ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
                                       EncodePngCall encodePng = encodePng24);
 
+// Every bare '\n' of `text` made CR LF, as Windows' text controls and the
+// clipboard break lines.
+std::wstring withCrLfBreaks(std::wstring_view text);
+
 // The text as CF_UNICODETEXT, its line breaks as CR LF, alone on the
 // clipboard; asked again as putPictureOnClipboard does.
 ClipboardResult putTextOnClipboard(HWND owner, std::wstring_view text);
