@@ -78,6 +78,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/save_failure.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_decoder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/file_drop_target.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/operations_text_recognition.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/recognizer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/text_recognition.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/windows_runtime.cpp

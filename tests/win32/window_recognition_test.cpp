@@ -18,9 +18,8 @@
 
 namespace {
 
-constexpr WindowForm kAsking{.title = L"asking",
-                             .designedBounds = {0, 0, 240, 160},
-                             .manyInstances = true};
+constexpr WindowForm kAsking{
+    .title = L"asking", .designedBounds = {0, 0, 240, 160}, .manyInstances = true};
 
 struct Heard {
     WindowId during;
@@ -56,8 +55,9 @@ ImageBytes whitePicture() {
 }
 
 bool recognize(WindowId id) {
-    return recognizeTextFor(id, whitePicture(),
-                            [](RecognizedText text) { heard.push_back({eventWindow(), text}); });
+    return recognizeTextFor(id, whitePicture(), [](RecognizedText text) {
+        heard.push_back({eventWindow(), text});
+    });
 }
 
 class WindowRecognition : public testing::Test {
@@ -95,16 +95,19 @@ TEST_F(WindowRecognition, AnswersAsAnEventOfItsWindowWithTheBusyPointerMeanwhile
 }
 
 TEST_F(WindowRecognition, AWindowClosedFirstNeverHearsAndItsRecognitionIsReleased) {
-    stand_in::useScript("delay 400\nanswer\nline 2 10 late\n", L"window_ocr_2.txt");
-    const WindowId asking = loadWindow(kAsking);
+    stand_in::useScript("delay 1500\nanswer\nline 2 10 late\n", L"window_ocr_2.txt");
+    static WindowId asking;
+    asking = loadWindow(kAsking);
     ASSERT_TRUE(recognize(asking));
     ASSERT_EQ(win32::recognitionsUnderWay(), 1u);
 
     destroyWindow(asking);
-    pumpFor(2000, [] { return win32::recognitionsUnderWay() == 0; });
+    pumpFor(1000, [] { return !win32::windowIsOpen(asking); });
+    ASSERT_FALSE(win32::windowIsOpen(asking));
+    // Released as the window went, long before the engine answers.
     EXPECT_EQ(win32::recognitionsUnderWay(), 0u);
     // The engine's late answer comes and goes unheard.
-    pumpFor(1000);
+    pumpFor(2000);
     EXPECT_TRUE(heard.empty());
 }
 
