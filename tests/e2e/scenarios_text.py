@@ -171,7 +171,13 @@ def the_main_windows_capture_goes_in_doubled_and_its_lines_come_out(h):
         wait_for(lambda: box_text(h, text) == ONE_LINE, f"合并为一行 (the box shows {box_text(h, text)!r})")
         h.click(*buttons["复制全部文字"].center())
         wait_clipboard_text(h, ONE_LINE, "复制全部 after 合并为一行")
-        # Another opens beside it; Esc closes the one in front only.
+        # Another opens beside it; Esc closes the one in front only. The text
+        # window, centred over the main window, is moved off it first.
+        h.windows()
+        caption = (text.rect.left + 60, text.rect.top + h.metrics["frame_y"] + h.metrics["caption"] // 2)
+        h.drag(caption, (caption[0] + 470, caption[1]))
+        wait_for(lambda: Rect.of(window["rect"]).intersect(text_windows(h)[0].rect).width <= 0,
+                 "the text window moved off the main window")
         h.click(*Rect.of(window["rect"]).center())
         h.key("ctrl+shift+c")
         wait_text_window(h, 2)
