@@ -11,6 +11,7 @@ import struct
 from harness import DIALOG_CLASS, Rect, check, pattern, wait_for, windows_path
 from scenarios_capture import capture, selected_region
 from scenarios_clipboard import xclip
+from scenarios_editor import REGION, Picture, open_editor, plain
 from scenarios_keys import wine_reg
 from scenarios_pins import open_pin_menu, pin_with_keys
 
@@ -206,6 +207,26 @@ def a_pins_picture_goes_in_doubled(h):
         engine.remove()
 
 
+def the_editor_gives_its_marked_up_picture_a_mosaic_hiding_a_word(h):
+    engine = StandIn(h, ANSWER)
+    try:
+        _, editor = open_editor(h)
+        h.key("m")
+        editor.drag((40, 40), (161, 131))
+        saved = os.path.join(h.work, "marked.png")
+        editor.save(saved)
+        picture = Picture(h, saved)
+        check(picture.at(60, 60) != plain(60, 60), "the mosaic did not change the picture")
+        h.click(*editor.button("提取文字 (Ctrl+Shift+C)"))
+        text = wait_text_window(h)
+        check_received_doubled(engine, picture.at, REGION.width, REGION.height,
+                               "the editor's picture with its mosaic")
+        check(box_text(h, text).split("\r\n") == LINES, f"the text window shows {box_text(h, text)!r}")
+    finally:
+        h.stop()
+        engine.remove()
+
+
 def a_slow_answer_greys_the_command_and_a_closed_window_never_gets_it(h):
     engine = StandIn(h, "delay 3000\n" + ANSWER)
     try:
@@ -251,6 +272,7 @@ def without_a_recognizer_the_message_shows_and_the_program_lives(h):
 SCENARIOS = [
     the_main_windows_capture_goes_in_doubled_and_its_lines_come_out,
     a_pins_picture_goes_in_doubled,
+    the_editor_gives_its_marked_up_picture_a_mosaic_hiding_a_word,
     a_slow_answer_greys_the_command_and_a_closed_window_never_gets_it,
     without_a_recognizer_the_message_shows_and_the_program_lives,
 ]
