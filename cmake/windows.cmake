@@ -96,6 +96,20 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/text_window/text_window.cpp
 )
 
+# Text recognition runs once per command and waits on the system's recognizer:
+# built for size, so that the exe stays within what the feature may add.
+set_source_files_properties(
+    ${CMAKE_SOURCE_DIR}/src/platform/recognized_text.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/recognition_bands.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/operations_text_recognition.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/recognizer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/text_recognition.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/windows_runtime.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_box_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/window_work.cpp
+    ${CMAKE_SOURCE_DIR}/src/text_window/text_window.cpp
+    PROPERTIES COMPILE_OPTIONS -Os)
+
 # A section per function and object, so that the shipped exe's link can leave
 # out what it does not use.
 set(HUYOUXING_SECTION_PER_FUNCTION -ffunction-sections -fdata-sections)
