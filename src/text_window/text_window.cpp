@@ -1,6 +1,8 @@
 #include "text_window/text_window.h"
 
 #include "platform/recognized_text.h"
+#include "texts/program_texts.h"
+#include "texts/title.h"
 
 namespace {
 
@@ -19,12 +21,14 @@ constexpr ToolButtonForm kButtons[] = {
 };
 
 constexpr const ControlForm* kControls[] = {&文字工具栏, &文字框};
+constexpr auto kTitle = texts::withProductTitle(L"提取的文字 - ");
 
 void say(WindowId owner, const RecognizedText& text) {
-    if (text.lack == RecognitionLack::noRecognizer) return showMessage(owner, kNoRecognizerMessage);
-    if (text.lack == RecognitionLack::noLanguage) return showMessage(owner, kNoLanguageMessage);
-    if (text.failed) return showMessage(owner, kRecognitionFailedMessage);
-    showMessage(owner, kNoTextMessage);
+    if (text.lack == RecognitionLack::noRecognizer) return showMessage(owner, texts::kNoRecognizer);
+    if (text.lack == RecognitionLack::noLanguage)
+        return showMessage(owner, texts::kNoRecognitionLanguage);
+    if (text.failed) return showMessage(owner, texts::kRecognitionFailed);
+    showMessage(owner, texts::kNoTextFound);
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ constexpr ControlForm 文字框{
 };
 
 constexpr WindowForm TextWindow{
-    .title = L"提取的文字 - 琥柚星截图软件工具V1.0",
+    .title = kTitle,
     .designedBounds = {0, 0, 480, 360},
     .frame = FrameStyle::resizable,
     .escCloses = true,

@@ -17,6 +17,7 @@ from scenarios_pins import open_pin_menu, pin_with_keys
 
 TEXT_TITLE = "提取的文字 - 琥柚星截图软件工具V1.0"
 NO_RECOGNIZER = "此 Windows 没有文字识别（需要 Windows 10 或更高版本）"
+NO_TEXT = "图片中没有找到文字。"
 CLASS_KEY = r"HKLM\Software\Microsoft\WindowsRuntime\ActivatableClassId"
 CLASSES = ("Windows.Media.Ocr.OcrEngine", "Windows.Graphics.Imaging.SoftwareBitmap",
            "Windows.Globalization.Language")
@@ -251,13 +252,30 @@ def a_slow_answer_greys_the_command_and_a_closed_window_never_gets_it(h):
         engine.remove()
 
 
+def message_of(h, window, what):
+    """The texts of the message box `window` owns."""
+    dialog = wait_for(lambda: [w for w in h.program_windows()
+                               if w["class"] == DIALOG_CLASS and w["owner"] == window.hwnd], what)[0]
+    return [c["title"] for c in dialog["children"]]
+
+
+def nothing_found_says_so_instead_of_an_empty_window(h):
+    engine = StandIn(h, "answer\n")
+    try:
+        window = capture(h, h.start(), START, END)
+        h.key("ctrl+shift+c")
+        texts = message_of(h, window, "the message that no text was found")
+        check(NO_TEXT in texts, f"the message says {texts}")
+        check(not text_windows(h), "an empty text window opened")
+    finally:
+        h.stop()
+        engine.remove()
+
+
 def without_a_recognizer_the_message_shows_and_the_program_lives(h):
     window = capture(h, h.start(), START, END)
     h.key("ctrl+shift+c")
-    dialog = wait_for(lambda: [w for w in h.program_windows()
-                               if w["class"] == DIALOG_CLASS and w["owner"] == window.hwnd],
-                      "the message that there is no recognizer")[0]
-    texts = [c["title"] for c in dialog["children"]]
+    texts = message_of(h, window, "the message that there is no recognizer")
     check(NO_RECOGNIZER in texts, f"the message says {texts}")
     h.key("Return")
     wait_for(lambda: not [w for w in h.program_windows() if w["class"] == DIALOG_CLASS],
@@ -274,5 +292,6 @@ SCENARIOS = [
     a_pins_picture_goes_in_doubled,
     the_editor_gives_its_marked_up_picture_a_mosaic_hiding_a_word,
     a_slow_answer_greys_the_command_and_a_closed_window_never_gets_it,
+    nothing_found_says_so_instead_of_an_empty_window,
     without_a_recognizer_the_message_shows_and_the_program_lives,
 ]

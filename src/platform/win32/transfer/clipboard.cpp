@@ -12,6 +12,7 @@
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/transfer/clipboard_holder.h"
 #include "platform/win32/transfer/image_decoder.h"
+#include "texts/platform_texts.h"
 
 namespace win32 {
 
@@ -225,9 +226,10 @@ ClipboardResult putTextOnClipboard(HWND owner, std::wstring_view text) {
     return result;
 }
 
-std::wstring describeClipboardFailure(const ClipboardResult& result, std::wstring_view what) {
-    std::wstring text = L"无法复制" + std::wstring(what) + L"到剪贴板\n\n";
-    if (!result.holder.empty()) text += L"剪贴板正被 " + result.holder + L" 占用，请稍后再试。\n\n";
+std::wstring describeClipboardFailure(const ClipboardResult& result, std::wstring_view cannotCopy) {
+    std::wstring text(cannotCopy);
+    if (!result.holder.empty())
+        text += texts::kClipboardHeldBy + result.holder + texts::kClipboardTryLater;
     return text + systemReason(result.error);
 }
 

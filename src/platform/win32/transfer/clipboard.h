@@ -11,6 +11,7 @@
 
 #include "image/image_bytes.h"
 #include "platform/win32/transfer/png_encoder.h"
+#include "texts/platform_texts.h"
 
 namespace win32 {
 
@@ -51,9 +52,9 @@ ImageBytes readClipboardPicture();
 // The bytes of a whole file; false with the system's error when it cannot be read.
 bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error);
 
-// "无法复制图片到剪贴板" (or 文字 for `what`), the program holding the
-// clipboard when known, and the system's reason.
+// `cannotCopy` (the picture's, or texts::kCannotCopyText), the program
+// holding the clipboard when known, and the system's reason.
 std::wstring describeClipboardFailure(const ClipboardResult& result,
-                                      std::wstring_view what = L"图片");
+                                      std::wstring_view cannotCopy = texts::kCannotCopyPicture);
 
 }  // namespace win32

@@ -3,17 +3,18 @@
 #include "platform/operations.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/transfer/clipboard.h"
+#include "texts/platform_texts.h"
 
 using namespace win32;
 
 namespace {
 
-// True when copied; otherwise the user is told why, `what` naming the thing.
-bool copied(HWND owner, const ClipboardResult& result, std::wstring_view what) {
+// True when copied; otherwise the user is told why.
+bool copied(HWND owner, const ClipboardResult& result, const wchar_t* cannotCopy,
+            const wchar_t* caption) {
     if (result.error == ERROR_SUCCESS) return true;
-    std::wstring text = describeClipboardFailure(result, what);
-    std::wstring title = L"复制" + std::wstring(what);
-    ::MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    std::wstring text = describeClipboardFailure(result, cannotCopy);
+    ::MessageBoxW(owner, text.c_str(), caption, MB_OK | MB_ICONERROR);
     return false;
 }
 
@@ -22,13 +23,15 @@ bool copied(HWND owner, const ClipboardResult& result, std::wstring_view what) {
 bool copyImage(const WindowForm& form, const ImageBytes& image) {
     OpenWindow* window = findWindow(form);
     if (image.empty() || !window || !window->hwnd()) return false;
-    return copied(window->hwnd(), putPictureOnClipboard(window->hwnd(), image.bytes()), L"图片");
+    return copied(window->hwnd(), putPictureOnClipboard(window->hwnd(), image.bytes()),
+                  texts::kCannotCopyPicture, texts::kCopyPictureCaption);
 }
 
 bool copyText(const WindowForm& form, std::wstring_view text) {
     OpenWindow* window = findWindow(form);
     if (!window || !window->hwnd()) return false;
-    return copied(window->hwnd(), putTextOnClipboard(window->hwnd(), text), L"文字");
+    return copied(window->hwnd(), putTextOnClipboard(window->hwnd(), text), texts::kCannotCopyText,
+                  texts::kCopyTextCaption);
 }
 
 bool clipboardHoldsPicture() {

@@ -11,6 +11,7 @@
 #include "platform/win32/transfer/image_file_format.h"
 #include "platform/win32/transfer/png_encoder.h"
 #include "platform/win32/transfer/save_failure.h"
+#include "texts/platform_texts.h"
 
 using namespace win32;
 
@@ -36,12 +37,12 @@ bool savePng(std::wstring_view name, const ImageBytes& image) {
 std::wstring decodeFailureReason(HRESULT error) {
     if (error == kPictureTooLarge) {
         wchar_t text[96];
-        std::swprintf(text, std::size(text), L"图片太大：宽和高最多 %u 像素。",
+        std::swprintf(text, std::size(text), texts::kPictureTooLargeFormat,
                       static_cast<unsigned>(kLargestPictureSide));
         return text;
     }
-    if (error == E_OUTOFMEMORY) return L"内存不足，无法打开这么大的图片。";
-    return L"不是可以读取的图片：" + hresultReason(error);
+    if (error == E_OUTOFMEMORY) return texts::kNoMemoryForPicture;
+    return texts::kNotAPicture + hresultReason(error);
 }
 
 }  // namespace
@@ -62,9 +63,9 @@ ImageBytes openImageFile(const WindowForm& form, std::wstring_view name) {
         if (SUCCEEDED(decoded.error)) return std::move(decoded.image);
         reason = decodeFailureReason(decoded.error);
     }
-    std::wstring text = L"无法打开图片\n" + std::wstring(name) + L"\n\n" + reason;
+    std::wstring text = texts::kCannotOpenPicture + std::wstring(name) + L"\n\n" + reason;
     OpenWindow* window = findWindow(form);
-    ::MessageBoxW(window ? window->hwnd() : nullptr, text.c_str(), L"打开图片",
+    ::MessageBoxW(window ? window->hwnd() : nullptr, text.c_str(), texts::kOpenPictureCaption,
                   MB_OK | MB_ICONERROR);
     return {};
 }
