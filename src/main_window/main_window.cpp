@@ -87,12 +87,14 @@ void onPinClipboardSelected() {
 
 // As if captured, though not on the screen of this run.
 void onPasteSelected() {
-    ImageBytes pasted = pastedImage();
-    if (pasted.empty()) {
-        showMessage(MainWindow, texts::kNothingToPaste);
+    PastedPicture pasted = pastedImage();
+    if (pasted.image.empty()) {
+        showMessage(MainWindow, pasted.refusedSize ? texts::kCannotPastePicture +
+                                                         pictureSizeRefusal(*pasted.refusedSize)
+                                                   : std::wstring(texts::kNothingToPaste));
         return;
     }
-    showInMainWindow({std::move(pasted), FromClipboard{}});
+    showInMainWindow({std::move(pasted.image), FromClipboard{}});
 }
 
 // A file that cannot be opened has said why; the picture stays.

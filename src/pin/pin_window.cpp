@@ -306,12 +306,17 @@ void pinPicture(const Picture& picture, const PinPlacement& placement, PictureEd
 }
 
 void pinClipboardPicture(PictureEditor edit) {
-    ImageBytes pasted = pastedImage();
-    if (pasted.empty()) {
-        beep();
+    PastedPicture pasted = pastedImage();
+    if (pasted.image.empty()) {
+        // A picture too large is told; no picture at all only heard.
+        if (pasted.refusedSize)
+            showMessage(eventWindow(),
+                        texts::kCannotPinPicture + pictureSizeRefusal(*pasted.refusedSize));
+        else
+            beep();
         return;
     }
-    pinPicture(Picture{std::move(pasted), FromClipboard{}},
+    pinPicture(Picture{std::move(pasted.image), FromClipboard{}},
                {.cameFrom = eventWindow(), .atPointer = pointerOnScreen()}, std::move(edit));
 }
 

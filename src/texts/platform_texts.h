@@ -38,7 +38,6 @@ inline constexpr wchar_t kDialogErrorCodeFormat[] = L"（错误代码 0x%04X）"
 // its caption too).
 inline constexpr wchar_t kOpenPictureCaption[] = L"打开图片";
 inline constexpr wchar_t kCannotOpenPicture[] = L"无法打开图片\n";
-inline constexpr wchar_t kPictureTooLargeFormat[] = L"图片太大：宽和高最多 %u 像素。";
 inline constexpr wchar_t kNoMemoryForPicture[] = L"内存不足，无法打开这么大的图片。";
 inline constexpr wchar_t kNotAPicture[] = L"不是可以读取的图片：";
 

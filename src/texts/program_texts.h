@@ -31,6 +31,23 @@ inline constexpr wchar_t kHintTurnOffSnipping[] = L" 中关闭“使用 Print Sc
 inline constexpr wchar_t kKeyboardSettingsWindows11[] = L"设置 → 辅助功能 → 键盘";
 inline constexpr wchar_t kKeyboardSettingsWindows10[] = L"设置 → 轻松使用 → 键盘";
 
+// Any picture taken in, refused by its size (image/picture_size_rule.h):
+//   "图片太大：<宽> × <高> 像素，宽和高最多各 32768 像素。",
+//   "图片太大：<宽> × <高> 像素，共 <宽×高> 像素，最多 134217728 像素（如 16384 × 8192）。",
+//   "图片没有像素：<宽> × <高> 像素。";
+// after "无法粘贴图片\n\n" in the main window, "无法钉图\n\n" from a pin.
+inline constexpr wchar_t kPictureTooLarge[] = L"图片太大：";
+inline constexpr wchar_t kPictureWithoutPixels[] = L"图片没有像素：";
+inline constexpr wchar_t kTimes[] = L" × ";
+inline constexpr wchar_t kPixelsUnit[] = L" 像素";
+inline constexpr wchar_t kSidesAtMost[] = L"，宽和高最多各 ";
+inline constexpr wchar_t kPixelsInAll[] = L"，共 ";
+inline constexpr wchar_t kPixelsAtMost[] = L"，最多 ";
+inline constexpr wchar_t kPixelBudgetExample[] = L"（如 16384 × 8192）";
+inline constexpr wchar_t kFullStop[] = L"。";
+inline constexpr wchar_t kCannotPastePicture[] = L"无法粘贴图片\n\n";
+inline constexpr wchar_t kCannotPinPicture[] = L"无法钉图\n\n";
+
 // The editor.
 inline constexpr wchar_t kNoMemoryToOpenEditor[] = L"内存不足，无法打开编辑器。";
 inline constexpr wchar_t kNoDrawingForEditor[] = L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。";

@@ -38,6 +38,6 @@ bool clipboardHoldsPicture() {
     return clipboardOffersPicture();
 }
 
-ImageBytes pastedImage() {
+PastedPicture pastedImage() {
     return readClipboardPicture();
 }

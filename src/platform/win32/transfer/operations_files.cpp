@@ -1,6 +1,5 @@
 // The file writes that the save command calls.
 
-#include <cstdio>
 #include "platform/operations.h"
 
 #include "platform/win32/foundation/error_text.h"
@@ -34,13 +33,9 @@ bool savePng(std::wstring_view name, const ImageBytes& image) {
     return write(name, png.bytes);
 }
 
-std::wstring decodeFailureReason(HRESULT error) {
-    if (error == kPictureTooLarge) {
-        wchar_t text[96];
-        std::swprintf(text, std::size(text), texts::kPictureTooLargeFormat,
-                      static_cast<unsigned>(kLargestPictureSide));
-        return text;
-    }
+std::wstring decodeFailureReason(const DecodeResult& decoded) {
+    const HRESULT error = decoded.error;
+    if (error == kPictureSizeRefused) return pictureSizeRefusal(decoded.size);
     if (error == E_OUTOFMEMORY) return texts::kNoMemoryForPicture;
     return texts::kNotAPicture + hresultReason(error);
 }
@@ -61,7 +56,7 @@ ImageBytes openImageFile(const WindowForm& form, std::wstring_view name) {
     } else {
         DecodeResult decoded = decodePicture(file.bytes());
         if (SUCCEEDED(decoded.error)) return std::move(decoded.image);
-        reason = decodeFailureReason(decoded.error);
+        reason = decodeFailureReason(decoded);
     }
     std::wstring text = texts::kCannotOpenPicture + std::wstring(name) + L"\n\n" + reason;
     OpenWindow* window = findWindow(form);
