@@ -216,8 +216,32 @@ ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> 
     return result;
 }
 
-std::wstring describeClipboardFailure(const ClipboardResult& result) {
-    std::wstring text = texts::kCannotCopyPicture;
+std::wstring withCrLfBreaks(std::wstring_view text) {
+    std::wstring withBreaks;
+    withBreaks.reserve(text.size() + text.size() / 8 + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool bareLineFeed = text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r');
+        if (bareLineFeed) withBreaks.push_back(L'\r');
+        withBreaks.push_back(text[i]);
+    }
+    return withBreaks;
+}
+
+ClipboardResult putTextOnClipboard(HWND owner, std::wstring_view text) {
+    const std::wstring withBreaks = withCrLfBreaks(text);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(withBreaks.c_str());
+    unique_hglobal memory = globalCopy({bytes, (withBreaks.size() + 1) * sizeof(wchar_t)});
+    if (!memory) return {ERROR_NOT_ENOUGH_MEMORY};
+    ClipboardResult result;
+    unique_clipboard_open clipboard;
+    if ((result.error = openWithPatience(owner, clipboard, result.holder))) return result;
+    if (!::EmptyClipboard()) return {::GetLastError()};
+    result.error = place(CF_UNICODETEXT, memory);
+    return result;
+}
+
+std::wstring describeClipboardFailure(const ClipboardResult& result, std::wstring_view cannotCopy) {
+    std::wstring text(cannotCopy);
     if (!result.holder.empty())
         text += texts::kClipboardHeldBy + result.holder + texts::kClipboardTryLater;
     return text + systemReason(result.error);

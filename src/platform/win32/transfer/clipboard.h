@@ -11,6 +11,7 @@
 #include "image/image_bytes.h"
 #include "platform/operations.h"
 #include "platform/win32/transfer/png_encoder.h"
+#include "texts/platform_texts.h"
 
 namespace win32 {
 
@@ -31,6 +32,14 @@ struct ClipboardResult {
 ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
                                       EncodePngCall encodePng = encodePng24);
 
+// Every bare '\n' of `text` made CR LF, as Windows' text controls and the
+// clipboard break lines.
+std::wstring withCrLfBreaks(std::wstring_view text);
+
+// The text as CF_UNICODETEXT, its line breaks as CR LF, alone on the
+// clipboard; asked again as putPictureOnClipboard does.
+ClipboardResult putTextOnClipboard(HWND owner, std::wstring_view text);
+
 // Whether the clipboard offers a format readClipboardPicture tries.
 bool clipboardOffersPicture();
 
@@ -43,8 +52,9 @@ bool clipboardOffersPicture();
 // longer than about two seconds.
 PastedPicture readClipboardPicture();
 
-// "无法复制图片到剪贴板", the program holding the clipboard when known, and the
-// system's reason.
-std::wstring describeClipboardFailure(const ClipboardResult& result);
+// `cannotCopy` (the picture's, or texts::kCannotCopyText), the program
+// holding the clipboard when known, and the system's reason.
+std::wstring describeClipboardFailure(const ClipboardResult& result,
+                                      std::wstring_view cannotCopy = texts::kCannotCopyPicture);
 
 }  // namespace win32
