@@ -7,12 +7,14 @@ with no recognizer (Wine's own state), the message and the program alive."""
 import os
 import shutil
 import struct
+import subprocess
 
 from harness import DIALOG_CLASS, Rect, check, pattern, wait_for, windows_path
 from scenarios_capture import capture, selected_region
 from scenarios_clipboard import xclip
 from scenarios_editor import REGION, Picture, open_editor, plain
 from scenarios_keys import wine_reg
+from scenarios_pictures import open_through_dialog
 from scenarios_pins import open_pin_menu, pin_with_keys
 
 TEXT_TITLE = "提取的文字 - 琥柚星截图软件工具V1.0"
@@ -252,6 +254,37 @@ def a_slow_answer_greys_the_command_and_a_closed_window_never_gets_it(h):
         engine.remove()
 
 
+def a_tall_picture_goes_in_bands_and_each_line_comes_out_once(h):
+    """A page of 30 bars, 12 rows each, 40 apart, each bar's red its number:
+    with a limit of 400 pixels it goes in as bands, which overlap, and the
+    stand-in reads every bar it sees (a bar a band cuts as well)."""
+    width, height = 100, 1200
+    path = os.path.join(h.work, "bars.png")
+    draw = []
+    for bar in range(30):
+        top = 7 + 40 * bar
+        draw += ["-fill", f"rgb({bar},0,0)", "-draw", f"rectangle 5,{top} 94,{top + 11}"]
+    made = subprocess.run(["convert", "-size", f"{width}x{height}", "xc:white", *draw, path],
+                          capture_output=True, timeout=60)
+    check(made.returncode == 0, f"ImageMagick could not draw the bars: {made.stderr}")
+    engine = StandIn(h, "max 400\nbars\n")
+    try:
+        h.start()
+        h.wait_main_window()
+        open_through_dialog(h, path)
+        h.key("ctrl+shift+c")
+        text = wait_text_window(h)
+        lines = box_text(h, text).split("\r\n")
+        check(lines == [f"bar {bar}" for bar in range(30)], f"the text window shows {lines}")
+        with open(os.path.join(engine.folder, "log.txt"), encoding="utf-8") as f:
+            bands = [line.strip() for line in f if line.startswith("recognize ")]
+        check(len(bands) > 3 and set(bands) == {"recognize 200x400"},
+              f"the bands the engine was given: {bands}")
+    finally:
+        h.stop()
+        engine.remove()
+
+
 def message_of(h, window, what):
     """The texts of the message box `window` owns."""
     dialog = wait_for(lambda: [w for w in h.program_windows()
@@ -292,6 +325,7 @@ SCENARIOS = [
     a_pins_picture_goes_in_doubled,
     the_editor_gives_its_marked_up_picture_a_mosaic_hiding_a_word,
     a_slow_answer_greys_the_command_and_a_closed_window_never_gets_it,
+    a_tall_picture_goes_in_bands_and_each_line_comes_out_once,
     nothing_found_says_so_instead_of_an_empty_window,
     without_a_recognizer_the_message_shows_and_the_program_lives,
 ]
