@@ -53,6 +53,7 @@ const ImageBytes& flattenedPicture(Editor& editor);
 bool holdsUnkeptChanges(const Editor& editor);
 void onDone();
 void onCopy();
+void onExtractText();
 void onSave();
 void onPin();
 

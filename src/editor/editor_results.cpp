@@ -1,4 +1,4 @@
-// The editor's results: 完成, 复制, 保存 and 钉在桌面, from the picture with
+// The editor's results: 完成, 复制, 提取文字, 保存 and 钉在桌面, from the picture with
 // its marks drawn in, kept flattened as the marks change.
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "save_dialog/save_dialog.h"
+#include "text_window/text_window.h"
 #include "texts/program_texts.h"
 
 namespace editor_parts {
@@ -93,6 +94,15 @@ void onCopy() {
     if (!editor) return;
     const ImageBytes* flattened = flattenedOrSay(*editor);
     if (flattened && copyImage(EditorWindow, *flattened)) keep(*editor);
+}
+
+// The picture as it would be copied, a mosaic hiding what is beneath it.
+void onExtractText() {
+    commitTyping();
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    if (flattened && extractText(eventWindow(), *flattened, refreshToolbar)) refreshToolbar();
 }
 
 void onSave() {

@@ -174,6 +174,12 @@ constexpr ToolButtonForm kHistoryAndZoomButtons[] = {
      .key = L'C',
      .keys = kCtrlKey,
      .onPressed = onCopy},
+    {.text = L"提取文字",
+     .tooltip = L"提取文字 (Ctrl+Shift+C)",
+     .key = L'C',
+     .keys = kCtrlKey | kShiftKey,
+     .onPressed = onExtractText,
+     .whileTyping = true},
     // Ctrl+S and Ctrl+T mean nothing to the text box: they commit it and act.
     {.text = L"保存",
      .tooltip = L"保存 (Ctrl+S)",
@@ -293,6 +299,7 @@ void refreshToolbar() {
                        kWidths[i].width == session.width());
     setToolEnabled(编辑工具栏, buttonRunning(onUndo), session.document().canUndo());
     setToolEnabled(编辑工具栏, buttonRunning(onRedo), session.document().canRedo());
+    setToolEnabled(编辑工具栏, buttonRunning(onExtractText), !recognizingFor(eventWindow()));
     setToolText(编辑工具栏, zoomLabel(), std::to_wstring(viewZoomPercent(编辑视图)) + L"%");
 }
 
