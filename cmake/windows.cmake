@@ -22,6 +22,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/file_dialog_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/label_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/mark_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/pointer_dispatch.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/picture_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_canvas.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_color_dialog.cpp
@@ -33,6 +34,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_box_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_composition.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/tool_icon_cache.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/zoomed_picture.cpp
@@ -90,6 +92,8 @@ set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/win_main
 set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/editor_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/editor/editor_toolbar.cpp
+    ${CMAKE_SOURCE_DIR}/src/editor/editor_results.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp

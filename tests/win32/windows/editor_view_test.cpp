@@ -20,12 +20,15 @@
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
+#include "main_window/current_picture.h"
 #include "main_window/main_window.h"
 #include "message_box_answerer.h"
 #include "overlay/selection_state.h"
+#include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/controls/zoomed_picture.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/system_functions.h"
 #include "platform/win32/windowing/top_level_window.h"
@@ -126,6 +129,13 @@ struct Grab {
     }
 };
 
+Rgb pixelOf(const Bmp24View& view, int x, int yFromTop) {
+    const std::uint8_t* at = view.bottomRow +
+                             static_cast<std::size_t>(view.height - 1 - yFromTop) * view.stride +
+                             3 * static_cast<std::size_t>(x);
+    return {at[2], at[1], at[0]};
+}
+
 Rgb systemColour(int index) {
     COLORREF c = ::GetSysColor(index);
     return {GetRValue(c), GetGValue(c), GetBValue(c)};
@@ -198,6 +208,20 @@ class EditorView : public testing::Test {
 
     void pressTimes(WPARAM key, int times) {
         for (int i = 0; i < times; ++i) press(key);
+    }
+
+    // A drag over the view from (50, 40) through (100, 80) to (150, 120) of
+    // the picture whose top-left corner shows at `corner`, on the screen.
+    void dragOverPicture(POINT corner) const {
+        ::ScreenToClient(view_, &corner);
+        auto pointer = [&](UINT message, int x, int y) {
+            ::SendMessageW(view_, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                           MAKELPARAM(corner.x + x, corner.y + y));
+        };
+        pointer(WM_LBUTTONDOWN, 50, 40);
+        pointer(WM_MOUSEMOVE, 100, 80);
+        pointer(WM_LBUTTONUP, 150, 120);
+        settle();
     }
 
     // The client area of the editor, the view and the toolbar on the screen.
@@ -607,18 +631,7 @@ TEST_F(EditorView, ACropDimsWhatLiesOutsideAndEnterLeavesOnlyItsPixels) {
     open(solid(300, 200));
     press('C', false);
     const RECT picture = shown(kGreen);
-    POINT corner{picture.left, picture.top};
-    ::ScreenToClient(view_, &corner);
-    auto drag = [&] {
-        auto pointer = [&](UINT message, int x, int y) {
-            ::SendMessageW(view_, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
-                           MAKELPARAM(corner.x + x, corner.y + y));
-        };
-        pointer(WM_LBUTTONDOWN, 50, 40);
-        pointer(WM_MOUSEMOVE, 100, 80);
-        pointer(WM_LBUTTONUP, 150, 120);
-        settle();
-    };
+    auto drag = [&] { dragOverPicture({picture.left, picture.top}); };
     const Rgb dimmed{5, 100, 15};  // kGreen at half its brightness
     drag();
     RECT inside = shown(kGreen);
@@ -725,6 +738,36 @@ TEST_F(EditorView, ACropShowsItsSizeBesideItAndCoversWhatWasDraggedAtAnyZoom) {
     EXPECT_TRUE(none(kLabelFill)) << "the label stayed after the crop";
     press('Z');
     closeEditor();
+}
+
+// 钉在桌面 pins the picture with its marks and leaves it to the editor's
+// other results: 完成 afterwards gives the main window the same picture.
+TEST_F(EditorView, APinTakesTheMarkedPictureAndLeavesItToTheOtherResults) {
+    test_screen::MessageBoxAnswerer answerer;
+    open(solid(300, 200));
+    press('R', false);
+    dragOverPicture({shown(kGreen).left, shown(kGreen).top});
+
+    press('T');
+    win32::OpenWindow* pin = win32::findWindow(PinWindow);
+    ASSERT_NE(pin, nullptr);
+    const HWND pinWindow = pin->hwnd();
+    const ImageBytes pinned =
+        static_cast<win32::ZoomedPicture*>(pin->findControl(钉图画面))->picture();
+    const std::optional<Bmp24View> read = readBmp24(pinned.bytes());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(pixelOf(*read, 50, 40), kRed) << "the pin lacks the rectangle's corner";
+    EXPECT_EQ(pixelOf(*read, 100, 80), kGreen);
+
+    press(VK_RETURN, false);
+    EXPECT_TRUE(answerer.answered().empty()) << "完成 after the pin said something";
+    const bool closed = !::IsWindow(editor_);
+    EXPECT_TRUE(closed) << "完成 after the pin left the editor open";
+    if (!closed) press('Z');  // so that it closes without its question
+    EXPECT_TRUE(std::ranges::equal(currentPicture.image.bytes(), pinned.bytes()))
+        << "完成 gave the main window another picture than the pin's";
+    ::SendMessageW(pinWindow, WM_CLOSE, 0, 0);
+    settle();
 }
 
 // The windows' titles and the program's own boxes name the product, as the

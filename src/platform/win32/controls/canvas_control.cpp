@@ -7,6 +7,7 @@
 
 #include "platform/overlay_blend.h"
 #include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/controls/pointer_dispatch.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/open_windows.h"
@@ -307,11 +308,8 @@ void CanvasControl::onPaint() {
 }
 
 void CanvasControl::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
-    // Signed client coordinates: left of or above the canvas they are negative.
-    int x = GET_X_LPARAM(lParam);
-    int y = GET_Y_LPARAM(lParam);
     inPointerEvent_ = true;
-    if (handler) deliverEvent(hwnd(), [&] { handler(x, y, pointerKeys(wParam)); });
+    deliverPointer(hwnd(), handler, lParam, wParam);
     inPointerEvent_ = false;
     if (hwnd()) present();
 }

@@ -59,29 +59,4 @@ int heldModifiers();
 // The same for a mouse message, whose own flags say Ctrl and Shift.
 int pointerKeys(WPARAM wParam);
 
-// The form's handler for a button or move message of the mouse; null for any
-// other message and for one the form leaves out.
-PointerHandler pointerHandlerFor(const ControlForm& form, UINT message);
-
-// A left press takes the pointer, so that a drag is followed outside the
-// control, and the release gives it back. The system may take the pointer
-// first (Alt+Tab, the Windows key, Ctrl+Alt+Del, a consent prompt, a menu:
-// WM_CANCELMODE, then WM_CAPTURECHANGED); the drag then ends as a release at
-// the last point the control saw would end it.
-class LeftDrag {
-  public:
-    // Before the message's handler runs.
-    void follow(HWND hwnd, UINT message, LPARAM lParam);
-    // On WM_CANCELMODE, which gives the pointer back, and WM_CAPTURECHANGED:
-    // whether a drag was cut short, when its release is to be delivered at
-    // `lastPoint()` with `heldKeys()`.
-    bool cutShort(HWND hwnd, UINT message, LPARAM lParam);
-    LPARAM lastPoint() const { return last_; }
-    static WPARAM heldKeys();
-
-  private:
-    bool held_ = false;
-    LPARAM last_ = 0;
-};
-
 }  // namespace win32

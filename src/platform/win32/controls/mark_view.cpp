@@ -8,6 +8,7 @@
 
 #include "image/bmp_reader.h"
 #include "marks/mosaic_marks.h"
+#include "platform/view_geometry.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/drawing/gdiplus_session.h"
 #include "platform/win32/drawing/mark_renderer.h"
@@ -20,24 +21,26 @@ namespace win32 {
 namespace {
 constexpr wchar_t kClassName[] = L"HuyouxingMarkView";
 
-constexpr double kZoomSteps[] = {0.10, 0.15, 0.20, 0.25, 0.33, 0.50, 0.67, 0.75, 0.90,
-                                 1.00, 1.25, 1.50, 2.00, 3.00, 4.00, 5.00, 6.00, 8.00};
-constexpr double kMinZoom = 0.10;
-constexpr double kMaxZoom = 8.00;
 constexpr int kHandleSize = 7;  // at 96 dpi
 constexpr int kWheelLines = 3;
 constexpr int kLinePixels = 20;  // at 96 dpi
 
-// The next step of the zoom list above or below `zoom`, or `zoom` at the end.
-double nextZoomStep(double zoom, bool larger) {
-    if (larger) {
-        for (double step : kZoomSteps)
-            if (step > zoom + 1e-6) return step;
-    } else {
-        for (auto step = std::rbegin(kZoomSteps); step != std::rend(kZoomSteps); ++step)
-            if (*step < zoom - 1e-6) return *step;
-    }
-    return zoom;
+POINT pointOf(ViewPoint p) {
+    return {p.x, p.y};
+}
+ViewPoint viewPointOf(POINT p) {
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
+}
+Size sizeOf(SIZE s) {
+    return {static_cast<int>(s.cx), static_cast<int>(s.cy)};
+}
+SIZE sizeOf(Size s) {
+    return {s.width, s.height};
+}
+Size windowSizeOf(HWND hwnd) {
+    RECT whole{};
+    ::GetWindowRect(hwnd, &whole);
+    return {static_cast<int>(whole.right - whole.left), static_cast<int>(whole.bottom - whole.top)};
 }
 
 // What of `a` lies outside `b`: up to four bands.
@@ -116,16 +119,11 @@ SIZE MarkView::clientSize() const {
 }
 
 SIZE MarkView::zoomedSize() const {
-    return {static_cast<LONG>(std::lround(pictureSize_.cx * zoom_)),
-            static_cast<LONG>(std::lround(pictureSize_.cy * zoom_))};
+    return sizeOf(::zoomedSize(sizeOf(pictureSize_), zoom_));
 }
 
-// A picture smaller than the view sits in its middle.
 POINT MarkView::origin() const {
-    SIZE client = clientSize();
-    SIZE zoomed = zoomedSize();
-    return {zoomed.cx <= client.cx ? (client.cx - zoomed.cx) / 2 : -scroll_.x,
-            zoomed.cy <= client.cy ? (client.cy - zoomed.cy) / 2 : -scroll_.y};
+    return pointOf(pictureOrigin(sizeOf(clientSize()), sizeOf(zoomedSize()), viewPointOf(scroll_)));
 }
 
 RECT MarkView::pictureOnClient() const {
@@ -135,45 +133,22 @@ RECT MarkView::pictureOnClient() const {
 }
 
 RECT MarkView::toClient(const Rect& r) const {
-    POINT o = origin();
-    return {static_cast<LONG>(std::floor(o.x + r.left * zoom_)) - 1,
-            static_cast<LONG>(std::floor(o.y + r.top * zoom_)) - 1,
-            static_cast<LONG>(std::ceil(o.x + r.right * zoom_)) + 1,
-            static_cast<LONG>(std::ceil(o.y + r.bottom * zoom_)) + 1};
+    const Rect onClient = clientRectOf(r, viewPointOf(origin()), zoom_);
+    return {onClient.left, onClient.top, onClient.right, onClient.bottom};
 }
 
 Rect MarkView::toImage(const RECT& r) const {
-    POINT o = origin();
-    return {static_cast<int>(std::floor((r.left - o.x) / zoom_)) - 1,
-            static_cast<int>(std::floor((r.top - o.y) / zoom_)) - 1,
-            static_cast<int>(std::ceil((r.right - o.x) / zoom_)) + 1,
-            static_cast<int>(std::ceil((r.bottom - o.y) / zoom_)) + 1};
+    return pictureRectOf({r.left, r.top, r.right, r.bottom}, viewPointOf(origin()), zoom_);
 }
 
 MarkPoint MarkView::imagePoint(POINT client) const {
-    POINT o = origin();
-    return {static_cast<float>(std::floor((client.x - o.x) / zoom_)),
-            static_cast<float>(std::floor((client.y - o.y) / zoom_))};
+    const ViewPoint pixel = picturePixelAt(viewPointOf(client), viewPointOf(origin()), zoom_);
+    return {static_cast<float>(pixel.x), static_cast<float>(pixel.y)};
 }
 
-// A scroll bar is needed when the zoomed picture is larger than the view
-// without it, or than what the other bar leaves; the bars the view shows now
-// do not count.
 SIZE MarkView::clientWithNeededBars() const {
-    RECT whole{};
-    ::GetWindowRect(hwnd(), &whole);
-    SIZE client{whole.right - whole.left, whole.bottom - whole.top};
-    SIZE zoomed = zoomedSize();
-    const int verticalBar = systemMetricAtDpi(SM_CXVSCROLL, dpi_);
-    const int horizontalBar = systemMetricAtDpi(SM_CYHSCROLL, dpi_);
-    bool across = zoomed.cx > client.cx, down = zoomed.cy > client.cy;
-    for (int round = 0; round < 2; ++round) {
-        down = down || (across && zoomed.cy > client.cy - horizontalBar);
-        across = across || (down && zoomed.cx > client.cx - verticalBar);
-    }
-    if (down) client.cx -= verticalBar;
-    if (across) client.cy -= horizontalBar;
-    return {std::max<LONG>(client.cx, 0), std::max<LONG>(client.cy, 0)};
+    const Size bars{systemMetricAtDpi(SM_CXVSCROLL, dpi_), systemMetricAtDpi(SM_CYHSCROLL, dpi_)};
+    return sizeOf(::clientWithNeededBars(windowSizeOf(hwnd()), sizeOf(zoomedSize()), bars));
 }
 
 void MarkView::layOut() {
@@ -181,8 +156,7 @@ void MarkView::layOut() {
     layingOut_ = true;
     SIZE page = clientWithNeededBars();
     SIZE zoomed = zoomedSize();
-    scroll_.x = std::clamp<LONG>(scroll_.x, 0, std::max<LONG>(0, zoomed.cx - page.cx));
-    scroll_.y = std::clamp<LONG>(scroll_.y, 0, std::max<LONG>(0, zoomed.cy - page.cy));
+    scroll_ = pointOf(clampedScroll(viewPointOf(scroll_), sizeOf(zoomed), sizeOf(page)));
     SCROLLINFO info{sizeof(info), SIF_ALL, 0, zoomed.cx - 1, static_cast<UINT>(page.cx), scroll_.x};
     ::SetScrollInfo(hwnd(), SB_HORZ, &info, TRUE);
     info = {sizeof(info), SIF_ALL, 0, zoomed.cy - 1, static_cast<UINT>(page.cy), scroll_.y};
@@ -221,25 +195,15 @@ void MarkView::zoom(ViewZoom how) {
     }
 }
 
-// The scroll bars shown now go once the picture fits: fitted to the whole view.
 double MarkView::fitZoom() const {
-    if (pictureSize_.cx <= 0 || pictureSize_.cy <= 0) return 1.0;
-    RECT whole{};
-    ::GetWindowRect(hwnd(), &whole);
-    const double fit = std::min(static_cast<double>(whole.right - whole.left) / pictureSize_.cx,
-                                static_cast<double>(whole.bottom - whole.top) / pictureSize_.cy);
-    return std::clamp(fit, kMinZoom, kMaxZoom);
+    return ::fitZoom(sizeOf(pictureSize_), windowSizeOf(hwnd()));
 }
 
 // The image point under `client` stays under it.
 void MarkView::setZoomAround(double zoom, POINT client) {
-    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-    POINT o = origin();
-    double imageX = (client.x - o.x) / zoom_;
-    double imageY = (client.y - o.y) / zoom_;
+    zoom = std::clamp(zoom, kMinViewZoom, kMaxViewZoom);
+    scroll_ = pointOf(scrollKeeping(viewPointOf(client), viewPointOf(origin()), zoom_, zoom));
     zoom_ = zoom;
-    scroll_ = {static_cast<LONG>(std::lround(imageX * zoom_ - client.x)),
-               static_cast<LONG>(std::lround(imageY * zoom_ - client.y))};
     layOut();
     viewChanged();
 }
@@ -399,8 +363,7 @@ POINT MarkView::clientPointOf(MarkPoint image) const {
 
 // The origin asks the window for its size: a loop over many points finds it once.
 POINT MarkView::clientPointOf(MarkPoint image, POINT origin) const {
-    return {origin.x + static_cast<LONG>(std::lround(image.x * zoom_)),
-            origin.y + static_cast<LONG>(std::lround(image.y * zoom_))};
+    return pointOf(::clientPointOf(image.x, image.y, viewPointOf(origin), zoom_));
 }
 
 // Straight into the buffer, each block on the screen pixels its image pixels
@@ -622,12 +585,10 @@ void MarkView::onPrintClient(HDC dc) {
         ::BitBlt(dc, 0, 0, buffer_.size.cx, buffer_.size.cy, buffer_.dc.get(), 0, 0, SRCCOPY);
 }
 
-void MarkView::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
-    MarkPoint point = imagePoint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    if (!handler) return;
-    deliverEvent(hwnd(), [&] {
-        handler(static_cast<int>(point.x), static_cast<int>(point.y), pointerKeys(wParam));
-    });
+// The handlers take the image pixel under the pointer.
+POINT MarkView::handlerPoint(POINT client) const {
+    MarkPoint point = imagePoint(client);
+    return {static_cast<int>(point.x), static_cast<int>(point.y)};
 }
 
 void MarkView::onWheel(WPARAM wParam, LPARAM lParam, bool horizontal) {
@@ -680,6 +641,7 @@ void MarkView::onScroll(int bar, WPARAM wParam) {
 }
 
 LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    const auto imagePixel = [this](POINT client) { return handlerPoint(client); };
     switch (message) {
         case WM_ERASEBKGND:
             return 1;
@@ -703,13 +665,11 @@ LRESULT MarkView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) noex
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
             if (message == WM_LBUTTONUP) timestamp("release");
-            leftDrag_.follow(hwnd(), message, lParam);
-            onPointer(pointerHandlerFor(form_, message), lParam, wParam);
+            pointer_.onButtonOrMove(hwnd(), form_, message, wParam, lParam, imagePixel);
             return 0;
         case WM_CANCELMODE:
         case WM_CAPTURECHANGED:
-            if (leftDrag_.cutShort(hwnd(), message, lParam))
-                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            pointer_.onCaptureChange(hwnd(), form_, message, lParam, imagePixel);
             break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam, false);

@@ -12,6 +12,7 @@
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/controls/pointer_dispatch.h"
 #include "platform/win32/drawing/crop_size_label.h"
 #include "platform/win32/foundation/window_base.h"
 
@@ -51,7 +52,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void onPaint();
     void onPrintClient(HDC dc);
     void redrawIfStale();
-    void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
+    POINT handlerPoint(POINT client) const;
     void onWheel(WPARAM wParam, LPARAM lParam, bool horizontal);
     void onScroll(int bar, WPARAM wParam);
     void onSize();
@@ -88,7 +89,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::optional<Bmp24View> picture_;
     SIZE pictureSize_{};
     DibSurface buffer_;
-    LeftDrag leftDrag_;
+    DraggedPointer pointer_;
     double zoom_ = 1.0;
     POINT scroll_{};  // zoomed-picture pixel at the client's top-left when it is larger
     int dpi_ = 96;

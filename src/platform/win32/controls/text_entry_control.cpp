@@ -38,19 +38,6 @@ std::wstring withLineFeeds(std::wstring text) {
     return out;
 }
 
-constexpr LPARAM kResultFlags =
-    GCS_RESULTSTR | GCS_RESULTREADSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE;
-
-// `which` of the context's strings; its length is given in bytes.
-std::wstring compositionString(HIMC context, DWORD which) {
-    const LONG bytes = ::ImmGetCompositionStringW(context, which, nullptr, 0);
-    if (bytes <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(bytes) / sizeof(wchar_t), L'\0');
-    const LONG read = ::ImmGetCompositionStringW(context, which, text.data(), bytes);
-    text.resize(read > 0 ? static_cast<std::size_t>(read) / sizeof(wchar_t) : 0);
-    return text;
-}
-
 POINT positionInParent(HWND window) {
     RECT bounds{};
     ::GetWindowRect(window, &bounds);
@@ -100,12 +87,6 @@ void TextEntryControl::create(HWND parent, int) {
     if (!editDefault_) fatalLastError(L"SetWindowLongPtrW(EDIT)");
     ::SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
     ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-}
-
-bool TextEntryControl::composing() const {
-    if (composing_) return true;
-    unique_himc context(edit_);
-    return context && ::ImmGetCompositionStringW(context.get(), GCS_COMPSTR, nullptr, 0) > 0;
 }
 
 void TextEntryControl::open(const TextEntryStyle& style, std::wstring_view text) {
@@ -223,16 +204,9 @@ std::wstring TextEntryControl::typedText() const {
     return withLineFeeds(std::move(text));
 }
 
-// What the input method still composes is taken as shown and its composition
-// dropped: asked to complete instead, it would hand the result over later,
-// through the queue, to a box already closed.
 void TextEntryControl::finish(bool committed) {
     if (!open_) return;
-    if (unique_himc context(edit_); context) {
-        const std::wstring composed = compositionString(context.get(), GCS_COMPSTR);
-        ::ImmNotifyIME(context.get(), NI_COMPOSITIONSTR, CPS_CANCEL, 0);
-        if (committed) typeIn(composed);
-    }
+    dropComposition(committed);
     open_ = false;
     composing_ = false;
     const std::wstring text = typedText();
@@ -264,27 +238,11 @@ LRESULT TextEntryControl::onEditMessage(UINT message, WPARAM wParam, LPARAM lPar
             if (isShortcutCharacter(static_cast<wchar_t>(wParam))) return 0;
             if (composing() && isEntryCharacter(static_cast<wchar_t>(wParam))) return 0;
             break;
-        case WM_IME_STARTCOMPOSITION: {
-            LRESULT result = ::CallWindowProcW(editDefault_, edit_, message, wParam, lParam);
-            onCompositionStarted();
-            return result;
-        }
-        // The composition itself is left to the default input method window,
-        // which shows it at the caret; Wine's edit control would also type it
-        // into the text and move the caret back to where it started.
+        case WM_IME_STARTCOMPOSITION:
         case WM_IME_COMPOSITION:
-            if (lParam & GCS_RESULTSTR) {
-                takeCompositionResult();
-                lParam &= ~kResultFlags;
-                if (!lParam) return 0;
-            }
-            return ::DefWindowProcW(edit_, message, wParam, lParam);
         case WM_IME_CHAR:
-            if (open_) typeIn(std::wstring(1, static_cast<wchar_t>(wParam)));
-            return 0;
         case WM_IME_ENDCOMPOSITION:
-            composing_ = false;
-            break;
+            return onCompositionMessage(message, wParam, lParam);
         case WM_KILLFOCUS: {
             LRESULT result = ::CallWindowProcW(editDefault_, edit_, message, wParam, lParam);
             onEditFocusLost(reinterpret_cast<HWND>(wParam));
@@ -299,12 +257,6 @@ LRESULT TextEntryControl::onEditMessage(UINT message, WPARAM wParam, LPARAM lPar
         }
     }
     return ::CallWindowProcW(editDefault_, edit_, message, wParam, lParam);
-}
-
-// Keys an input method takes while it composes: they pick and confirm candidates.
-bool TextEntryControl::isEntryCharacter(wchar_t character) const {
-    return character == L'\r' || character == 0x1B || character == L' ' ||
-           (character >= L'0' && character <= L'9');
 }
 
 bool TextEntryControl::onEditKey(WPARAM key) {
@@ -333,30 +285,9 @@ bool TextEntryControl::onEditKey(WPARAM key) {
     return false;
 }
 
-// The result read at once and typed in, where the edit control would take it
-// later as characters from the queue, after the composition has ended or the
-// box has closed, and where digits, space and Enter would pass for the input
-// method's keys.
-void TextEntryControl::takeCompositionResult() {
-    unique_himc context(edit_);
-    if (context && open_) typeIn(compositionString(context.get(), GCS_RESULTSTR));
-}
-
 // As typed characters, so that the box breaks lines and keeps its undo as for keys.
 void TextEntryControl::typeIn(std::wstring_view text) {
     for (wchar_t character : text) ::CallWindowProcW(editDefault_, edit_, WM_CHAR, character, 1);
-}
-
-void TextEntryControl::onCompositionStarted() {
-    composing_ = true;
-    unique_himc context(edit_);
-    if (!context) return;
-    COMPOSITIONFORM place{};
-    place.dwStyle = CFS_POINT;
-    if (::GetCaretPos(&place.ptCurrentPos)) ::ImmSetCompositionWindow(context.get(), &place);
-    // What an input method composes here is Chinese, or becomes so.
-    LOGFONTW font = textFontOfHeight(style_.pixelHeight, true);
-    ::ImmSetCompositionFontW(context.get(), &font);
 }
 
 // Another control of the same window taking the keyboard commits; another

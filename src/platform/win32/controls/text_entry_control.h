@@ -52,11 +52,15 @@ class TextEntryControl final : public Control, public WindowBase<TextEntryContro
                                           LPARAM lParam) noexcept;
     LRESULT onEditMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     bool onEditKey(WPARAM key);
-    bool isEntryCharacter(wchar_t character) const;
     void onEditFocusLost(HWND gainer);
+    void typeIn(std::wstring_view text);
+
+    // The input method's composition (text_entry_composition.cpp).
+    LRESULT onCompositionMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    bool isEntryCharacter(wchar_t character) const;
     void onCompositionStarted();
     void takeCompositionResult();
-    void typeIn(std::wstring_view text);
+    void dropComposition(bool typeItIn);
     HBRUSH onColorEdit(HDC dc);
     void onPaint();
 

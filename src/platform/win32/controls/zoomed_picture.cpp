@@ -79,13 +79,6 @@ bool ZoomedPicture::paintPicture(HDC dc, const RECT& area) {
     });
 }
 
-// Positions are signed: while the control holds the pointer it may be outside.
-void ZoomedPicture::onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam) {
-    if (!handler) return;
-    deliverEvent(hwnd(),
-                 [&] { handler(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), pointerKeys(wParam)); });
-}
-
 void ZoomedPicture::onWheel(WPARAM wParam, LPARAM lParam) {
     wheelRemainder_ += GET_WHEEL_DELTA_WPARAM(wParam);
     int steps = wheelRemainder_ / WHEEL_DELTA;
@@ -112,13 +105,11 @@ LRESULT ZoomedPicture::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
-            leftDrag_.follow(hwnd(), message, lParam);
-            onPointer(pointerHandlerFor(form_, message), lParam, wParam);
+            pointer_.onButtonOrMove(hwnd(), form_, message, wParam, lParam);
             return 0;
         case WM_CANCELMODE:
         case WM_CAPTURECHANGED:
-            if (leftDrag_.cutShort(hwnd(), message, lParam))
-                onPointer(form_.onLeftRelease, leftDrag_.lastPoint(), LeftDrag::heldKeys());
+            pointer_.onCaptureChange(hwnd(), form_, message, lParam);
             break;
         case WM_MOUSEWHEEL:
             onWheel(wParam, lParam);

@@ -6,6 +6,7 @@
 #include "image/image_bytes.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/controls/pointer_dispatch.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/foundation/window_base.h"
 
@@ -34,13 +35,12 @@ class ZoomedPicture final : public Control, public WindowBase<ZoomedPicture> {
     void onPaint();
     // False when there is no picture to draw or the system would not draw it.
     bool paintPicture(HDC dc, const RECT& area);
-    void onPointer(PointerHandler handler, LPARAM lParam, WPARAM wParam);
     void onWheel(WPARAM wParam, LPARAM lParam);
 
     // The only copy of the picture: top-down 32-bit words.
     unique_hbitmap picture_;
     std::uint32_t* pixels_ = nullptr;
-    LeftDrag leftDrag_;
+    DraggedPointer pointer_;
     SIZE pictureSize_{};
     int wheelRemainder_ = 0;  // of a turn smaller than a notch
 };
