@@ -7,6 +7,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 add_subdirectory(tests/native)
+add_subdirectory(benchmarks/native)
 if(HUYOUXING_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "HUYOUXING_FUZZ needs CMAKE_CXX_COMPILER=clang++ (libFuzzer)")

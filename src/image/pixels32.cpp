@@ -17,6 +17,14 @@ void toPixels32(const Bmp24View& picture, std::span<std::uint32_t> out) {
 
 ImageBytes bmp24FromPixels32(std::int32_t width, std::int32_t height,
                              std::span<const std::uint32_t> pixels) {
+    return bmp24FromPixel32Rows(width, height, [&](std::int32_t y) {
+        return pixels.subspan(static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width));
+    });
+}
+
+ImageBytes bmp24FromPixel32Rows(
+    std::int32_t width, std::int32_t height,
+    const std::function<std::span<const std::uint32_t>(std::int32_t y)>& rowAt) {
     std::optional<ImageBytes> file = ImageBytes::tryAllocate(bmpFileSize(width, height));
     if (!file) return {};
     writeBmp24Header(width, height, file->bytes());
@@ -25,7 +33,7 @@ ImageBytes bmp24FromPixels32(std::int32_t width, std::int32_t height,
     std::uint8_t* out = file->data() + kBmpHeaderSize;
     // Stored rows go from the bottom up.
     for (std::int32_t y = height - 1; y >= 0; --y) {
-        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+        const std::uint32_t* row = rowAt(y).data();
         for (std::int32_t x = 0; x < width; ++x) {
             *out++ = static_cast<std::uint8_t>(row[x]);
             *out++ = static_cast<std::uint8_t>(row[x] >> 8);

@@ -4,6 +4,7 @@
 // unused byte), the layout a window's surface has, and back.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "image/bmp_reader.h"
@@ -16,3 +17,8 @@ void toPixels32(const Bmp24View& picture, std::span<std::uint32_t> out);
 // empty when the memory cannot be had.
 ImageBytes bmp24FromPixels32(std::int32_t width, std::int32_t height,
                              std::span<const std::uint32_t> pixels);
+
+// The same from rows kept apart: `row(y)` gives row y's width words.
+ImageBytes bmp24FromPixel32Rows(
+    std::int32_t width, std::int32_t height,
+    const std::function<std::span<const std::uint32_t>(std::int32_t y)>& row);
