@@ -55,15 +55,14 @@ FrameView viewOf(const std::vector<std::uint32_t>& pixels) {
 
 void rowHashesOfOneFrame(benchmark::State& state) {
     const FrameView next = viewOf(frames().next);
-    for (auto _ : state) benchmark::DoNotOptimize(rowHashes(next, comparedColumns(kWidth)));
+    for (auto _ : state) benchmark::DoNotOptimize(rowSignatures(next, comparedColumns(kWidth)));
 }
 
 void exactPath(benchmark::State& state) {
-    const std::vector<std::uint64_t> last =
-        rowHashes(viewOf(frames().last), comparedColumns(kWidth));
+    const RowSignatures last = rowSignatures(viewOf(frames().last), comparedColumns(kWidth));
     for (auto _ : state) {
-        const Shift shift =
-            findExactShift(last, rowHashes(viewOf(frames().next), comparedColumns(kWidth)), 100);
+        const Shift shift = findExactShift(
+            last, rowSignatures(viewOf(frames().next), comparedColumns(kWidth)), 100);
         if (shift.kind != ShiftKind::moved || shift.rows != kStep) state.SkipWithError("no match");
         benchmark::DoNotOptimize(shift);
     }

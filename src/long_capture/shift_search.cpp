@@ -76,9 +76,10 @@ struct Fit {
 // Where `later[y] == earlier[y + step]` over one run of rows [begin, end)
 // whose rows above stayed in place (begin <= header) and whose rows below are
 // new or stayed in place (end >= height - step - footer). The longest run wins.
-std::optional<Fit> fitDown(const std::vector<std::uint64_t>& earlier,
-                           const std::vector<std::uint64_t>& later, std::int32_t step,
-                           std::int32_t header, std::int32_t footer) {
+std::optional<Fit> fitDown(const RowSignatures& earlierRows, const RowSignatures& laterRows,
+                           std::int32_t step, std::int32_t header, std::int32_t footer) {
+    const std::vector<std::uint64_t>& earlier = earlierRows.hashes;
+    const std::vector<std::uint64_t>& later = laterRows.hashes;
     const auto height = static_cast<std::int32_t>(earlier.size());
     const std::int32_t rows = height - step;
     std::int32_t bestBegin = 0;
@@ -95,6 +96,18 @@ std::optional<Fit> fitDown(const std::vector<std::uint64_t>& earlier,
             bestEnd = y;
         }
         if (begin > header) break;
+    }
+    // Rows that fit both moved and in place (the page's paper over a footer's
+    // margin) are the footer's where the side columns say so: in place there,
+    // and not moved.
+    const std::vector<std::uint64_t>& earlierSides = earlierRows.sides;
+    const std::vector<std::uint64_t>& laterSides = laterRows.sides;
+    while (bestEnd - bestBegin > kMinOverlapRows && rows - bestEnd < footer) {
+        const std::int32_t overFooter = bestEnd - 1 + step;
+        if (laterSides[overFooter] != earlierSides[overFooter] ||
+            laterSides[bestEnd - 1] == earlierSides[overFooter])
+            break;
+        --bestEnd;
     }
     if (bestEnd - bestBegin < kMinOverlapRows) return std::nullopt;
     return Fit{step, rows - bestEnd, distinctRows(later, bestBegin, bestEnd, kMinDistinctRows)};
@@ -130,7 +143,14 @@ std::vector<std::uint64_t> rowHashes(const FrameView& frame, ComparedColumns col
 }
 
 RowSignatures rowSignatures(const FrameView& frame, ComparedColumns columns) {
-    return {rowHashes(frame, columns), {}, {}};
+    RowSignatures rows{rowHashes(frame, columns), {}, {}, {}};
+    rows.sides.resize(rows.hashes.size());
+    for (std::int32_t y = 0; y < frame.height; ++y) {
+        const std::uint32_t* row = frame.row(y).data();
+        rows.sides[y] = mix(hashPixels(row, columns.begin),
+                            hashPixels(row + columns.end, frame.width - columns.end));
+    }
+    return rows;
 }
 
 void addProjections(const FrameView& frame, ComparedColumns columns, RowSignatures& rows) {
@@ -154,12 +174,12 @@ void addProjections(const FrameView& frame, ComparedColumns columns, RowSignatur
     }
 }
 
-Shift findExactShift(const std::vector<std::uint64_t>& last, const std::vector<std::uint64_t>& next,
+Shift findExactShift(const RowSignatures& last, const RowSignatures& next,
                      std::optional<std::int32_t> lastStep) {
-    const auto height = static_cast<std::int32_t>(last.size());
-    const std::int32_t header = equalFromTop(last, next);
+    const std::int32_t height = last.height();
+    const std::int32_t header = equalFromTop(last.hashes, next.hashes);
     if (header == height) return {ShiftKind::same};
-    const std::int32_t footer = equalFromBottom(last, next);
+    const std::int32_t footer = equalFromBottom(last.hashes, next.hashes);
     std::vector<Fit> fits;
     for (std::int32_t step = 1; step <= height - kMinOverlapRows; ++step) {
         if (std::optional<Fit> down = fitDown(last, next, step, header, footer))
@@ -373,7 +393,7 @@ Shift findTolerantShift(const FrameView& last, RowSignatures& lastRows, const Fr
 
 Shift findShift(const FrameView& last, RowSignatures& lastRows, const FrameView& next,
                 RowSignatures& nextRows, ShiftHistory history) {
-    const Shift exact = findExactShift(lastRows.hashes, nextRows.hashes, history.lastStep);
+    const Shift exact = findExactShift(lastRows, nextRows, history.lastStep);
     if (exact.kind != ShiftKind::none) return exact;
     return findTolerantShift(last, lastRows, next, nextRows, history);
 }

@@ -27,18 +27,19 @@ ComparedColumns comparedColumns(std::int32_t width);
 
 inline constexpr int kProjectionBands = 128;
 
-// What the search keeps of a frame: one hash a row over the compared columns,
-// and once the tolerant comparison needs them, one sum and kProjectionBands
-// band sums a row of the pixels' brightness.
+// What the search keeps of a frame: one hash a row over the compared columns
+// and one over the side strips, and once the tolerant comparison needs them, one sum and
+// kProjectionBands band sums a row of the pixels' brightness.
 struct RowSignatures {
     std::vector<std::uint64_t> hashes;
+    std::vector<std::uint64_t> sides;
     std::vector<std::uint32_t> sums;
     std::vector<std::uint32_t> bands;  // height * kProjectionBands
     std::int32_t height() const { return static_cast<std::int32_t>(hashes.size()); }
 };
 
 std::vector<std::uint64_t> rowHashes(const FrameView& frame, ComparedColumns columns);
-// The hashes; the projections are added when needed.
+// The hashes of both; the projections are added when needed.
 RowSignatures rowSignatures(const FrameView& frame, ComparedColumns columns);
 void addProjections(const FrameView& frame, ComparedColumns columns, RowSignatures& rows);
 
@@ -67,7 +68,7 @@ struct Shift {
 };
 
 // Exact rows only. `lastStep` breaks ties among fits.
-Shift findExactShift(const std::vector<std::uint64_t>& last, const std::vector<std::uint64_t>& next,
+Shift findExactShift(const RowSignatures& last, const RowSignatures& next,
                      std::optional<std::int32_t> lastStep);
 
 // What the search knows before it looks: the last step taken, which breaks

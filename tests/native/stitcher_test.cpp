@@ -130,14 +130,13 @@ std::vector<PageCase> pageCases() {
     withThumb.thumb = true;
     Region fixedParts{240, long_page::fixedBar(kWidth, 30, 7), long_page::fixedBar(kWidth, 24, 8),
                       true};
-    // No thumb: its strip would tell a footer's paper from the page's, where
-    // the compared columns cannot.
     Region withMargins = fixedParts;
-    withMargins.thumb = false;
     for (std::int32_t y = 0; y < 8; ++y) {
         withMargins.header[withMargins.header.size() - 1 - y] = Row(kWidth, long_page::kPaper);
         withMargins.footer[y] = Row(kWidth, long_page::kPaper);
     }
+    Region marginsNoThumb = withMargins;
+    marginsNoThumb.thumb = false;
     return {
         // Steps from one row to the largest that leaves enough rows to match.
         {"instant_steps",
@@ -154,10 +153,16 @@ std::vector<PageCase> pageCases() {
          {at(0), at(50), at(100), at(170), at(300), at(400), at(555)}},
         // A footer whose top rows are paper, over a blank stretch: while the
         // stretch fills the rows above it they match the moving rows as well
-        // as the footer's, then text moves through them.
+        // as the footer's, then text moves through them. The thumb's strip
+        // tells them apart; without it the footer is taken lower, then higher
+        // as text comes, and the rows are the same.
         {"blank_stretch_above_a_footer_with_a_margin",
          Document(kWidth, 4).text(180).blank(120).text(600),
          withMargins,
+         {at(0), at(40), at(80), at(120), at(160), at(200), at(240), at(300)}},
+        {"blank_stretch_above_a_footer_with_a_margin_no_thumb",
+         Document(kWidth, 4).text(180).blank(120).text(600),
+         marginsNoThumb,
          {at(0), at(40), at(80), at(120), at(160), at(200), at(240), at(300)}},
         // Longer than a step: while text stays in the overlap it is matched;
         // an overlap all blank fits many shifts and is refused.
@@ -403,14 +408,21 @@ INSTANTIATE_TEST_SUITE_P(Reads, Settle, testing::ValuesIn(settlingCases()),
                              return info.param.name;
                          });
 
-TEST(FrameHash, SeesOnePixelAnywhere) {
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * 50, 0xFFFFFF);
+// Any channel of any pixel counts; the fourth byte, which a screen copy
+// leaves as it likes, does not.
+TEST(FrameHash, SeesEachChannelOfOnePixelAnywhereButNotTheFourthByte) {
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * 50, 0x808080);
     const std::uint64_t plain = frameHash({kWidth, 50, frame});
     for (std::size_t at :
          {std::size_t{0}, std::size_t{kWidth - 1}, frame.size() / 2, frame.size() - 1}) {
-        std::vector<std::uint32_t> changed = frame;
-        changed[at] = 0xFFFFFE;
-        EXPECT_NE(frameHash({kWidth, 50, changed}), plain) << at;
+        for (std::uint32_t bit : {0x000001u, 0x000100u, 0x010000u}) {
+            std::vector<std::uint32_t> changed = frame;
+            changed[at] ^= bit;
+            EXPECT_NE(frameHash({kWidth, 50, changed}), plain) << at << " " << bit;
+        }
+        std::vector<std::uint32_t> fourth = frame;
+        fourth[at] |= 0xFF000000u;
+        EXPECT_EQ(frameHash({kWidth, 50, fourth}), plain) << at;
     }
 }
 
