@@ -3,6 +3,7 @@
 #include <array>
 
 #include "editor/editor_window.h"
+#include "long_capture_session/session_bar.h"
 #include "main_window/hotkey_hint.h"
 #include "overlay/overlay_window.h"
 #include "pin/pin_window.h"
@@ -35,6 +36,15 @@ void onMainWindowActivated() {
 
 void onTakeScreenshotSelected() {
     startCapture();
+}
+
+// The main window stays closed through the session, as through the overlay.
+void startLongCaptureOf(const WindowForm& replaced, Rect region) {
+    openLongCapture(replaced, region, showInMainWindow);
+}
+
+void onLongCaptureSelected() {
+    openOverlayForRegion(MainWindow, startLongCaptureOf);
 }
 
 // An editor opened from here, or from a pin of this window's, finishes here.
@@ -96,6 +106,7 @@ void onOpenSelected() {
 // The picture's context menu and its keys; the menu bar stays as it is.
 constexpr MenuItemForm kPictureMenuItems[] = {
     {.text = L"编辑图片", .onSelected = onEditImageSelected, .enabledWhen = hasImage},
+    {.text = L"长截图", .onSelected = onLongCaptureSelected},
     {.text = L"复制图片", .onSelected = onCopyImageSelected, .enabledWhen = hasImage},
     {.text = L"粘贴图片", .onSelected = onPasteSelected, .enabledWhen = clipboardHoldsPicture},
     {.text = L"打开图片…", .onSelected = onOpenSelected},
@@ -124,7 +135,7 @@ constexpr const MenuForm* kMenus[] = {&菜单};
 
 constexpr const ControlForm* kControls[] = {&标签1, &保存对话框, &打开对话框, &图片框1};
 
-// Both start a capture as the menu item does, wherever the focus is.
+// The first two start a capture as the menu item does, wherever the focus is.
 constexpr HotkeyForm kHotkeys[] = {
     {.key = HotkeyKey::printScreen,
      .onPressed = onTakeScreenshotSelected,
@@ -134,6 +145,11 @@ constexpr HotkeyForm kHotkeys[] = {
      .alt = true,
      .onPressed = onTakeScreenshotSelected,
      .usualHolder = L"QQ 的截图快捷键"},
+    {.key = HotkeyKey::printScreen,
+     .shift = true,
+     .onPressed = onLongCaptureSelected,
+     .usualHolder = L"另一个截图软件",
+     .does = L"长截图"},
     pinClipboardHotkey(onPinClipboardSelected),
 };
 
