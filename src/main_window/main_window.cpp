@@ -106,13 +106,13 @@ void onOpenSelected() {
 // The picture's context menu and its keys; the menu bar stays as it is.
 constexpr MenuItemForm kPictureMenuItems[] = {
     {.text = L"编辑图片", .onSelected = onEditImageSelected, .enabledWhen = hasImage},
-    {.text = L"长截图", .onSelected = onLongCaptureSelected},
     {.text = L"复制图片", .onSelected = onCopyImageSelected, .enabledWhen = hasImage},
     {.text = L"粘贴图片", .onSelected = onPasteSelected, .enabledWhen = clipboardHoldsPicture},
     {.text = L"打开图片…", .onSelected = onOpenSelected},
     {.text = L"保存图片", .onSelected = onSaveImageSelected},
     {.text = L"钉在桌面", .onSelected = onPinSelected, .enabledWhen = hasImage},
     {.text = L"从剪贴板钉图", .onSelected = onPinClipboardSelected},
+    {.text = L"长截图", .onSelected = onLongCaptureSelected},
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {

@@ -33,6 +33,7 @@ GROUPS = {
     "pins": "scenarios_pins",
     "displays": "scenarios_displays",
     "pictures": "scenarios_pictures",
+    "long_capture": "scenarios_long_capture",
 }
 
 
