@@ -135,6 +135,8 @@ void stitch(const FrameView& frame, std::uint64_t hash) {
 
 void onTick() {
     if (session.finishing) return;
+    // Looked for once the overlay, still over it as the bar opens, has gone.
+    if (!session.page) session.page = pageWindowAt(regionCentre());
     if (session.page && !pageWindowIsOpen(session.page)) {
         finish(L"");
         return;
@@ -178,7 +180,6 @@ void onCancelPressed() {
 
 void onBarCreated() {
     showRegionFrame(session.region);
-    session.page = pageWindowAt(regionCentre());
     Size bar = windowOuterSize(LongCaptureBar);
     ScreenPoint corner = barPosition(session.region, bar, workAreaAt(regionCentre()), kBarGap);
     setBounds(LongCaptureBar, corner.x, corner.y, bar.width, bar.height);
