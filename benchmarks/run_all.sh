@@ -2,7 +2,8 @@
 # Every benchmark in one command: the overlay's pointer moves and the capture
 # under Wine at 1280x720, 1920x1080 and 3840x2160, the program end to end (its
 # benchmark build, driven with xdotool), the PNG encode of a desktop capture
-# against ImageMagick's, then the editor and pins under Wine. Prints it all,
+# against ImageMagick's, then the editor and pins under Wine, and natively the
+# long capture's stitcher. Prints it all,
 # with a met/MISSED line per target, and writes it with the machine's facts to
 # build/benchmarks/results.md.
 #
@@ -40,6 +41,8 @@ cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-
     >/dev/null
 cmake --build "$build_root/windows" -j "$jobs" \
     --target overlay_timing png_timing editor_timing pin_timing huyouxing-screenshot-timed e2e_probe >/dev/null
+cmake -S . -B "$build_root/native" -G Ninja >/dev/null
+cmake --build "$build_root/native" -j "$jobs" --target stitch_timing >/dev/null
 
 baseline_args=()
 editor_baseline=()
@@ -123,6 +126,12 @@ report=$out/results.md
         --rig "$rig" --out "$out/pins" --moves "${BENCH_PIN_MOVES:-400}" \
         --rounds "${BENCH_PIN_ROUNDS:-5}" "${pin_baseline[@]}" \
         || echo "pin_run.py failed; the other parts still run"
+    echo
+    echo "## The long capture's stitcher (native, one core)"
+    echo
+    python3 benchmarks/native/stitch_run.py \
+        --exe "$build_root/native/benchmarks/native/stitch_timing" \
+        || echo "stitch_run.py failed; the other parts still run"
 } 2>&1 | tee "$report.tmp"
 mv "$report.tmp" "$report"
 echo "written to $report"

@@ -40,6 +40,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/dpi_awareness.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/message_font.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/display/screen_metrics.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/crop_size_label.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/gdiplus_session.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/mark_renderer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/row_bands.cpp
@@ -77,6 +78,9 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/save_failure.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_decoder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/file_drop_target.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/recognizer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/text_recognition.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/windows_runtime.cpp
 )
 # The process entry goes into each executable itself, so the C runtime finds it.
 set(HUYOUXING_WIN_MAIN ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/win_main.cpp)

@@ -11,11 +11,20 @@
 //   projections' comparison and the pixel check; with the last frame's
 //   projections kept from its own step, and made anew;
 // - a whole step of the stitcher (signatures, search, the rows appended and
-//   the frame kept), exact and fractional.
+//   the frame kept), exact and fractional;
+// - a session's memory: a 1920x1080 region stitched to 30,000 rows, 300 rows a
+//   step, the process's peak resident memory above what it held before,
+//   against the picture's size (4 bytes a pixel) and a frame's; then with the
+//   picture made into a BMP (takeBmp, which lets go of the rows it has written).
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "long_capture/shift_search.h"
@@ -99,12 +108,74 @@ void stitcherStep(benchmark::State& state, const std::vector<std::uint32_t>& nex
     }
 }
 
+// The process's resident kilobytes: now, or at the most since the last reset.
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Rows of little blocks from a hash of their place: every row its own.
+void pageAt(std::int32_t offset, std::int32_t width, std::vector<std::uint32_t>& frame) {
+    const std::int32_t height = static_cast<std::int32_t>(frame.size() / width);
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint64_t row = static_cast<std::uint64_t>(offset + y) * 0x9E3779B97F4A7C15ull;
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint64_t cell =
+                (row ^ (static_cast<std::uint64_t>(x / 6) << 40)) * 0xBF58476D1CE4E5B9ull;
+            frame[static_cast<std::size_t>(y) * width + x] = (cell >> 60) < 3 ? 0x202020 : 0xFFFFFF;
+        }
+    }
+}
+
+void sessionMemory(benchmark::State& state) {
+    // A fixed threshold, as Windows' heap has: glibc's own grows with each
+    // large block freed, and then keeps the stitcher's freed bands.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    constexpr std::int32_t kRegionWidth = 1920;
+    constexpr std::int32_t kRegionHeight = 1080;
+    constexpr std::int32_t kRows = 30000;
+    constexpr double kMiB = 1024.0 * 1024.0;
+    const double frameMiB = kRegionWidth * kRegionHeight * 4 / kMiB;
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kRegionWidth) * kRegionHeight);
+    for (auto _ : state) {
+        pageAt(0, kRegionWidth, frame);
+        resetPeak();
+        const long before = statusKilobytes("VmRSS:");
+        double pictureMiB = 0;
+        double sessionMiB = 0;
+        {
+            Stitcher stitcher(kRegionWidth, kRegionHeight);
+            for (std::int32_t offset = 0; stitcher.height() < kRows; offset += 300) {
+                pageAt(offset, kRegionWidth, frame);
+                if (stitcher.add({kRegionWidth, kRegionHeight, frame}).kind ==
+                    StitchKind::notMatched)
+                    state.SkipWithError("not matched");
+            }
+            pictureMiB = static_cast<double>(stitcher.height()) * kRegionWidth * 4 / kMiB;
+            sessionMiB = (statusKilobytes("VmHWM:") - before) / 1024.0;
+            const ImageBytes bmp = stitcher.takeBmp();
+            benchmark::DoNotOptimize(bmp.data());
+            state.counters["with_bmp_MiB"] = (statusKilobytes("VmHWM:") - before) / 1024.0;
+        }
+        state.counters["picture_MiB"] = pictureMiB;
+        state.counters["session_MiB"] = sessionMiB;
+        state.counters["frames_beyond_picture"] = (sessionMiB - pictureMiB) / frameMiB;
+    }
+}
+
 BENCHMARK(rowHashesOfOneFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(exactPath)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fallbackPath, after_a_fallback, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fallbackPath, after_an_exact_step, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stitcherStep, exact, frames().next)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stitcherStep, fractional, frames().between)->Unit(benchmark::kMillisecond);
+BENCHMARK(sessionMemory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

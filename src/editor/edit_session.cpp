@@ -159,8 +159,8 @@ void EditSession::release(MarkPoint point, int keys) {
     Drag finished = drag_;
     drag_ = Drag::none;
     if (finished == Drag::cropNew || finished == Drag::cropMove || finished == Drag::cropResize) {
-        // A click that sets no rectangle drops the one shown.
-        if (finished == Drag::cropNew && cropShown_.corner1 == cropShown_.corner2)
+        // A click, or a drag that sets no rectangle, drops the one shown.
+        if (cropRectOf(cropShown_).empty())
             crop_.reset();
         else
             crop_ = cropShown_;
@@ -275,8 +275,12 @@ std::vector<MarkRef> EditSession::shownMarks() const {
 }
 
 std::vector<MarkPoint> EditSession::shownHandles() const {
-    if (std::optional<Rect> crop = cropArea())
-        return handlesOf(Mark{.shape = dragging() ? cropShown_ : *crop_});
+    if (cropArea()) {
+        // A crop's corners lie between pixels, a handle is shown on a pixel's centre.
+        std::vector<MarkPoint> handles = handlesOf(Mark{.shape = dragging() ? cropShown_ : *crop_});
+        for (MarkPoint& handle : handles) handle = {handle.x - 0.5f, handle.y - 0.5f};
+        return handles;
+    }
     if (!selection_) return {};
     if (drag_ == Drag::move || drag_ == Drag::resize) return handlesOf(*preview_);
     return handlesOf(*document_.marks()[*selection_]);
@@ -288,14 +292,15 @@ std::optional<Rect> EditSession::shownSelectionBounds() const {
     return markBounds(*document_.marks()[*selection_]);
 }
 
-// Corners stay on the picture's pixels.
+// A crop corner is the corner of the pixel a point lies on, as the pointer's
+// pixel is in the overlay, kept on the picture: from 0 to its width.
 MarkPoint EditSession::inPicture(MarkPoint point) const {
     const Rect area = document_.area();
-    return {std::clamp(point.x, 0.0f, static_cast<float>(area.right - area.left - 1)),
-            std::clamp(point.y, 0.0f, static_cast<float>(area.bottom - area.top - 1))};
+    return {std::clamp(std::floor(point.x), 0.0f, static_cast<float>(area.right - area.left)),
+            std::clamp(std::floor(point.y), 0.0f, static_cast<float>(area.bottom - area.top))};
 }
 
-// The corner opposite `from`, towards `to`, inside the picture; with
+// The corner opposite `from`, towards `to`, on the picture; with
 // `keepProportions` the rectangle's width and height are the picture's, scaled.
 MarkPoint EditSession::cropCorner(MarkPoint from, MarkPoint to, bool keepProportions) const {
     to = inPicture(to);
@@ -305,18 +310,19 @@ MarkPoint EditSession::cropCorner(MarkPoint from, MarkPoint to, bool keepProport
     const float height = static_cast<float>(area.bottom - area.top);
     const float across = to.x < from.x ? -1.0f : 1.0f, down = to.y < from.y ? -1.0f : 1.0f;
     // The pixels the rectangle can take each way from `from`.
-    const float roomAcross = across > 0 ? width - from.x : from.x + 1;
-    const float roomDown = down > 0 ? height - from.y : from.y + 1;
-    float scale =
-        std::max((std::abs(to.x - from.x) + 1) / width, (std::abs(to.y - from.y) + 1) / height);
+    const float roomAcross = across > 0 ? width - from.x : from.x;
+    const float roomDown = down > 0 ? height - from.y : from.y;
+    float scale = std::max(std::abs(to.x - from.x) / width, std::abs(to.y - from.y) / height);
     scale = std::min({scale, roomAcross / width, roomDown / height});
+    if (scale <= 0) return from;
     const float pixelsAcross = std::clamp(std::round(scale * width), 1.0f, roomAcross);
     const float pixelsDown = std::clamp(std::round(scale * height), 1.0f, roomDown);
-    return {from.x + across * (pixelsAcross - 1), from.y + down * (pixelsDown - 1)};
+    return {from.x + across * pixelsAcross, from.y + down * pixelsDown};
 }
 
 void EditSession::pressCrop(MarkPoint point, float tolerance) {
     selection_.reset();
+    start_ = {std::floor(point.x), std::floor(point.y)};
     if (crop_) {
         const Mark box{.shape = *crop_};
         cropShown_ = *crop_;
@@ -355,10 +361,10 @@ void EditSession::dragCrop(MarkPoint point, int keys) {
             const float right = std::max(crop_->corner1.x, crop_->corner2.x);
             const float top = std::min(crop_->corner1.y, crop_->corner2.y);
             const float bottom = std::max(crop_->corner1.y, crop_->corner2.y);
-            const float dx = std::clamp(point.x - start_.x, -left,
-                                        static_cast<float>(area.right - area.left - 1) - right);
-            const float dy = std::clamp(point.y - start_.y, -top,
-                                        static_cast<float>(area.bottom - area.top - 1) - bottom);
+            const float dx = std::clamp(std::floor(point.x) - start_.x, -left,
+                                        static_cast<float>(area.right - area.left) - right);
+            const float dy = std::clamp(std::floor(point.y) - start_.y, -top,
+                                        static_cast<float>(area.bottom - area.top) - bottom);
             cropShown_ = std::get<RectangleMark>(translated(Mark{.shape = *crop_}, dx, dy).shape);
             return;
         }
@@ -367,15 +373,20 @@ void EditSession::dragCrop(MarkPoint point, int keys) {
     }
 }
 
+Rect EditSession::cropRectOf(const RectangleMark& box) {
+    return draggedRect(static_cast<int>(box.corner1.x), static_cast<int>(box.corner1.y),
+                       static_cast<int>(box.corner2.x), static_cast<int>(box.corner2.y));
+}
+
+bool EditSession::draggingCrop() const {
+    return drag_ == Drag::cropNew || drag_ == Drag::cropMove || drag_ == Drag::cropResize;
+}
+
 std::optional<Rect> EditSession::cropArea() const {
-    const bool cropDrag =
-        drag_ == Drag::cropNew || drag_ == Drag::cropMove || drag_ == Drag::cropResize;
-    if (!cropDrag && !crop_) return std::nullopt;
-    const RectangleMark& box = cropDrag ? cropShown_ : *crop_;
-    return Rect{static_cast<int>(std::min(box.corner1.x, box.corner2.x)),
-                static_cast<int>(std::min(box.corner1.y, box.corner2.y)),
-                static_cast<int>(std::max(box.corner1.x, box.corner2.x)) + 1,
-                static_cast<int>(std::max(box.corner1.y, box.corner2.y)) + 1};
+    if (!draggingCrop() && !crop_) return std::nullopt;
+    const Rect area = cropRectOf(draggingCrop() ? cropShown_ : *crop_);
+    if (area.empty()) return std::nullopt;
+    return area;
 }
 
 bool EditSession::applyCrop() {
@@ -390,6 +401,6 @@ bool EditSession::applyCrop() {
 }
 
 void EditSession::dropCrop() {
-    if (dragging() && cropArea()) cancelDrag();
+    if (draggingCrop()) cancelDrag();
     crop_.reset();
 }

@@ -79,6 +79,8 @@ class EditSession {
     void dragCrop(MarkPoint point, int keys);
     MarkPoint inPicture(MarkPoint point) const;
     MarkPoint cropCorner(MarkPoint from, MarkPoint to, bool keepProportions) const;
+    bool draggingCrop() const;
+    static Rect cropRectOf(const RectangleMark& box);
     void restyleSelection(Rgb color, int width);
 
     MarkDocument document_;
@@ -92,7 +94,8 @@ class EditSession {
     int handle_ = 0;
     MarkRef preview_;  // the mark as the drag has it now
     std::optional<TypedText> typing_;
-    // A crop rectangle's corner pixels, both inside it, as a box mark has them.
+    // A crop rectangle's corners, between pixels: where the drag setting it was
+    // pressed and released, on the picture.
     std::optional<RectangleMark> crop_;
     RectangleMark cropShown_;  // as the drag has it now
 };

@@ -18,7 +18,8 @@ void toPixels32(const Bmp24View& picture, std::span<std::uint32_t> out);
 ImageBytes bmp24FromPixels32(std::int32_t width, std::int32_t height,
                              std::span<const std::uint32_t> pixels);
 
-// The same from rows kept apart: `row(y)` gives row y's width words.
+// The same from rows kept apart: `row(y)` gives row y's width words. Rows are
+// asked for once each, from the bottom up, the order of the file.
 ImageBytes bmp24FromPixel32Rows(
     std::int32_t width, std::int32_t height,
     const std::function<std::span<const std::uint32_t>(std::int32_t y)>& row);

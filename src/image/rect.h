@@ -19,6 +19,16 @@ inline Rect intersect(const Rect& a, const Rect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
+// The rectangle a drag covers, the rule of the overlay's selection, which the
+// editor's crop follows: between the press and the release point, either way
+// round, its points taken as pixel corners, so that a drag right and down
+// holds the pixel pressed and not the one released on. Empty for a drag
+// along one row or column.
+inline Rect draggedRect(int pressX, int pressY, int releaseX, int releaseY) {
+    return {std::min(pressX, releaseX), std::min(pressY, releaseY), std::max(pressX, releaseX),
+            std::max(pressY, releaseY)};
+}
+
 struct Size {
     int width = 0;
     int height = 0;

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-constexpr std::uint64_t kTwoPixelColours = 0x00FFFFFF00FFFFFFull;
+constexpr std::uint64_t kTwoPixelColours = (std::uint64_t{kColourBits} << 32) | kColourBits;
 
 std::uint64_t mix(std::uint64_t lane, std::uint64_t value) {
     return (std::rotl(lane, 23) ^ value) * kMultiplier;
@@ -326,6 +326,15 @@ Shift findTolerantShift(const FrameView& last, RowSignatures& lastRows, const Fr
     std::sort(bySums.begin(), bySums.end(),
               [](const Scored& a, const Scored& b) { return a.score < b.score; });
     bySums.resize(std::min(bySums.size(), kCandidates));
+    // Where a repeating stretch makes many shifts alike, the last step may not
+    // be among the best by sums alone.
+    if (history.lastStep) {
+        for (std::int32_t shift = *history.lastStep - 1; shift <= *history.lastStep + 1; ++shift) {
+            const bool known = std::any_of(bySums.begin(), bySums.end(),
+                                           [&](const Scored& s) { return s.shift == shift; });
+            if (shift != 0 && std::abs(shift) <= widest && !known) bySums.push_back({shift, 0});
+        }
+    }
     std::vector<Scored> byBands;
     for (const Scored& candidate : bySums)
         byBands.push_back(

@@ -3,14 +3,21 @@
 // Where the content of a scrolling region moved between two reads of it.
 //
 // Exact first: every row gets a hash of its middle columns (the side strips,
-// where a scroll bar's thumb moves on its own, are left out), and a shift fits
-// when the rows between a fixed header and footer equal the last frame's rows
-// that far away. A fit must hold enough distinct rows that a blank or
-// repeating stretch cannot pass for it; of several, the one nearest the last
-// step wins. Pages that scroll by fractions of a pixel match no shift exactly:
-// then row projections (sums of column bands) are compared by their sums of
-// absolute differences, and the best shift and its neighbour rows are checked
-// pixel by pixel as a blend of the two.
+// where a scroll bar's thumb moves on its own, are left out) and one of the
+// strips. A shift fits when one run of rows equals the last frame's rows that
+// far away, with only rows in place above it (a fixed header) and only new
+// rows or rows in place below it (a fixed footer); the longest run gives the
+// smallest footer, and rows the middle columns cannot place (paper above a
+// footer's margin) go to the footer where the strips say they stayed. A fit
+// must hold enough distinct rows that a blank or repeating stretch cannot
+// pass for it; of several, the one nearest the last step wins, and with no
+// step yet, none. Pages that scroll by fractions of a pixel match no shift
+// exactly: then row projections (brightness summed whole and in column
+// bands) are compared by their sums of absolute differences over every
+// shift, the best must stand out from all but its neighbours (or be the one
+// nearest the last step), and it and its neighbours are checked pixel by
+// pixel as a blend of two rows of either frame; a read that is no such blend
+// (torn between two offsets, or another page) fits nothing.
 
 #include <cstdint>
 #include <optional>

@@ -6,24 +6,30 @@
 #include "image/pixels32.h"
 
 namespace {
-constexpr std::int32_t kBandRows = 64;
+// Bands this large are handed to the system apart from the heap (Windows'
+// heap does so above about 1 MiB), so that a band let go of is memory given back.
+constexpr std::size_t kBandBytes = 2 << 20;
 }  // namespace
 
 Stitcher::Stitcher(std::int32_t width, std::int32_t height, std::int32_t limit)
-    : width_(width), regionHeight_(height), limit_(limit) {}
+    : width_(width),
+      regionHeight_(height),
+      limit_(limit),
+      bandRows_(std::max<std::int32_t>(
+          16, static_cast<std::int32_t>(kBandBytes / (4 * static_cast<std::size_t>(width))))) {}
 
 std::span<const std::uint32_t> Stitcher::row(std::int32_t y) const {
     if (y >= rows_) return lastFrame().row(regionHeight_ - footer_ + (y - rows_));
-    return {bands_[y / kBandRows].get() + static_cast<std::size_t>(y % kBandRows) * width_,
+    return {bands_[y / bandRows_].get() + static_cast<std::size_t>(y % bandRows_) * width_,
             static_cast<std::size_t>(width_)};
 }
 
 std::span<std::uint32_t> Stitcher::appendRow() {
-    if (rows_ % kBandRows == 0 && rows_ / kBandRows == static_cast<std::int32_t>(bands_.size()))
-        bands_.push_back(
-            std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(kBandRows) * width_));
+    if (rows_ % bandRows_ == 0 && rows_ / bandRows_ == static_cast<std::int32_t>(bands_.size()))
+        bands_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(
+            static_cast<std::size_t>(bandRows_) * width_));
     std::uint32_t* start =
-        bands_[rows_ / kBandRows].get() + static_cast<std::size_t>(rows_ % kBandRows) * width_;
+        bands_[rows_ / bandRows_].get() + static_cast<std::size_t>(rows_ % bandRows_) * width_;
     ++rows_;
     return {start, static_cast<std::size_t>(width_)};
 }
@@ -41,7 +47,7 @@ void Stitcher::appendRows(const FrameView& frame, std::int32_t begin, std::int32
 
 void Stitcher::dropRows(std::int32_t count) {
     rows_ -= std::min(count, rows_);
-    bands_.resize(static_cast<std::size_t>((rows_ + kBandRows - 1) / kBandRows));
+    bands_.resize(static_cast<std::size_t>((rows_ + bandRows_ - 1) / bandRows_));
 }
 
 std::int32_t Stitcher::reveal(const FrameView& frame, std::int32_t begin, std::int32_t end) {
@@ -86,7 +92,10 @@ StitchStep Stitcher::add(const FrameView& frame) {
         lastRows_ = std::move(rows);
         return {StitchKind::started, 0, rows_};
     }
-    const Shift shift = findShift(lastFrame(), lastRows_, frame, rows, {lastStep_, footer_});
+    // The footer is known once the page has moved.
+    const std::optional<std::int32_t> footer =
+        lastStep_ ? std::optional<std::int32_t>(footer_) : std::nullopt;
+    const Shift shift = findShift(lastFrame(), lastRows_, frame, rows, {lastStep_, footer});
     if (shift.kind == ShiftKind::same) return {StitchKind::same};
     if (shift.kind != ShiftKind::moved) return {StitchKind::notMatched};
 
@@ -110,6 +119,17 @@ StitchStep Stitcher::add(const FrameView& frame) {
 ImageBytes Stitcher::toBmp() const {
     if (height() == 0) return {};
     return bmp24FromPixel32Rows(width_, height(), [this](std::int32_t y) { return row(y); });
+}
+
+ImageBytes Stitcher::takeBmp() {
+    if (height() == 0) return {};
+    ImageBytes bmp = bmp24FromPixel32Rows(width_, height(), [this](std::int32_t y) {
+        // The bands below this row are written.
+        if (y < rows_) bands_.resize(static_cast<std::size_t>(y / bandRows_ + 1));
+        return row(y);
+    });
+    *this = Stitcher(width_, regionHeight_, limit_);
+    return bmp;
 }
 
 PreviewStrip Stitcher::preview(std::int32_t maxWidth, std::int32_t maxHeight) const {

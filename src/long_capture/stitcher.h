@@ -71,6 +71,9 @@ class Stitcher {
     // The picture as a 24-bit BMP; empty before the first frame or when the
     // memory cannot be had.
     ImageBytes toBmp() const;
+    // The same, letting go of each band of rows once it is written, so that
+    // the picture is held about once; the stitcher is left empty.
+    ImageBytes takeBmp();
 
     // The picture shrunk, nearest pixel, to fit within maxWidth x maxHeight
     // (never enlarged); empty before the first frame.
@@ -88,6 +91,7 @@ class Stitcher {
     std::int32_t width_;
     std::int32_t regionHeight_;
     std::int32_t limit_;
+    std::int32_t bandRows_;
     std::vector<std::unique_ptr<std::uint32_t[]>> bands_;
     std::int32_t rows_ = 0;  // above the footer
     std::int32_t footer_ = 0;

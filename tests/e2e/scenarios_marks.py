@@ -477,9 +477,42 @@ def check_cut(picture, source, part, what):
 
 
 # A rectangle cut by the crop's left and top edges, a mosaic (blocks of 12 from
-# 200,100) by its right and bottom edges, which meet its block grid.
+# 200,100) by its right and bottom edges, which meet its block grid. A crop is
+# dragged from its top-left pixel to the one just past its bottom-right, as
+# the overlay's selection is.
 CROP = Rect(60, 40, 260, 184)
 SECOND_CROP = Rect(10, 10, 110, 100)  # in the first crop's pixels
+
+
+LABEL_FILL = (0x20, 0x20, 0x20)
+
+
+def crop_label(h, editor, corner):
+    """The crop's size label above the picture point `corner` on the screen:
+    its grab, or None when no pixel of its fill shows there."""
+    x, y = editor.screen(*corner)
+    area = h.grab(x - 4, y - 60, 200, 62)
+    filled = [(px, py) for py in range(area.height) for px in range(area.width)
+              if area.pixel(px, py) == LABEL_FILL]
+    if not filled:
+        return None
+    left, top = min(p[0] for p in filled), min(p[1] for p in filled)
+    right, bottom = max(p[0] for p in filled) + 1, max(p[1] for p in filled) + 1
+    return area.crop(left, top, right - left, bottom - top)
+
+
+def check_crop_size_read(h, label, width, height, what):
+    """tesseract reads `width` × `height` on the label (light text on dark,
+    turned over for it)."""
+    check(label is not None, f"{what}: no size label above the crop's corner")
+    turned = Image(label.left, label.top, label.width, label.height,
+                   bytes(255 - b for b in label.data))
+    read = ["".join(t.split()) for t in h.read_text(turned, (50, 65), line=True,
+                                                     characters="0123456789x×X")]
+    wanted = {f"{width}{sign}{height}" for sign in "x×X"}
+    if not wanted & set(read):
+        h.keep(label, "crop-label")
+    check(wanted & set(read), f"{what}: the size label reads {read}, not {width} × {height}")
 
 
 def crop_pixels_undo_redo_and_the_pin(h):
@@ -492,11 +525,15 @@ def crop_pixels_undo_redo_and_the_pin(h):
 
     # Esc drops the rectangle and nothing else: the editor stays, asks nothing.
     h.key("c")
-    editor.drag((CROP.left, CROP.top), (CROP.right - 1, CROP.bottom - 1))
+    editor.drag((CROP.left, CROP.top), (CROP.right, CROP.bottom))
+    label = wait_for(lambda: crop_label(h, editor, (CROP.left, CROP.top)), "the crop's size label")
+    check_crop_size_read(h, label, CROP.width, CROP.height, "the first crop")
     h.key("Escape")
+    wait_for(lambda: crop_label(h, editor, (CROP.left, CROP.top)) is None,
+             "the size label to go with Esc")
     check(saved(h, editor, "dropped.png").rgb == before.rgb, "Esc changed the picture")
 
-    editor.drag((CROP.left, CROP.top), (CROP.right - 1, CROP.bottom - 1))
+    editor.drag((CROP.left, CROP.top), (CROP.right, CROP.bottom))
     h.key("Return")
     cropped = saved(h, editor, "cropped.png")
     check_cut(cropped, before, CROP, "the crop of the marked picture")
@@ -521,7 +558,7 @@ def crop_pixels_undo_redo_and_the_pin(h):
     # cropped picture anew, the capture's pixel x, y at shown.screen(x, y).
     shown = Editor(h, editor.window)
     corner = (CROP.left + SECOND_CROP.left, CROP.top + SECOND_CROP.top)
-    shown.drag(corner, (corner[0] + SECOND_CROP.width - 1, corner[1] + SECOND_CROP.height - 1))
+    shown.drag(corner, (corner[0] + SECOND_CROP.width, corner[1] + SECOND_CROP.height))
     h.move(*shown.screen(corner[0] + 50, corner[1] + 50))
     h.xdotool("click", "--repeat", 2, "--delay", 80, 1)
     second = saved(h, editor, "twice.png")

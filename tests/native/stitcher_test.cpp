@@ -180,6 +180,15 @@ std::vector<PageCase> pageCases() {
          Document(kWidth, 6).text(300).repeated(12, 30).text(500),
          plainRegion(200),
          {at(320), refused(370), refused(420)}},
+        // Between two rows the comparison is tolerant, and the same rule holds.
+        {"fractional_in_a_repeating_pattern_at_the_same_step",
+         Document(kWidth, 6).text(300).repeated(12, 40).text(500), plainRegion(200),
+         joined(everyStep(0, 300, 50), std::vector<Shot>{between(350, 0.25, 350)},
+                everyStep(400, 900, 50))},
+        {"fractional_in_a_repeating_pattern_without_a_step_before",
+         Document(kWidth, 6).text(300).repeated(12, 40).text(500),
+         plainRegion(200),
+         {at(320), Shot{370, 0.25, std::nullopt, std::nullopt}}},
         {"scrolling_back_up",
          Document(kWidth, 7).text(1200),
          withThumb,
@@ -196,6 +205,16 @@ std::vector<PageCase> pageCases() {
          plainRegion(200),
          {at(0), at(60), between(120, 0.5, 120), at(180), between(240, 0.25, 240), at(300),
           between(360, 0.75, 361), at(420), at(480)}},
+        // A jump past the region (a link followed, another tab) shares no rows.
+        {"jump_without_overlap_refused",
+         Document(kWidth, 17).text(1600),
+         withThumb,
+         {at(0), at(100), refused(900), at(200), refused(1100), refused(560), at(300)}},
+        // The first move already between two rows, a header and footer in place.
+        {"fractional_first_step_with_header_and_footer",
+         Document(kWidth, 18).text(1200),
+         fixedParts,
+         {at(0), between(60, 0.25, 60), at(120), between(180, 0.75, 181), at(240)}},
         // A read torn between two offsets is no frame of the page.
         {"torn_read_refused",
          Document(kWidth, 10).text(1200),
@@ -280,7 +299,8 @@ TEST(Stitcher, RefusesAFrameOfAnotherSize) {
 // stitched, wherever in the ease they were read.
 TEST(Stitcher, EasedScrollingThroughTheSettling) {
     const Document document = Document(kWidth, 13).text(1600);
-    const Region region = plainRegion(200);
+    const Region region{200, long_page::fixedBar(kWidth, 20, 21),
+                        long_page::fixedBar(kWidth, 16, 22), true};
     Stitcher stitcher(kWidth, 200);
     FrameSettler settler;
     std::vector<std::vector<std::uint32_t>> frames;
@@ -310,11 +330,13 @@ TEST(Stitcher, EasedScrollingThroughTheSettling) {
             const double eased = 1 - std::pow(1 - t, 3);
             return from + static_cast<std::int32_t>(std::lround(120 * eased));
         });
-        // A settled frame in the ease's slow end is not its last: settle again.
+        // The ease's slow end holds a row for 16 ms and more, so a frame one row
+        // short settles first (here at every notch): settle again.
         if (shots.back().offset != from + 120) settleAt([&](std::int64_t) { return from + 120; });
     }
     const std::vector<Row> expected = expectedPicture(frames, shots, region);
-    EXPECT_EQ(stitcher.height(), 200 + 9 * 120);
+    EXPECT_GT(shots.size(), 10u);
+    EXPECT_EQ(stitcher.height(), 200 + 9 * 120);  // header and footer once
     EXPECT_EQ(firstDifference(stitcher, expected), -1);
 }
 
@@ -342,6 +364,11 @@ TEST(Stitcher, BmpHoldsThePictureRowForRow) {
     for (std::int32_t y = 0; y < 20; ++y)
         for (std::int32_t x = 0; x < kWidth; ++x)
             ASSERT_EQ(pixels[static_cast<std::size_t>(320 + y) * kWidth + x], region.footer[y][x]);
+    // Taken, the same bytes, and the stitcher starts again.
+    const ImageBytes taken = stitcher.takeBmp();
+    ASSERT_EQ(taken.size(), bmp.size());
+    EXPECT_TRUE(std::equal(taken.bytes().begin(), taken.bytes().end(), bmp.bytes().begin()));
+    EXPECT_EQ(stitcher.height(), 0);
 }
 
 TEST(Stitcher, PreviewIsThePictureShrunk) {

@@ -201,6 +201,10 @@ class EditorView : public testing::Test {
     RECT toolbar() const { return clientOnScreen(toolbar_); }
 
     RECT shown(Rgb colour) const { return Grab(view()).boxOf(colour); }
+    bool none(Rgb colour) const {
+        const RECT box = shown(colour);
+        return ::IsRectEmpty(&box);
+    }
 
     struct ShownButton {
         std::wstring tooltip;
@@ -607,7 +611,7 @@ TEST_F(EditorView, ACropDimsWhatLiesOutsideAndEnterLeavesOnlyItsPixels) {
         };
         pointer(WM_LBUTTONDOWN, 50, 40);
         pointer(WM_MOUSEMOVE, 100, 80);
-        pointer(WM_LBUTTONUP, 149, 119);
+        pointer(WM_LBUTTONUP, 150, 120);
         settle();
     };
     const Rgb dimmed{5, 100, 15};  // kGreen at half its brightness
@@ -637,6 +641,84 @@ TEST_F(EditorView, ACropDimsWhatLiesOutsideAndEnterLeavesOnlyItsPixels) {
     whole = shown(kGreen);
     EXPECT_EQ(widthOf(whole), 300);
     EXPECT_EQ(heightOf(whole), 200);
+    closeEditor();
+}
+
+// While a crop rectangle shows, its size is on a small dark label above its
+// top-left corner, which moves with it and goes with it; at 200 % the
+// rectangle covers the view pixels dragged over, half as many picture pixels.
+TEST_F(EditorView, ACropShowsItsSizeBesideItAndCoversWhatWasDraggedAtAnyZoom) {
+    constexpr Rgb kLabelFill{0x20, 0x20, 0x20};
+    open(solid(150, 100));
+    resizeClient(700, kOneRowToolbar + 400);
+    press('C', false);
+    RECT picture{};  // as it shows before the crop dims it
+    auto dragOnPicture = [&](POINT from, POINT to) {
+        POINT corner{picture.left, picture.top};
+        ::ScreenToClient(view_, &corner);
+        auto pointer = [&](UINT message, POINT at) {
+            ::SendMessageW(view_, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                           MAKELPARAM(corner.x + at.x, corner.y + at.y));
+        };
+        pointer(WM_LBUTTONDOWN, from);
+        pointer(WM_MOUSEMOVE, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+        pointer(WM_LBUTTONUP, to);
+        settle();
+    };
+    struct Zoom {
+        const char* what;
+        int keys;  // Ctrl+= from 100 %
+    };
+    for (const Zoom& zoom : {Zoom{"100 %", 0}, Zoom{"200 %", 3}}) {
+        SCOPED_TRACE(zoom.what);
+        press('1');
+        pressTimes(kKeyEquals, zoom.keys);
+        picture = shown(kGreen);
+        ASSERT_EQ(widthOf(picture), 150 << (zoom.keys ? 1 : 0));
+
+        // From and to the middle of a picture pixel at 200 %: the pixels count.
+        dragOnPicture({21, 41}, {121, 81});
+        const RECT inside = shown(kGreen);
+        const int pixel = zoom.keys ? 2 : 1;  // view pixels a picture pixel
+        EXPECT_EQ(inside.left - picture.left, 21 / pixel * pixel);
+        EXPECT_EQ(inside.top - picture.top, 41 / pixel * pixel);
+        EXPECT_EQ(widthOf(inside), 100);
+        EXPECT_EQ(heightOf(inside), 40);
+
+        const RECT label = shown(kLabelFill);
+        ASSERT_FALSE(::IsRectEmpty(&label)) << "no size label";
+        EXPECT_EQ(label.left, inside.left);
+        EXPECT_LT(label.bottom, inside.top - 2) << "over the frame";
+        EXPECT_GT(label.bottom, inside.top - 12) << "far above the corner";
+        Grab grab(label);
+        EXPECT_GE(std::count_if(grab.pixels.begin(), grab.pixels.end(),
+                                [](Rgb c) {
+                                    return std::min({c.red, c.green, c.blue}) > 160;
+                                }),
+                  10)
+            << "the label shows no light text";
+
+        // Moved by its inside: the label follows the corner.
+        dragOnPicture({60, 60}, {80, 70});
+        const RECT moved = shown(kGreen), movedLabel = shown(kLabelFill);
+        EXPECT_EQ(moved.left - inside.left, 20);
+        EXPECT_EQ(moved.top - inside.top, 10);
+        EXPECT_EQ(movedLabel.left, moved.left);
+        EXPECT_EQ(movedLabel.top - label.top, 10);
+        EXPECT_EQ(widthOf(movedLabel), widthOf(label)) << "the same size";
+
+        press(VK_ESCAPE, false);
+        ASSERT_TRUE(::IsWindow(editor_));
+        EXPECT_TRUE(none(kLabelFill)) << "the label stayed after Esc";
+    }
+
+    // Applied: the label goes with the rectangle.
+    dragOnPicture({20, 40}, {120, 80});
+    ASSERT_FALSE(none(kLabelFill));
+    press(VK_RETURN, false);
+    ASSERT_TRUE(::IsWindow(editor_));
+    EXPECT_TRUE(none(kLabelFill)) << "the label stayed after the crop";
+    press('Z');
     closeEditor();
 }
 

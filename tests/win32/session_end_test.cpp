@@ -2,24 +2,30 @@
 // copied: the editor answers WM_QUERYENDSESSION with FALSE, gives Windows its
 // reason and comes to the front; the reason goes once the marks are kept or
 // dropped, and no other window, nor an editor without such marks, ever keeps
-// the session. Wine implements no shutdown block reason, so the exe's imports
-// of both functions point at recorders.
+// the session. Text being typed counts as a mark: the query commits it first,
+// as closing does. Wine implements no shutdown block reason, so the exe's
+// imports of both functions point at recorders.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "import_redirect.h"
+#include "input_method_fake.h"
 #include "main_window/main_window.h"
+#include "message_box_answerer.h"
 #include "overlay/selection_state.h"
 #include "pin/pin_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/controls/mark_view.h"
+#include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
@@ -122,12 +128,28 @@ class SessionEnd : public testing::Test {
         settle();
     }
 
+    // The text tool's box opened on the picture by its key and a click, and
+    // `text` typed into it.
+    void openTextBox(std::wstring_view text) {
+        MSG key{view_, WM_KEYDOWN, 'T', 1};
+        EXPECT_TRUE(win32::takenByWindowKeys(key));
+        const POINT at = win32::findControlAs<win32::MarkView>(编辑视图)->clientPointOf({150, 150});
+        ::SendMessageW(view_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessageW(view_, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        settle();
+        ASSERT_TRUE(textEntryIsOpen(编辑文字框));
+        HWND edit = win32::findControlAs<win32::TextEntryControl>(编辑文字框)->editWindow();
+        for (wchar_t unit : text) ::SendMessageW(edit, WM_CHAR, unit, 1);
+        settle();
+    }
+
     std::vector<std::string> calls() const {
         std::vector<std::string> names;
         for (const ReasonCall& c : reasonCalls) names.push_back(c.call);
         return names;
     }
 
+    std::optional<test_ime::Fake> ime_;
     void* realCreate_ = nullptr;
     void* realDestroy_ = nullptr;
     HWND main_ = nullptr;
@@ -189,6 +211,104 @@ TEST_F(SessionEnd, AClosedEditorGivesTheSessionBack) {
     win32::findWindow(EditorWindow)->destroyNow(false);
     settle();
     EXPECT_EQ(calls(), (Calls{"create", "destroy"}));
+}
+
+enum class EditorState {
+    noMarks,
+    marksKept,
+    marksUnkept,
+    typing,
+    typingOverKept,
+    emptyBox,
+    composing
+};
+
+struct StateCase {
+    const char* name;
+    EditorState state;
+    bool sessionMayEnd;
+};
+
+class SessionEndWhileEditing : public SessionEnd {
+  protected:
+    void prepare(EditorState state) {
+        switch (state) {
+            case EditorState::noMarks:
+                return;
+            case EditorState::marksKept:
+                drawMark();
+                ctrlKey('C');
+                return;
+            case EditorState::marksUnkept:
+                drawMark();
+                return;
+            case EditorState::typing:
+                openTextBox(L"ab");
+                return;
+            case EditorState::typingOverKept:
+                drawMark();
+                ctrlKey('C');
+                openTextBox(L"ab");
+                return;
+            case EditorState::emptyBox:
+                openTextBox(L"");
+                return;
+            case EditorState::composing:
+                openTextBox(L"");
+                ime_.emplace(
+                    win32::findControlAs<win32::TextEntryControl>(编辑文字框)->editWindow());
+                ASSERT_TRUE(ime_->active());
+                ime_->compose(L"截图");
+                return;
+        }
+    }
+    void closeEditors() {
+        ime_.reset();
+        while (win32::OpenWindow* editor = win32::findWindow(EditorWindow))
+            editor->destroyNow(false);
+        settle();
+        marksDrawn_ = 0;
+    }
+};
+
+// The query asks nothing and keeps the session exactly when closing the
+// editor in the same state would ask whether to drop the changes.
+TEST_F(SessionEndWhileEditing, TheQueryCommitsTheTextAndKeepsTheSessionForIt) {
+    const StateCase cases[] = {
+        {"no marks", EditorState::noMarks, true},
+        {"marks copied", EditorState::marksKept, true},
+        {"marks neither saved nor copied", EditorState::marksUnkept, false},
+        {"only a text being typed", EditorState::typing, false},
+        {"a text typed after the marks were copied", EditorState::typingOverKept, false},
+        {"an empty text box open", EditorState::emptyBox, true},
+        {"an input method composing in an empty box", EditorState::composing, false},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND editor = openEditorOn(300, 200);
+        prepare(c.state);
+        reasonCalls.clear();
+        {
+            test_screen::MessageBoxAnswerer answerer;
+            EXPECT_EQ(sessionMayEnd(editor), c.sessionMayEnd);
+            settle();
+            EXPECT_TRUE(answerer.answered().empty()) << "the query asks no question";
+        }
+        EXPECT_FALSE(textEntryIsOpen(编辑文字框)) << "committed before the answer";
+        EXPECT_EQ(calls(), c.sessionMayEnd ? Calls{} : Calls{"create"});
+        closeEditors();
+
+        editor = openEditorOn(300, 200);
+        prepare(c.state);
+        {
+            test_screen::MessageBoxAnswerer answerer;
+            ::SendMessageW(editor, WM_CLOSE, 0, 0);
+            settle();
+            EXPECT_EQ(answerer.answered().size(), c.sessionMayEnd ? 0u : 1u)
+                << "closing asks whether to drop the changes";
+        }
+        closeEditors();
+    }
 }
 
 }  // namespace

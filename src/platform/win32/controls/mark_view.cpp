@@ -301,10 +301,13 @@ void MarkView::showMarks(const std::vector<MarkRef>& marks, const std::vector<Ma
     if (!stale_) redraw(area, true);
 }
 
-// Only what changes between dimmed and plain is drawn again, with both frames.
+// Only what changes between dimmed and plain is drawn again, with both frames
+// and both size labels.
 void MarkView::showCropArea(std::optional<Rect> area) {
     if (area == crop_) return;
     const std::optional<RECT> before = crop_ ? std::optional<RECT>(cropOnClient()) : std::nullopt;
+    const std::optional<RECT> labelBefore =
+        crop_ ? std::optional<RECT>(cropLabelOnClient()) : std::nullopt;
     crop_ = area;
     if (stale_) return;
     SIZE client = clientSize();
@@ -324,7 +327,14 @@ void MarkView::showCropArea(std::optional<Rect> area) {
                  {frame.left - 2, frame.top - 2, frame.left + 2, frame.bottom + 2},
                  {frame.right - 2, frame.top - 2, frame.right + 2, frame.bottom + 2}})
             changed.push_back(edge);
+    changed.push_back(*labelBefore);
+    changed.push_back(cropLabelOnClient());
     redraw(changed, true);
+}
+
+RECT MarkView::cropLabelOnClient() {
+    if (!buffer_.dc) return {};
+    return cropLabel_.bounds(buffer_.dc.get(), *crop_, cropOnClient(), clientSize(), dpi_);
 }
 
 RECT MarkView::cropOnClient() const {
@@ -359,6 +369,7 @@ void MarkView::dimOutsideCrop(HDC dc, const std::vector<RECT>& area) {
     ::FrameRect(dc, &frame, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     frame = grown(inside, 2);
     ::FrameRect(dc, &frame, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    cropLabel_.draw(dc, *crop_, inside, clientSize(), dpi_);
 }
 
 // Blocks are computed once per mosaic mark; marks never change once made.

@@ -12,6 +12,7 @@
 #include "platform/operations.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/dib_surface.h"
+#include "platform/win32/drawing/crop_size_label.h"
 #include "platform/win32/foundation/window_base.h"
 
 namespace win32 {
@@ -77,6 +78,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void drawPicture(HDC dc, const RECT& box);
     void drawHandles(HDC dc);
     RECT cropOnClient() const;
+    RECT cropLabelOnClient();
     void dimOutsideCrop(HDC dc, const std::vector<RECT>& area);
     void keepMosaicBlocks(const std::vector<MarkRef>& marks);
     std::optional<PixelRows> pictureRows() const;
@@ -98,6 +100,7 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     std::vector<MarkPoint> handles_;
     std::optional<Rect> selection_;
     std::optional<Rect> crop_;
+    CropSizeLabel cropLabel_;
     // Each shown mosaic's blocks, from the picture's own pixels.
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> mosaics_;
 };

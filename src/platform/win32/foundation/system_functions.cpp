@@ -41,6 +41,10 @@ HMODULE libraryModule(SystemLibrary library) {
             static unique_hmodule shcore(loadSystemLibrary(L"shcore.dll"));
             return shcore.get();
         }
+        case SystemLibrary::combase: {
+            static unique_hmodule combase(loadSystemLibrary(L"combase.dll"));
+            return combase.get();
+        }
     }
     return nullptr;
 }

@@ -11,9 +11,11 @@
 
 #include <windows.h>
 
+#include <hstring.h>
+
 namespace win32 {
 
-enum class SystemLibrary { user32, shcore };
+enum class SystemLibrary { user32, shcore, combase };
 
 // The function's address in the library, or null where the system lacks it.
 // A library that is not linked is loaded from the system folder on first use.
@@ -95,5 +97,25 @@ inline constinit SystemFunction<SetProcessDpiAwarenessFunction> setProcessDpiAwa
     SystemLibrary::shcore, "SetProcessDpiAwareness"};
 inline constinit SystemFunction<GetDpiForMonitorFunction> getDpiForMonitor{SystemLibrary::shcore,
                                                                            "GetDpiForMonitor"};
+
+// The Windows Runtime, for text recognition: Windows 8, in combase.dll.
+enum class RoInitType : int { singleThreaded = 0, multiThreaded = 1 };
+using RoInitializeFunction = HRESULT WINAPI(RoInitType type);
+using RoGetActivationFactoryFunction = HRESULT WINAPI(HSTRING classId, REFIID iid, void** factory);
+using WindowsCreateStringFunction = HRESULT WINAPI(const wchar_t* source, UINT32 length,
+                                                   HSTRING* string);
+using WindowsDeleteStringFunction = HRESULT WINAPI(HSTRING string);
+using WindowsGetStringRawBufferFunction = const wchar_t* WINAPI(HSTRING string, UINT32* length);
+
+inline constinit SystemFunction<RoInitializeFunction> roInitialize{SystemLibrary::combase,
+                                                                   "RoInitialize"};
+inline constinit SystemFunction<RoGetActivationFactoryFunction> roGetActivationFactory{
+    SystemLibrary::combase, "RoGetActivationFactory"};
+inline constinit SystemFunction<WindowsCreateStringFunction> windowsCreateString{
+    SystemLibrary::combase, "WindowsCreateString"};
+inline constinit SystemFunction<WindowsDeleteStringFunction> windowsDeleteString{
+    SystemLibrary::combase, "WindowsDeleteString"};
+inline constinit SystemFunction<WindowsGetStringRawBufferFunction> windowsGetStringRawBuffer{
+    SystemLibrary::combase, "WindowsGetStringRawBuffer"};
 
 }  // namespace win32

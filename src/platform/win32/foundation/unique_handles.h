@@ -10,6 +10,8 @@
 
 #include <utility>
 
+#include "platform/win32/foundation/system_functions.h"
+
 namespace win32 {
 
 // Owns `Value`, a handle or a handle with what its release needs, and releases
@@ -106,6 +108,19 @@ class unique_com : public UniqueHandle<Interface*, ComTraits<Interface>> {
     // For the out parameter of a call that hands over a new reference.
     Interface** put() { return UniqueHandle<Interface*, ComTraits<Interface>>::put(); }
     void** putVoid() { return reinterpret_cast<void**>(put()); }
+};
+
+// A string of the Windows Runtime, deleted through the function looked up in
+// combase.dll: only a system that has it ever makes one.
+inline void deleteRuntimeString(HSTRING string) {
+    if (auto* remove = windowsDeleteString.get()) remove(string);
+}
+
+class unique_hstring
+    : public UniqueHandle<HSTRING, NullInvalidTraits<HSTRING, deleteRuntimeString>> {
+  public:
+    // For the out parameter of a call that hands over a new string.
+    HSTRING* put() { return UniqueHandle::put(); }
 };
 
 // CoInitializeEx for one scope; an apartment the thread already has is used

@@ -473,14 +473,22 @@ void TopLevelWindow::dockControls() {
 }
 
 // Windows asks every window; one that answers FALSE keeps the session, and
-// the reason it has given is what Windows shows the user for it.
+// the reason it has given is what Windows shows the user for it. Text being
+// typed is committed first, as closing does, so that it counts as an edit.
 LRESULT TopLevelWindow::onQueryEndSession() {
-    if (eventsHeld_ || !form_.keepsSession || !eventsDelivered() || !form_.keepsSession())
-        return TRUE;
+    if (eventsHeld_ || !eventsDelivered()) return TRUE;
+    commitTyping();
+    if (!form_.keepsSession || !eventsDelivered() || !form_.keepsSession()) return TRUE;
     std::wstring reason(form_.sessionKeptBecause);
     if (!sessionKept_ && ::ShutdownBlockReasonCreate(hwnd(), reason.c_str())) sessionKept_ = true;
     activate();
     return FALSE;
+}
+
+void TopLevelWindow::commitTyping() {
+    for (const auto& control : controls_)
+        if (control->form().kind == TextEntryControl::kKind)
+            static_cast<TextEntryControl*>(control.get())->commit();
 }
 
 void TopLevelWindow::sessionConditionChanged() {

@@ -79,6 +79,7 @@ class TopLevelWindow : public WindowBase<TopLevelWindow>, public OpenWindow {
     void setIcon();
     void dockControls();
     LRESULT onQueryEndSession();
+    void commitTyping();
     void letSessionEnd();
     void cancelControlsDrag();
     void stackControlsInFormOrder();
