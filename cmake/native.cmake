@@ -30,6 +30,11 @@ if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
     add_test(NAME room_includes
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/room_includes.py
                      ${CMAKE_SOURCE_DIR})
+    # The README's lists of tools and the scenario drawing with each name every
+    # row of EDITOR_TOOLS.
+    add_test(NAME tool_lists
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/tool_lists.py
+                     ${CMAKE_SOURCE_DIR})
     # Each section of the operations' interface is implemented by one file.
     add_test(NAME operation_sections
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/operation_sections.py

@@ -100,6 +100,10 @@ set(HUYOUXING_PROGRAM_SOURCES
 set(HUYOUXING_SECTION_PER_FUNCTION -ffunction-sections -fdata-sections)
 target_compile_options(huyouxing_core PRIVATE ${HUYOUXING_SECTION_PER_FUNCTION})
 
+# An icon without its case in the drawing's switch does not build.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
+                            PROPERTIES COMPILE_OPTIONS -Werror=switch)
+
 # The platform and the program as libraries; the benchmark build makes a second
 # pair with its timestamps compiled in (benchmarks/wine).
 function(add_program_libraries platform program)

@@ -382,16 +382,19 @@ std::vector<double> cropApplies(const Picture& picture, int samples) {
     HWND editor = editorWindow();
     HWND view = childOfClass(editor, L"HuyouxingMarkView");
     HWND toolbar = childOfClass(editor, L"HuyouxingToolbar");
-    const EditorTool tools[] = {EditorTool::rectangle, EditorTool::ellipse,
-                                EditorTool::line,      EditorTool::arrow,
-                                EditorTool::pen,       EditorTool::highlighter};
+    // Every tool that makes marks, in turn.
+    std::vector<const EditorToolRow*> tools;
+    for (const EditorToolRow& row : kEditorTools)
+        if (row.shapeOfDrag) tools.push_back(&row);
     // Each in another cell of a 10 x 10 grid than the one before, which stays
     // selected, so that its press draws rather than takes that one.
-    for (int i = 0; i < 200; ++i) {
-        pressToolButton(toolbar, tools[i % 6]);
+    for (std::size_t i = 0; i < 200; ++i) {
+        const EditorToolRow& tool = *tools[i % tools.size()];
+        pressToolButton(toolbar, tool.id);
         const float x = static_cast<float>(i % 10 * 380 + 20),
                     y = static_cast<float>(i / 10 % 10 * 210 + 20);
-        dragOnView(view, onView(x, y), onView(x + 300, y + 150), i % 6 >= 4 ? 40 : 2);
+        dragOnView(view, onView(x, y), onView(x + 300, y + 150),
+                   tool.use == ToolUse::stroke ? 40 : 2);
     }
     pump();
     pressToolButton(toolbar, EditorTool::crop);

@@ -11,24 +11,36 @@ bool isStroke(EditorTool tool) {
     return toolRow(tool).use == ToolUse::stroke;
 }
 
+// A box of blocks draws nothing unless it covers a whole pixel; one in ink
+// draws a line when its corners differ.
 bool drawsNothing(const Mark& mark) {
     return std::visit(Overloaded{
-                          [](const RectangleMark& m) { return m.corner1 == m.corner2; },
-                          [](const EllipseMark& m) { return m.corner1 == m.corner2; },
+                          [&]<class Kind>(const BoxMark<Kind>& m) {
+                              if (kindOf(mark).paint == Paint::captureBlocks)
+                                  return boxArea(m).empty();
+                              return m.corner1 == m.corner2;
+                          },
                           [](const LineMark& m) { return m.start == m.end; },
                           [](const ArrowMark& m) { return m.start == m.end; },
-                          [](const PenMark& m) { return m.points.size() < 2; },
-                          [](const HighlighterMark& m) { return m.points.size() < 2; },
+                          []<class Kind>(const StrokeMark<Kind>& m) { return m.points.size() < 2; },
                           [](const TextMark& m) { return m.text.empty(); },
                           [](const StepMark&) { return false; },
-                          [](const MosaicMark& m) { return mosaicArea(m).empty(); },
                       },
                       mark.shape);
 }
 
-std::vector<MarkPoint>& pointsOf(Mark& mark) {
-    if (auto* pen = std::get_if<PenMark>(&mark.shape)) return pen->points;
-    return std::get<HighlighterMark>(mark.shape).points;
+// The text a double-click with 选择 edits again; null for the other kinds.
+const TextMark* editableText(const Mark& mark) {
+    return std::visit(
+        Overloaded{
+            [](const TextMark& text) { return &text; },
+            []<class Kind>(const BoxMark<Kind>&) -> const TextMark* { return nullptr; },
+            []<class Kind>(const StrokeMark<Kind>&) -> const TextMark* { return nullptr; },
+            [](const LineMark&) -> const TextMark* { return nullptr; },
+            [](const ArrowMark&) -> const TextMark* { return nullptr; },
+            [](const StepMark&) -> const TextMark* { return nullptr; },
+        },
+        mark.shape);
 }
 
 }  // namespace
@@ -71,7 +83,7 @@ void EditSession::restyleSelection(Rgb color, int width) {
     if (!selection_ || dragging() || typing_) return;
     Mark restyled = *document_.marks()[*selection_];
     restyled.color = color;
-    restyled.width = width;
+    if (kindOf(restyled).width == Width::applies) restyled.width = width;
     document_.replace(*selection_, std::move(restyled));
 }
 
@@ -136,9 +148,9 @@ void EditSession::drag(MarkPoint point, int keys) {
                 return;
             }
             Mark grown = *preview_;
-            std::vector<MarkPoint>& points = pointsOf(grown);
-            if (points.back() == point) return;
-            points.push_back(point);
+            std::vector<MarkPoint>* points = strokePoints(grown);
+            if (!points || (!points->empty() && points->back() == point)) return;
+            points->push_back(point);
             preview_ = std::make_shared<const Mark>(std::move(grown));
             return;
         }
@@ -169,7 +181,7 @@ void EditSession::release(MarkPoint point, int keys) {
     MarkRef result = std::move(preview_);
     if (finished == Drag::draw) {
         Mark drawn = *result;
-        if (isStroke(tool_)) pointsOf(drawn) = smoothedStroke(pointsOf(drawn));
+        if (std::vector<MarkPoint>* points = strokePoints(drawn)) *points = smoothedStroke(*points);
         if (drawsNothing(drawn)) return;
         document_.add(std::move(drawn));
         selection_ = document_.marks().size() - 1;
@@ -228,7 +240,7 @@ bool EditSession::startTextEditAt(MarkPoint point, float tolerance) {
     std::optional<std::size_t> index = markAt(document_.marks(), point, tolerance);
     if (!index) return false;
     const Mark& mark = *document_.marks()[*index];
-    const auto* text = std::get_if<TextMark>(&mark.shape);
+    const TextMark* text = editableText(mark);
     if (!text) return false;
     selection_.reset();
     typing_ = TypedText{index, text->origin, text->text, mark.color, mark.width};
@@ -239,10 +251,10 @@ void EditSession::commitText(std::wstring text, float widthPerEm, float heightPe
     if (!typing_) return;
     TypedText typed = std::move(*typing_);
     typing_.reset();
+    const bool empty = text.empty();
     Mark mark{.shape = TextMark{typed.origin, std::move(text), widthPerEm, heightPerEm},
               .color = typed.color,
               .width = typed.width};
-    const bool empty = std::get<TextMark>(mark.shape).text.empty();
     if (!typed.editing) {
         if (empty) return;
         document_.add(std::move(mark));

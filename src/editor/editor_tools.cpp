@@ -20,14 +20,6 @@ MarkPoint squaredCorner(MarkPoint from, MarkPoint to) {
     return {from.x + std::copysign(side, dx), from.y + std::copysign(side, dy)};
 }
 
-MarkShape rectangleOfDrag(MarkPoint press, MarkPoint now, bool shift) {
-    return RectangleMark{press, shift ? squaredCorner(press, now) : now};
-}
-
-MarkShape ellipseOfDrag(MarkPoint press, MarkPoint now, bool shift) {
-    return EllipseMark{press, shift ? squaredCorner(press, now) : now};
-}
-
 MarkShape lineOfDrag(MarkPoint press, MarkPoint now, bool shift) {
     return LineMark{press, shift ? snappedTo45(press, now) : now};
 }
@@ -36,23 +28,7 @@ MarkShape arrowOfDrag(MarkPoint press, MarkPoint now, bool shift) {
     return ArrowMark{press, shift ? snappedTo45(press, now) : now};
 }
 
-MarkShape penOfDrag(MarkPoint press, MarkPoint, bool) {
-    return PenMark{{press}};
-}
-
-MarkShape highlighterOfDrag(MarkPoint press, MarkPoint, bool) {
-    return HighlighterMark{{press}};
-}
-
 // A marker follows the pointer until the button is released.
 MarkShape stepOfDrag(MarkPoint, MarkPoint now, bool) {
     return StepMark{now};
 }
-
-MarkShape mosaicOfDrag(MarkPoint press, MarkPoint now, bool shift) {
-    return MosaicMark{press, shift ? squaredCorner(press, now) : now};
-}
-
-// Here, after the shapes' definitions: with UBSan, GCC cannot tell a declared
-// function's address from null in a constant expression.
-static_assert(everyToolIsWhole(), "a tool that makes marks needs its shape, every tool a key");

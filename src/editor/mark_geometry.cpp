@@ -43,6 +43,12 @@ float distanceToEllipseOutline(MarkPoint p, MarkPoint c1, MarkPoint c2) {
     return std::hypot(dx - dx * scale, dy - dy * scale);
 }
 
+bool insideEllipse(MarkPoint p, MarkPoint c1, MarkPoint c2) {
+    float rx = std::abs(c2.x - c1.x) / 2, ry = std::abs(c2.y - c1.y) / 2;
+    if (rx < 0.5f || ry < 0.5f) return false;
+    return std::hypot((p.x - (c1.x + c2.x) / 2) / rx, (p.y - (c1.y + c2.y) / 2) / ry) <= 1;
+}
+
 MarkPoint moved(MarkPoint p, float dx, float dy) {
     return {p.x + dx, p.y + dy};
 }
@@ -74,51 +80,61 @@ bool inside(MarkPoint p, float left, float top, float right, float bottom, float
            p.y <= bottom + tolerance;
 }
 
+// A box of a kind hit by its area is taken anywhere inside, the others along
+// their outline; a mosaic's area is its whole pixels.
+bool hitsBox(const Mark& mark, MarkPoint c1, MarkPoint c2, MarkPoint p, float reach,
+             float tolerance) {
+    const MarkKind& kind = kindOf(mark);
+    if (kind.hit == Hit::outline)
+        return (kind.outline == Outline::ellipse ? distanceToEllipseOutline(p, c1, c2)
+                                                 : distanceToBoxOutline(p, c1, c2)) <= reach;
+    if (kind.outline == Outline::ellipse)
+        return insideEllipse(p, c1, c2) || distanceToEllipseOutline(p, c1, c2) <= tolerance;
+    float left = std::min(c1.x, c2.x), right = std::max(c1.x, c2.x);
+    float top = std::min(c1.y, c2.y), bottom = std::max(c1.y, c2.y);
+    if (kind.paint == Paint::captureBlocks) {
+        const Rect area = boxArea(c1, c2);
+        left = static_cast<float>(area.left), right = static_cast<float>(area.right);
+        top = static_cast<float>(area.top), bottom = static_cast<float>(area.bottom);
+    }
+    return inside(p, left, top, right, bottom, tolerance);
+}
+
 }  // namespace
 
-// Text, step markers and mosaics are solid: anywhere on them takes them; the
-// others are taken along what they draw.
+// Text and step markers are solid: anywhere on them takes them; the lines and
+// strokes are taken along what they draw.
 bool hitsMark(const Mark& mark, MarkPoint p, float tolerance) {
     const float reach = strokeWidth(mark) / 2 + tolerance;
-    return std::visit(
-        Overloaded{
-            [&](const RectangleMark& box) {
-                return distanceToBoxOutline(p, box.corner1, box.corner2) <= reach;
-            },
-            [&](const EllipseMark& box) {
-                return distanceToEllipseOutline(p, box.corner1, box.corner2) <= reach;
-            },
-            [&](const LineMark& line) {
-                return distanceToSegment(p, line.start, line.end) <= reach;
-            },
-            [&](const ArrowMark& arrow) {
-                ArrowHead head = arrowHead(arrow, mark.width);
-                return std::min({distanceToSegment(p, arrow.start, arrow.end),
-                                 distanceToSegment(p, head.left, head.tip),
-                                 distanceToSegment(p, head.right, head.tip),
-                                 distanceToSegment(p, head.left, head.right)}) <= reach;
-            },
-            [&](const PenMark& pen) { return distanceToPolyline(p, pen.points) <= reach; },
-            [&](const HighlighterMark& stroke) {
-                return distanceToPolyline(p, stroke.points) <= reach;
-            },
-            [&](const TextMark& text) {
-                TextBox box = textBox(text, mark.width);
-                return inside(p, box.left, box.top, box.left + box.width, box.top + box.height,
-                              tolerance);
-            },
-            [&](const StepMark& step) {
-                return std::hypot(p.x - step.centre.x, p.y - step.centre.y) <=
-                       stepMarkerDiameter(mark.width) / 2.0f + tolerance;
-            },
-            [&](const MosaicMark& mosaic) {
-                Rect area = mosaicArea(mosaic);
-                return inside(p, static_cast<float>(area.left), static_cast<float>(area.top),
-                              static_cast<float>(area.right), static_cast<float>(area.bottom),
-                              tolerance);
-            },
-        },
-        mark.shape);
+    return std::visit(Overloaded{
+                          [&]<class Kind>(const BoxMark<Kind>& box) {
+                              return hitsBox(mark, box.corner1, box.corner2, p, reach, tolerance);
+                          },
+                          [&](const LineMark& line) {
+                              return distanceToSegment(p, line.start, line.end) <= reach;
+                          },
+                          [&](const ArrowMark& arrow) {
+                              ArrowHead head = arrowHead(arrow, mark.width);
+                              return std::min({distanceToSegment(p, arrow.start, arrow.end),
+                                               distanceToSegment(p, head.left, head.tip),
+                                               distanceToSegment(p, head.right, head.tip),
+                                               distanceToSegment(p, head.left, head.right)}) <=
+                                     reach;
+                          },
+                          [&]<class Kind>(const StrokeMark<Kind>& stroke) {
+                              return distanceToPolyline(p, stroke.points) <= reach;
+                          },
+                          [&](const TextMark& text) {
+                              TextBox box = textBox(text, mark.width);
+                              return inside(p, box.left, box.top, box.left + box.width,
+                                            box.top + box.height, tolerance);
+                          },
+                          [&](const StepMark& step) {
+                              return std::hypot(p.x - step.centre.x, p.y - step.centre.y) <=
+                                     stepMarkerDiameter(mark.width) / 2.0f + tolerance;
+                          },
+                      },
+                      mark.shape);
 }
 
 std::optional<std::size_t> markAt(const std::vector<MarkRef>& marks, MarkPoint point,
@@ -130,23 +146,21 @@ std::optional<std::size_t> markAt(const std::vector<MarkRef>& marks, MarkPoint p
 
 std::vector<MarkPoint> handlesOf(const Mark& mark) {
     using Handles = std::vector<MarkPoint>;
-    return std::visit(
-        Overloaded{
-            [](const RectangleMark& box) { return boxCorners(box.corner1, box.corner2); },
-            [](const EllipseMark& box) { return boxCorners(box.corner1, box.corner2); },
-            [](const LineMark& line) {
-                return Handles{line.start, line.end};
-            },
-            [](const ArrowMark& arrow) {
-                return Handles{arrow.start, arrow.end};
-            },
-            [](const PenMark&) { return Handles{}; },
-            [](const HighlighterMark&) { return Handles{}; },
-            [](const TextMark&) { return Handles{}; },
-            [](const StepMark&) { return Handles{}; },
-            [](const MosaicMark& box) { return boxCorners(box.corner1, box.corner2); },
-        },
-        mark.shape);
+    return std::visit(Overloaded{
+                          []<class Kind>(const BoxMark<Kind>& box) {
+                              return boxCorners(box.corner1, box.corner2);
+                          },
+                          [](const LineMark& line) {
+                              return Handles{line.start, line.end};
+                          },
+                          [](const ArrowMark& arrow) {
+                              return Handles{arrow.start, arrow.end};
+                          },
+                          []<class Kind>(const StrokeMark<Kind>&) { return Handles{}; },
+                          [](const TextMark&) { return Handles{}; },
+                          [](const StepMark&) { return Handles{}; },
+                      },
+                      mark.shape);
 }
 
 std::optional<int> handleAt(const Mark& mark, MarkPoint point, float tolerance) {
@@ -162,15 +176,12 @@ std::optional<int> handleAt(const Mark& mark, MarkPoint point, float tolerance) 
 Mark withHandleAt(const Mark& mark, int handle, MarkPoint to) {
     Mark out = mark;
     std::visit(Overloaded{
-                   [&](RectangleMark& box) { box = boxWithCorner(box, handle, to); },
-                   [&](EllipseMark& box) { box = boxWithCorner(box, handle, to); },
+                   [&]<class Kind>(BoxMark<Kind>& box) { box = boxWithCorner(box, handle, to); },
                    [&](LineMark& line) { line = segmentWithEnd(line, handle, to); },
                    [&](ArrowMark& arrow) { arrow = segmentWithEnd(arrow, handle, to); },
-                   [](PenMark&) {},
-                   [](HighlighterMark&) {},
+                   []<class Kind>(StrokeMark<Kind>&) {},
                    [](TextMark&) {},
                    [](StepMark&) {},
-                   [&](MosaicMark& box) { box = boxWithCorner(box, handle, to); },
                },
                out.shape);
     return out;
@@ -184,11 +195,7 @@ Mark translated(const Mark& mark, float dx, float dy) {
         for (MarkPoint& p : points) move(p);
     };
     std::visit(Overloaded{
-                   [&](RectangleMark& box) {
-                       move(box.corner1);
-                       move(box.corner2);
-                   },
-                   [&](EllipseMark& box) {
+                   [&]<class Kind>(BoxMark<Kind>& box) {
                        move(box.corner1);
                        move(box.corner2);
                    },
@@ -200,14 +207,9 @@ Mark translated(const Mark& mark, float dx, float dy) {
                        move(arrow.start);
                        move(arrow.end);
                    },
-                   [&](PenMark& pen) { moveAll(pen.points); },
-                   [&](HighlighterMark& stroke) { moveAll(stroke.points); },
+                   [&]<class Kind>(StrokeMark<Kind>& stroke) { moveAll(stroke.points); },
                    [&](TextMark& text) { move(text.origin); },
                    [&](StepMark& step) { move(step.centre); },
-                   [&](MosaicMark& box) {
-                       move(box.corner1);
-                       move(box.corner2);
-                   },
                },
                out.shape);
     return out;

@@ -5,11 +5,30 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "marks/mark_sizes.h"
 #include "marks/step_numbers.h"
 
 namespace {
+
+template <class Shape>
+struct IsBox : std::false_type {};
+template <class Kind>
+struct IsBox<BoxMark<Kind>> : std::true_type {};
+
+// The boxes, and only they, have an outline of a box; only boxes are painted
+// with blocks.
+template <std::size_t... kind>
+constexpr bool boxRowsAreWhole(std::index_sequence<kind...>) {
+    return ((IsBox<std::variant_alternative_t<kind, MarkShape>>::value ==
+                 (kMarkKinds[kind].outline != Outline::none) &&
+             (kMarkKinds[kind].paint != Paint::captureBlocks ||
+              kMarkKinds[kind].outline != Outline::none)) &&
+            ...);
+}
+static_assert(boxRowsAreWhole(std::make_index_sequence<std::variant_size_v<MarkShape>>()),
+              "in MARK_KINDS, a box has an outline, another kind none, and only boxes are blocks");
 
 // Anti-aliasing may tint one pixel beyond the geometry, and rounding one more.
 constexpr float kMargin = 2;
@@ -26,12 +45,6 @@ Rect boundsOf(std::span<const MarkPoint> points, float grow) {
     return {static_cast<int>(std::floor(left - grow)), static_cast<int>(std::floor(top - grow)),
             static_cast<int>(std::ceil(right + grow)) + 1,
             static_cast<int>(std::ceil(bottom + grow)) + 1};
-}
-
-const std::vector<MarkPoint>* strokePoints(const Mark& mark) {
-    if (auto* pen = std::get_if<PenMark>(&mark.shape)) return &pen->points;
-    if (auto* highlighter = std::get_if<HighlighterMark>(&mark.shape)) return &highlighter->points;
-    return nullptr;
 }
 
 // A stroke being drawn grows by points at its end: only the new part can
@@ -73,8 +86,25 @@ void addRenumberedSteps(const std::vector<MarkRef>& before, const std::vector<Ma
 }  // namespace
 
 float strokeWidth(const Mark& mark) {
-    if (std::holds_alternative<HighlighterMark>(mark.shape)) return 3.0f * mark.width;
-    return static_cast<float>(mark.width);
+    return kindOf(mark).strokePerWidth * static_cast<float>(mark.width);
+}
+
+const std::vector<MarkPoint>* strokePoints(const Mark& mark) {
+    using Points = const std::vector<MarkPoint>*;
+    return std::visit(
+        Overloaded{
+            []<class Kind>(const StrokeMark<Kind>& stroke) -> Points { return &stroke.points; },
+            []<class Kind>(const BoxMark<Kind>&) -> Points { return nullptr; },
+            [](const LineMark&) -> Points { return nullptr; },
+            [](const ArrowMark&) -> Points { return nullptr; },
+            [](const TextMark&) -> Points { return nullptr; },
+            [](const StepMark&) -> Points { return nullptr; },
+        },
+        mark.shape);
+}
+
+std::vector<MarkPoint>* strokePoints(Mark& mark) {
+    return const_cast<std::vector<MarkPoint>*>(strokePoints(std::as_const(mark)));
 }
 
 ArrowHead arrowHead(const ArrowMark& arrow, int width) {
@@ -100,28 +130,40 @@ TextBox textBox(const TextMark& text, int width) {
 }
 
 std::vector<int> stepNumbers(const std::vector<MarkRef>& marks) {
-    return stepNumbers(std::span<const MarkRef>(marks), [](const MarkRef& mark) {
-        return std::holds_alternative<StepMark>(mark->shape);
-    });
+    return stepNumbers(std::span<const MarkRef>(marks),
+                       [](const MarkRef& mark) { return kindOf(*mark).numbered; });
 }
 
-Rect mosaicArea(const MosaicMark& mosaic) {
+Rect boxArea(MarkPoint corner1, MarkPoint corner2) {
     auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
-    return {whole(std::min(mosaic.corner1.x, mosaic.corner2.x)),
-            whole(std::min(mosaic.corner1.y, mosaic.corner2.y)),
-            whole(std::max(mosaic.corner1.x, mosaic.corner2.x)),
-            whole(std::max(mosaic.corner1.y, mosaic.corner2.y))};
+    return {whole(std::min(corner1.x, corner2.x)), whole(std::min(corner1.y, corner2.y)),
+            whole(std::max(corner1.x, corner2.x)), whole(std::max(corner1.y, corner2.y))};
+}
+
+std::optional<Rect> mosaicArea(const Mark& mark) {
+    if (kindOf(mark).paint != Paint::captureBlocks) return std::nullopt;
+    return std::visit(
+        Overloaded{
+            []<class Kind>(const BoxMark<Kind>& box) -> std::optional<Rect> {
+                return boxArea(box);
+            },
+            // Only boxes are painted with blocks (see kMarkKinds).
+            []<class Kind>(const StrokeMark<Kind>&) -> std::optional<Rect> { return std::nullopt; },
+            [](const LineMark&) -> std::optional<Rect> { return std::nullopt; },
+            [](const ArrowMark&) -> std::optional<Rect> { return std::nullopt; },
+            [](const TextMark&) -> std::optional<Rect> { return std::nullopt; },
+            [](const StepMark&) -> std::optional<Rect> { return std::nullopt; },
+        },
+        mark.shape);
 }
 
 Rect markBounds(const Mark& mark) {
     float grow = strokeWidth(mark) / 2 + kMargin;
     return std::visit(
         Overloaded{
-            [&](const RectangleMark& box) {
-                MarkPoint corners[] = {box.corner1, box.corner2};
-                return boundsOf(corners, grow);
-            },
-            [&](const EllipseMark& box) {
+            [&]<class Kind>(const BoxMark<Kind>& box) {
+                // Blocks cover whole pixels and no more.
+                if (kindOf(mark).paint == Paint::captureBlocks) return boxArea(box);
                 MarkPoint corners[] = {box.corner1, box.corner2};
                 return boundsOf(corners, grow);
             },
@@ -134,8 +176,9 @@ Rect markBounds(const Mark& mark) {
                 MarkPoint points[] = {arrow.start, arrow.end, head.left, head.right};
                 return boundsOf(points, grow);
             },
-            [&](const PenMark& pen) { return boundsOf(pen.points, grow); },
-            [&](const HighlighterMark& stroke) { return boundsOf(stroke.points, grow); },
+            [&]<class Kind>(const StrokeMark<Kind>& stroke) {
+                return boundsOf(stroke.points, grow);
+            },
             [&](const TextMark& text) {
                 // Glyphs may reach a little past the measured box.
                 TextBox box = textBox(text, mark.width);
@@ -147,7 +190,6 @@ Rect markBounds(const Mark& mark) {
                 MarkPoint centre[] = {step.centre};
                 return boundsOf(centre, stepMarkerDiameter(mark.width) / 2.0f + kMargin);
             },
-            [&](const MosaicMark& mosaic) { return mosaicArea(mosaic); },
         },
         mark.shape);
 }

@@ -3,8 +3,12 @@
 // The editor's marks as data: what the document model edits and the platform's
 // renderer draws. Coordinates are image pixels. No platform header.
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -17,17 +21,30 @@ struct MarkPoint {
     friend bool operator==(const MarkPoint&, const MarkPoint&) = default;
 };
 
-// Boxes keep the two corners as dragged, in either order.
-struct RectangleMark {
+// A box: the two corners as dragged, in either order. Every box kind has the
+// same handles, moves, bounds and hit test; `Kind` only tells them apart.
+template <class Kind>
+struct BoxMark {
     MarkPoint corner1;
     MarkPoint corner2;
-    friend bool operator==(const RectangleMark&, const RectangleMark&) = default;
+    friend bool operator==(const BoxMark&, const BoxMark&) = default;
 };
-struct EllipseMark {
-    MarkPoint corner1;
-    MarkPoint corner2;
-    friend bool operator==(const EllipseMark&, const EllipseMark&) = default;
+using RectangleMark = BoxMark<struct RectangleBox>;
+using EllipseMark = BoxMark<struct EllipseBox>;
+// Square blocks of the capture's own colours over the box; drawn over every
+// other mark, whatever their order.
+using MosaicMark = BoxMark<struct MosaicBox>;
+
+// A freehand stroke through the points the pointer passed.
+template <class Kind>
+struct StrokeMark {
+    std::vector<MarkPoint> points;
+    friend bool operator==(const StrokeMark&, const StrokeMark&) = default;
 };
+using PenMark = StrokeMark<struct PenStroke>;
+// Drawn translucent and three times as wide as its width.
+using HighlighterMark = StrokeMark<struct HighlighterStroke>;
+
 struct LineMark {
     MarkPoint start;
     MarkPoint end;
@@ -38,15 +55,6 @@ struct ArrowMark {
     MarkPoint start;
     MarkPoint end;
     friend bool operator==(const ArrowMark&, const ArrowMark&) = default;
-};
-struct PenMark {
-    std::vector<MarkPoint> points;
-    friend bool operator==(const PenMark&, const PenMark&) = default;
-};
-// Drawn translucent and three times as wide as its width.
-struct HighlighterMark {
-    std::vector<MarkPoint> points;
-    friend bool operator==(const HighlighterMark&, const HighlighterMark&) = default;
 };
 
 // Text as typed, '\n' between its lines, its first line's top left corner at
@@ -64,17 +72,68 @@ struct StepMark {
     MarkPoint centre;
     friend bool operator==(const StepMark&, const StepMark&) = default;
 };
-// Square blocks of the capture's own colours over the box; drawn over every
-// other mark, whatever their order.
-struct MosaicMark {
-    MarkPoint corner1;
-    MarkPoint corner2;
-    friend bool operator==(const MosaicMark&, const MosaicMark&) = default;
+
+// What a press takes: the mark along what it draws, or anywhere inside it.
+enum class Hit { outline, area };
+// A box's outline; `none` for the kinds that are no box.
+enum class Outline { none, rectangle, ellipse };
+// Whether choosing a width changes the mark (its stroke or its size).
+enum class Width { applies, ignored };
+// Drawn in ink, anti-aliased, or as blocks of the capture's own pixels, whole
+// pixels over every other mark.
+enum class Paint { ink, captureBlocks };
+
+// Every kind of mark, one row each, in the order of MarkShape's alternatives:
+// its type, what a press takes, a box's outline, the stroke's width per unit
+// of width (0: no stroke), whether a width applies, how it is painted, its
+// ink's opacity in percent, and whether it counts among the step markers. A
+// new kind is a row; every std::visit then names it, natively too.
+// clang-format off
+#define MARK_KINDS(KIND)                                                                                         \
+    KIND(RectangleMark,   Hit::outline, Outline::rectangle, 1, Width::applies, Paint::ink,           100, false) \
+    KIND(EllipseMark,     Hit::outline, Outline::ellipse,   1, Width::applies, Paint::ink,           100, false) \
+    KIND(LineMark,        Hit::outline, Outline::none,      1, Width::applies, Paint::ink,           100, false) \
+    KIND(ArrowMark,       Hit::outline, Outline::none,      1, Width::applies, Paint::ink,           100, false) \
+    KIND(PenMark,         Hit::outline, Outline::none,      1, Width::applies, Paint::ink,           100, false) \
+    KIND(HighlighterMark, Hit::outline, Outline::none,      3, Width::applies, Paint::ink,            40, false) \
+    KIND(TextMark,        Hit::area,    Outline::none,      0, Width::applies, Paint::ink,           100, false) \
+    KIND(StepMark,        Hit::area,    Outline::none,      0, Width::applies, Paint::ink,           100, true)  \
+    KIND(MosaicMark,      Hit::area,    Outline::rectangle, 0, Width::applies, Paint::captureBlocks, 100, false)
+// clang-format on
+
+struct MarkKind {
+    Hit hit;
+    Outline outline;
+    float strokePerWidth;
+    Width width;
+    Paint paint;
+    int opacityPercent;
+    bool numbered;
 };
 
-// Further kinds join this list; every std::visit over it then names them.
-using MarkShape = std::variant<RectangleMark, EllipseMark, LineMark, ArrowMark, PenMark,
-                               HighlighterMark, TextMark, StepMark, MosaicMark>;
+namespace mark_kinds_detail {
+template <class... Kinds>
+std::variant<Kinds...> variantOf(std::nullptr_t, Kinds*...);
+}  // namespace mark_kinds_detail
+
+#define MARK_KIND_POINTER(type, ...) , static_cast<type*>(nullptr)
+using MarkShape = decltype(mark_kinds_detail::variantOf(nullptr MARK_KINDS(MARK_KIND_POINTER)));
+#undef MARK_KIND_POINTER
+
+#define MARK_KIND_ROW(type, hit, outline, stroke, width, paint, opacity, numbered) \
+    MarkKind{hit, outline, stroke, width, paint, opacity, numbered},
+inline constexpr MarkKind kMarkKinds[] = {MARK_KINDS(MARK_KIND_ROW)};
+#undef MARK_KIND_ROW
+static_assert(std::size(kMarkKinds) == std::variant_size_v<MarkShape>);
+
+template <class Shape, class Shapes>
+struct IsAlternativeOf;
+template <class Shape, class... Kinds>
+struct IsAlternativeOf<Shape, std::variant<Kinds...>>
+    : std::bool_constant<(std::is_same_v<Shape, Kinds> || ...)> {};
+// Whether `Shape` has its row in MARK_KINDS.
+template <class Shape>
+inline constexpr bool isMarkKind = IsAlternativeOf<Shape, MarkShape>::value;
 
 // What a new editor draws with until another colour or width is chosen.
 inline constexpr Rgb kDefaultMarkColor{0xE5, 0x39, 0x35};
@@ -91,7 +150,12 @@ struct Mark {
 // tell an unchanged one by its address.
 using MarkRef = std::shared_ptr<const Mark>;
 
-inline constexpr int kHighlighterOpacityPercent = 40;
+inline constexpr const MarkKind& kindOf(const MarkShape& shape) {
+    return kMarkKinds[shape.index()];
+}
+inline constexpr const MarkKind& kindOf(const Mark& mark) {
+    return kindOf(mark.shape);
+}
 
 // Builds a visitor from lambdas, one per mark kind.
 template <class... Ts>
@@ -102,8 +166,13 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-// The width of the stroke a mark is drawn with, in image pixels.
+// The width of the stroke a mark is drawn with, in image pixels; 0 for the
+// kinds drawn without one.
 float strokeWidth(const Mark& mark);
+
+// The points of a freehand stroke; null for every other kind.
+const std::vector<MarkPoint>* strokePoints(const Mark& mark);
+std::vector<MarkPoint>* strokePoints(Mark& mark);
 
 // The filled head of an arrow: its tip at the arrow's end, two back corners.
 struct ArrowHead {
@@ -124,8 +193,15 @@ TextBox textBox(const TextMark& text, int width);
 // order; 0 for every other mark.
 std::vector<int> stepNumbers(const std::vector<MarkRef>& marks);
 
-// The square of the picture a mosaic covers, corners in order, in whole pixels.
-Rect mosaicArea(const MosaicMark& mosaic);
+// The whole pixels a box covers, its corners in order.
+Rect boxArea(MarkPoint corner1, MarkPoint corner2);
+template <class Kind>
+Rect boxArea(const BoxMark<Kind>& box) {
+    return boxArea(box.corner1, box.corner2);
+}
+
+// The pixels a mark paints with blocks of the capture; none for a mark drawn in ink.
+std::optional<Rect> mosaicArea(const Mark& mark);
 
 // Every image pixel drawing `mark` can touch (anti-aliasing included).
 Rect markBounds(const Mark& mark);

@@ -3,10 +3,9 @@
 #include "marks/mark_sizes.h"
 
 std::vector<MosaicBlock> mosaicBlocksOf(const Mark& mark, const PixelRows& capture) {
-    const auto* mosaic = std::get_if<MosaicMark>(&mark.shape);
-    if (!mosaic) return {};
-    const Rect area = mosaicArea(*mosaic);
-    return mosaicBlocks(capture, {area.left, area.top, area.right, area.bottom},
+    const std::optional<Rect> area = mosaicArea(mark);
+    if (!area) return {};
+    return mosaicBlocks(capture, {area->left, area->top, area->right, area->bottom},
                         mosaicBlockSize(mark.width));
 }
 

@@ -75,7 +75,9 @@ enum class ControlKind {
 // its form height, or over what is left. `none` keeps the form's bounds.
 enum class Dock { none, top, fill };
 
-// The pictures a toolbar button shows, drawn at the window's DPI.
+// The pictures a toolbar button shows, drawn at the window's DPI. The editor's
+// tools come first, one each, named and ordered as their rows (EDITOR_TOOLS
+// in editor/editor_tools.h checks it); the other buttons' from `swatch` on.
 enum class ToolIcon {
     none,  // the button shows its text
     select,
@@ -86,6 +88,9 @@ enum class ToolIcon {
     arrow,
     pen,
     highlighter,
+    text,
+    step,
+    mosaic,
     swatch,  // filled with the button's colour
     moreColors,
     widthThin,
@@ -95,9 +100,6 @@ enum class ToolIcon {
     redo,
     zoomOut,
     zoomIn,
-    text,
-    step,
-    mosaic,
 };
 
 struct ToolButtonForm {

@@ -9,6 +9,7 @@ import subprocess
 import time
 
 from harness import DIALOG_CLASS, MAIN_TITLE, Rect, ScenarioFailure, check, pattern, wait_for, windows_path
+from editor_tool_rows import editor_tools
 from reliability_support import apply_rig_settings, rig_settings
 from scenarios_capture import capture
 from scenarios_clipboard import (TextOnClipboard, clipboard_bytes, clipboard_targets, holder_exe,
@@ -195,7 +196,17 @@ TOOLS = [  # key, drag start, drag end, probes in image pixels
 ]
 
 
+# The tools whose marks scenarios_marks.py draws and reads back: the step
+# marker and the mosaic. With TOOLS, once each, every row of EDITOR_TOOLS that
+# makes marks (the test tool_lists checks it too, without Wine).
+CHECKED_ELSEWHERE = ["n", "m"]
+
+
 def draw_every_tool(editor):
+    makes_marks = sorted(tool.key.lower() for tool in editor_tools() if tool.makes_marks)
+    listed = sorted([key for key, *_ in TOOLS] + CHECKED_ELSEWHERE)
+    check(listed == makes_marks, f"TOOLS and CHECKED_ELSEWHERE {listed} are not the tools that "
+                                 f"make marks {makes_marks}")
     for key, start, end, _ in TOOLS:
         editor.h.key(key)
         editor.drag(start, end)

@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/global_state.h"
 #include "editor/edit_session.h"
 #include "image/bmp_crop.h"
 #include "image/bmp_encoder.h"
 #include "image/mosaic.h"
 #include "marks/mosaic_marks.h"
+#include "overlay/selection_state.h"
 #include "overlay/selection_tracker.h"
 #include "platform/crop_label.h"
 
@@ -297,8 +297,8 @@ TEST(CropRectangle, IsTheOverlaysSelectionForTheSameDrag) {
         {"a click", 50, 40, 50, 40, std::nullopt},
     };
     for (const Drag& d : drags) {
-        releaseGlobalState();
-        initGlobalState();
+        releaseSelectionState();
+        initSelectionState();
         beginSelection(d.pressX, d.pressY);
         updateSelection(d.releaseX, d.releaseY);
         EXPECT_EQ(chooseSelection(), d.expected) << "the overlay, " << d.what;
@@ -308,7 +308,7 @@ TEST(CropRectangle, IsTheOverlaysSelectionForTheSameDrag) {
                  {static_cast<float>(d.releaseX), static_cast<float>(d.releaseY)});
         EXPECT_EQ(session.cropArea(), d.expected) << "the crop, " << d.what;
     }
-    releaseGlobalState();
+    releaseSelectionState();
 }
 
 // The size shown beside the rectangle, for drags made on the view at a zoom:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <type_traits>
 #include <vector>
 
 #include "editor/edit_session.h"
@@ -32,37 +34,61 @@ const RectangleMark& boxOf(const MarkRef& mark) {
     return std::get<RectangleMark>(mark->shape);
 }
 
+template <class Kind>
+bool drawn(const Mark& mark) {
+    return std::holds_alternative<Kind>(mark.shape);
+}
+
+// The kind each tool that makes marks draws, written out here: a tool added to
+// EDITOR_TOOLS fails the tests below until it is named.
+const std::map<EditorTool, bool (*)(const Mark&)> kKindDrawnBy = {
+    {EditorTool::rectangle, drawn<RectangleMark>},
+    {EditorTool::ellipse, drawn<EllipseMark>},
+    {EditorTool::line, drawn<LineMark>},
+    {EditorTool::arrow, drawn<ArrowMark>},
+    {EditorTool::pen, drawn<PenMark>},
+    {EditorTool::highlighter, drawn<HighlighterMark>},
+    {EditorTool::step, drawn<StepMark>},
+    {EditorTool::mosaic, drawn<MosaicMark>},
+};
+
+std::vector<const EditorToolRow*> toolsThatMakeMarks() {
+    std::vector<const EditorToolRow*> rows;
+    for (const EditorToolRow& row : kEditorTools)
+        if (row.shapeOfDrag) rows.push_back(&row);
+    return rows;
+}
+
 TEST(EditSession, EachToolDrawsItsKindAndOneUndoStepPerDraw) {
-    struct Case {
-        EditorTool tool;
-        std::size_t kind;
-    };
-    const Case cases[] = {
-        {EditorTool::rectangle, 0}, {EditorTool::ellipse, 1}, {EditorTool::line, 2},
-        {EditorTool::arrow, 3},     {EditorTool::pen, 4},     {EditorTool::highlighter, 5},
-    };
     EditSession session;
-    for (const Case& c : cases) {
-        float y = 30.0f * static_cast<float>(session.document().marks().size());
-        dragWith(session, c.tool, {10, y}, {60, y + 15});
-        ASSERT_FALSE(session.document().marks().empty());
-        EXPECT_EQ(session.document().marks().back()->shape.index(), c.kind);
+    for (const EditorToolRow* row : toolsThatMakeMarks()) {
+        const auto kind = kKindDrawnBy.find(row->id);
+        ASSERT_NE(kind, kKindDrawnBy.end())
+            << "the tool on key " << static_cast<char>(row->key) << " is not in kKindDrawnBy";
+        const std::size_t before = session.document().marks().size();
+        float y = 30.0f * static_cast<float>(before);
+        dragWith(session, row->id, {10, y}, {60, y + 15});
+        ASSERT_EQ(session.document().marks().size(), before + 1);
+        EXPECT_TRUE(kind->second(*session.document().marks().back()));
         EXPECT_EQ(session.document().marks().back()->color, kStartingRed);
         EXPECT_EQ(session.document().marks().back()->width, kStartingWidth);
     }
-    ASSERT_EQ(session.document().marks().size(), 6u);
-    for (int undone = 6; undone > 0; --undone) ASSERT_TRUE(session.undo());
+    const std::size_t drawnMarks = session.document().marks().size();
+    ASSERT_EQ(drawnMarks, kKindDrawnBy.size());
+    for (std::size_t undone = drawnMarks; undone > 0; --undone) ASSERT_TRUE(session.undo());
     EXPECT_TRUE(session.document().marks().empty());
     EXPECT_EQ(session.document().revision(), 0u);
 }
 
+// A step marker is placed by a click; every other tool needs a drag.
 TEST(EditSession, AClickWithoutADragOrAZeroLengthLineDrawsNothing) {
     EditSession session;
-    for (EditorTool tool : {EditorTool::rectangle, EditorTool::ellipse, EditorTool::line,
-                            EditorTool::arrow, EditorTool::pen, EditorTool::highlighter}) {
-        session.setTool(tool);
+    for (const EditorToolRow* row : toolsThatMakeMarks()) {
+        if (row->id == EditorTool::step) continue;
+        session.setTool(row->id);
         session.press({30, 30}, kTolerance);
         session.release({30, 30}, 0);
+        EXPECT_TRUE(session.document().marks().empty()) << "key " << static_cast<char>(row->key);
     }
     session.setTool(EditorTool::line);
     session.press({5, 5}, kTolerance);
@@ -70,6 +96,44 @@ TEST(EditSession, AClickWithoutADragOrAZeroLengthLineDrawsNothing) {
     session.release({5, 5}, 0);
     EXPECT_TRUE(session.document().marks().empty());
     EXPECT_FALSE(session.document().canUndo());
+}
+
+template <class Shape>
+struct IsBox : std::false_type {};
+template <class Kind>
+struct IsBox<BoxMark<Kind>> : std::true_type {};
+
+// Whatever it draws, a box is resized by its four corners and moved by a
+// press on its edge, as the rectangle is.
+TEST(EditSession, EveryBoxToolsMarkHasTheCornerHandlesAndMoves) {
+    int boxTools = 0;
+    for (const EditorToolRow* row : toolsThatMakeMarks()) {
+        const bool box = std::visit(
+            [](const auto& shape) { return IsBox<std::decay_t<decltype(shape)>>::value; },
+            row->shapeOfDrag({0, 0}, {1, 1}, false));
+        if (!box) continue;
+        ++boxTools;
+        SCOPED_TRACE(static_cast<char>(row->key));
+        EditSession session;
+        dragWith(session, row->id, {50, 40}, {10, 10});
+        ASSERT_EQ(session.document().marks().size(), 1u);
+        EXPECT_EQ(handlesOf(*session.document().marks()[0]),
+                  (std::vector<MarkPoint>{{10, 10}, {50, 10}, {50, 40}, {10, 40}}));
+        session.setTool(EditorTool::select);
+        session.press({10, 25}, kTolerance);  // on the left edge
+        session.release({15, 30}, 0);
+        EXPECT_EQ(handlesOf(*session.document().marks()[0]),
+                  (std::vector<MarkPoint>{{15, 15}, {55, 15}, {55, 45}, {15, 45}}));
+        session.press({55, 45}, kTolerance);  // the bottom-right handle
+        session.release({75, 65}, 0);
+        EXPECT_EQ(handlesOf(*session.document().marks()[0]),
+                  (std::vector<MarkPoint>{{15, 15}, {75, 15}, {75, 65}, {15, 65}}));
+        const Rect bounds = markBounds(*session.document().marks()[0]);
+        EXPECT_TRUE(bounds.left <= 15 && bounds.top <= 15 && bounds.right >= 75 &&
+                    bounds.bottom >= 65);
+        EXPECT_EQ(session.document().revision(), 3u);
+    }
+    EXPECT_GE(boxTools, 3) << "the rectangle, the ellipse and the mosaic";
 }
 
 TEST(EditSession, UndoAndRedoWalkEveryKindOfEditAndStopAtTheEnds) {
@@ -256,10 +320,9 @@ TEST(MarkArea, AStrokeWhosePointsMovedChangesWhole) {
     for (Mark before : {Mark{.shape = PenMark{{{0, 0}, {500, 0}, {500, 500}}}},
                         Mark{.shape = HighlighterMark{{{0, 0}, {500, 0}, {500, 500}}}}}) {
         Mark after = before;
-        auto& points = std::holds_alternative<PenMark>(after.shape)
-                           ? std::get<PenMark>(after.shape).points
-                           : std::get<HighlighterMark>(after.shape).points;
-        points[1] = {400, 100};
+        std::vector<MarkPoint>* points = strokePoints(after);
+        ASSERT_TRUE(points);
+        (*points)[1] = {400, 100};
         auto area = changedMarkArea({std::make_shared<const Mark>(before)},
                                     {std::make_shared<const Mark>(after)});
         ASSERT_FALSE(area.empty());

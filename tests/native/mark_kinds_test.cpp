@@ -166,18 +166,18 @@ TEST(Mosaics, DragMovesAndResizesLikeABoxAndAClickMakesNone) {
     session.drag({30, 20}, 0);
     session.release({50, 30}, 0);
     ASSERT_EQ(session.document().marks().size(), 1u);
-    EXPECT_EQ(mosaicArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
+    EXPECT_EQ(boxArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
               (Rect{10, 10, 50, 30}));
     EXPECT_EQ(markBounds(*session.document().marks()[0]), (Rect{10, 10, 50, 30}));
 
     // Selected after drawing: a drag inside moves it, a corner resizes it.
     session.press({20, 20}, kTolerance);
     session.release({25, 22}, 0);
-    EXPECT_EQ(mosaicArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
+    EXPECT_EQ(boxArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
               (Rect{15, 12, 55, 32}));
     session.press({55, 32}, kTolerance);
     session.release({70, 40}, 0);
-    EXPECT_EQ(mosaicArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
+    EXPECT_EQ(boxArea(std::get<MosaicMark>(session.document().marks()[0]->shape)),
               (Rect{15, 12, 70, 40}));
     EXPECT_EQ(session.document().revision(), 3u);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "capture_taken.h"
+#include "editor/editor_tools.h"
 #include "editor/editor_window.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
@@ -43,17 +44,21 @@ constexpr Rgb kRed{0xE5, 0x39, 0x35};
 constexpr int kOneRowToolbar = 34;  // at 96 dpi
 constexpr int kButton = 26;         // at 96 dpi
 
-// Every button of the editor's toolbar, by its tooltip, in order.
-const std::vector<std::wstring> kToolbarTooltips = {
-    // The tools
-    L"选择 (V)", L"裁剪 (C)", L"矩形 (R)", L"椭圆 (E)", L"直线 (L)", L"箭头 (A)", L"画笔 (P)",
-    L"荧光笔 (H)", L"文字 (T)", L"序号 (N)", L"马赛克 (M)",
-    // the colours and widths
-    L"红", L"橙", L"黄", L"绿", L"蓝", L"紫", L"黑", L"白", L"更多颜色…", L"细", L"中", L"粗",
-    // undo, the zoom and the results
-    L"撤销 (Ctrl+Z)", L"重做 (Ctrl+Y)", L"缩小 (Ctrl+-)", L"缩放比例", L"放大 (Ctrl+=)",
-    L"适合窗口 (Ctrl+0)", L"原始大小 (Ctrl+1)", L"完成 (Enter)", L"复制 (Ctrl+C)", L"保存 (Ctrl+S)",
-    L"钉在桌面 (Ctrl+T)"};
+// Every button of the editor's toolbar, by its tooltip, in order: the tools as
+// their rows have them, then the rest.
+const std::vector<std::wstring> kToolbarTooltips = [] {
+    std::vector<std::wstring> tooltips;
+    for (const EditorToolRow& row : kEditorTools) tooltips.emplace_back(row.tooltip);
+    const wchar_t* const rest[] = {
+        // the colours and widths
+        L"红", L"橙", L"黄", L"绿", L"蓝", L"紫", L"黑", L"白", L"更多颜色…", L"细", L"中", L"粗",
+        // undo, the zoom and the results
+        L"撤销 (Ctrl+Z)", L"重做 (Ctrl+Y)", L"缩小 (Ctrl+-)", L"缩放比例", L"放大 (Ctrl+=)",
+        L"适合窗口 (Ctrl+0)", L"原始大小 (Ctrl+1)", L"完成 (Enter)", L"复制 (Ctrl+C)",
+        L"保存 (Ctrl+S)", L"钉在桌面 (Ctrl+T)"};
+    tooltips.insert(tooltips.end(), std::begin(rest), std::end(rest));
+    return tooltips;
+}();
 
 HWND hwndOf(const ControlForm& form) {
     win32::Control* control = win32::findControl(form);

@@ -377,7 +377,7 @@ void MarkView::keepMosaicBlocks(const std::vector<MarkRef>& marks) {
     std::unordered_map<const Mark*, std::pair<MarkRef, std::vector<MosaicBlock>>> kept;
     const std::optional<PixelRows> capture = pictureRows();
     for (const MarkRef& mark : marks) {
-        if (!std::holds_alternative<MosaicMark>(mark->shape)) continue;
+        if (!mosaicArea(*mark)) continue;
         auto found = mosaics_.find(mark.get());
         if (found != mosaics_.end()) {
             kept.insert(std::move(*found));
@@ -582,9 +582,9 @@ unique_hrgn MarkView::regionBelowMosaics(HRGN region) const {
     if (!below || ::CombineRgn(below.get(), region, nullptr, RGN_COPY) == ERROR) return {};
     const Rect picture{0, 0, static_cast<int>(pictureSize_.cx), static_cast<int>(pictureSize_.cy)};
     for (const MarkRef& mark : marks_) {
-        const auto* mosaic = std::get_if<MosaicMark>(&mark->shape);
+        const std::optional<Rect> mosaic = mosaicArea(*mark);
         if (!mosaic) continue;
-        const Rect covered = intersect(mosaicArea(*mosaic), picture);
+        const Rect covered = intersect(*mosaic, picture);
         if (covered.empty()) continue;
         const POINT topLeft =
             clientPointOf({static_cast<float>(covered.left), static_cast<float>(covered.top)});

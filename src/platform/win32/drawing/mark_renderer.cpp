@@ -52,9 +52,7 @@ void drawArrow(Gdiplus::Graphics& graphics, Gdiplus::Pen& pen, const ArrowMark& 
 }
 
 void drawMark(Gdiplus::Graphics& graphics, const Mark& mark, int stepNumber) {
-    bool highlighter = std::holds_alternative<HighlighterMark>(mark.shape);
-    Gdiplus::Pen pen(gdiplusColor(mark.color, highlighter ? kHighlighterOpacityPercent : 100),
-                     strokeWidth(mark));
+    Gdiplus::Pen pen(gdiplusColor(mark.color, kindOf(mark).opacityPercent), strokeWidth(mark));
     roundEnds(pen);
     std::visit(Overloaded{
                    [&](const RectangleMark& box) {
@@ -68,8 +66,9 @@ void drawMark(Gdiplus::Graphics& graphics, const Mark& mark, int stepNumber) {
                        graphics.DrawLine(&pen, pointF(line.start), pointF(line.end));
                    },
                    [&](const ArrowMark& arrow) { drawArrow(graphics, pen, arrow, mark); },
-                   [&](const PenMark& stroke) { drawStroke(graphics, pen, stroke.points); },
-                   [&](const HighlighterMark& stroke) { drawStroke(graphics, pen, stroke.points); },
+                   [&]<class Kind>(const StrokeMark<Kind>& stroke) {
+                       drawStroke(graphics, pen, stroke.points);
+                   },
                    [&](const TextMark& text) {
                        // The origin is a pixel's corner; GDI+ puts pixel centres on whole numbers.
                        drawTextInk(graphics, text.text,

@@ -69,9 +69,9 @@ Rect boundsOf(const std::vector<Rect>& area) {
 void paintMosaicsWithin(std::span<std::uint8_t> file, const PixelRows& capture,
                         const std::vector<MarkRef>& marks, const std::vector<Rect>& area) {
     for (const MarkRef& mark : marks) {
-        const auto* mosaic = std::get_if<MosaicMark>(&mark->shape);
+        const std::optional<Rect> mosaic = mosaicArea(*mark);
         if (!mosaic) continue;
-        const Rect covered = mosaicArea(*mosaic);
+        const Rect covered = *mosaic;
         if (std::none_of(area.begin(), area.end(),
                          [&](const Rect& r) { return !intersect(r, covered).empty(); }))
             continue;
