@@ -90,7 +90,7 @@ void say(const std::wstring& note) {
 
 void finish(std::wstring because) {
     if (std::exchange(session.finishing, true)) return;
-    ImageBytes stitched = session.stitcher ? session.stitcher->toBmp() : ImageBytes{};
+    ImageBytes stitched = session.stitcher ? session.stitcher->takeBmp() : ImageBytes{};
     if (!stitched.empty())
         session.result = Picture{std::move(stitched), StitchedInThisRun{}};
     else if (session.stitcher)
