@@ -2,7 +2,6 @@
 // around it, a clock on the session's window, the page's window followed, and
 // the wheel turned over it.
 
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -62,9 +61,17 @@ void stopTicking(const WindowForm& form) {
     forget(hwnd);
 }
 
+// The performance counter: neither call fails since Windows XP.
 std::int64_t steadyMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER value{};
+        ::QueryPerformanceFrequency(&value);
+        return value.QuadPart;
+    }();
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    return frequency ? now.QuadPart * 1000 / frequency
+                     : static_cast<std::int64_t>(::GetTickCount64());
 }
 
 PageWindow pageWindowAt(ScreenPoint point) {
