@@ -98,7 +98,9 @@ void drawRectangle(const ControlForm& canvas, int left, int top, int right, int 
 
 // Mark view: a picture at a zoom with scroll bars, the marks drawn over it.
 // Its pointer events give image pixels, not client ones.
-enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
+// `opening`: the zoom a picture opens at (platform/opening_zoom.h): the whole
+// picture, 100 % at most, or a tall one by its width from its top.
+enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut, opening };
 // The view shows `image` itself, not a copy: it stays unchanged, and alive,
 // while the view shows it.
 void setViewPicture(const ControlForm& view, const ImageBytes& image);
