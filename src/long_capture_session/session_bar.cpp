@@ -1,11 +1,13 @@
 #include "long_capture_session/session_bar.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "image/bmp_encoder.h"
 #include "long_capture/frame_settler.h"
 #include "long_capture/stitcher.h"
 #include "long_capture_session/bar_layout.h"
@@ -21,6 +23,11 @@ constexpr int kFirstReadAfterMs = 150;
 // After a notch of 自动滚动, a page that has not moved for this long is at its end.
 constexpr std::int64_t kEndOfPageMs = 700;
 constexpr int kBarGap = 6;
+// The bar's designed size: the toolbar, and below it the preview's strip.
+constexpr int kBarWidth = 440;
+constexpr int kToolbarHeight = 34;
+constexpr int kPreviewHeight = 96;
+constexpr int kPreviewMargin = 4;
 
 struct Session {
     const WindowForm* replaced = nullptr;
@@ -88,6 +95,27 @@ void say(const std::wstring& note) {
     setToolText(长截图工具栏, heightLabel(), text);
 }
 
+// The stitched picture shrunk into the strip below the buttons, centred there.
+void showPreview() {
+    if (!session.stitcher) return;
+    const Size outer = windowOuterSize(LongCaptureBar);
+    const double scale = static_cast<double>(outer.width) / kBarWidth;
+    const int top = static_cast<int>(std::lround((kToolbarHeight + kPreviewMargin) * scale));
+    const int margin = static_cast<int>(std::lround(kPreviewMargin * scale));
+    const int areaWidth = outer.width - 2 * margin;
+    const int areaHeight = outer.height - top - margin;
+    PreviewStrip strip = session.stitcher->preview(areaWidth, areaHeight);
+    if (strip.pixels.empty()) return;
+    std::vector<Rgb> grid;
+    grid.reserve(strip.pixels.size());
+    for (std::uint32_t pixel : strip.pixels)
+        grid.push_back({static_cast<std::uint8_t>(pixel >> 16),
+                        static_cast<std::uint8_t>(pixel >> 8), static_cast<std::uint8_t>(pixel)});
+    if (!setPicture(长截图预览, encodeBmp24(strip.size.width, strip.size.height, grid))) return;
+    setBounds(长截图预览, (outer.width - strip.size.width) / 2,
+              top + (areaHeight - strip.size.height) / 2, strip.size.width, strip.size.height);
+}
+
 void finish(std::wstring because) {
     if (std::exchange(session.finishing, true)) return;
     ImageBytes stitched = session.stitcher ? session.stitcher->takeBmp() : ImageBytes{};
@@ -125,6 +153,7 @@ void stitch(const FrameView& frame, std::uint64_t hash) {
             break;
         default:
             say(L"");
+            if (step.addedRows > 0 || step.kind == StitchKind::started) showPreview();
     }
     if (session.stitcher->atLimit()) {
         finish(L"长截图已达到 " + groupedDigits(kMaxStitchedHeight) + L" 像素的上限，已完成。");
@@ -199,7 +228,7 @@ void onBarWillBeDestroyed() {
     if (!ended.endedBecause.empty()) showMessage(back, ended.endedBecause);
 }
 
-constexpr const ControlForm* kControls[] = {&长截图工具栏};
+constexpr const ControlForm* kControls[] = {&长截图工具栏, &长截图预览};
 
 constexpr HotkeyForm kHotkeys[] = {
     {.key = HotkeyKey::printScreen,
@@ -213,14 +242,21 @@ constexpr HotkeyForm kHotkeys[] = {
 constexpr ControlForm 长截图工具栏{
     .kind = ControlKind::toolbar,
     .name = L"长截图工具栏",
-    .bounds = {0, 0, 440, 34},
+    .bounds = {0, 0, kBarWidth, kToolbarHeight},
     .toolbar = {.buttons = kButtons},
-    .dock = Dock::fill,
+    .dock = Dock::top,
+};
+
+// Placed and sized by showPreview as the picture grows.
+constexpr ControlForm 长截图预览{
+    .kind = ControlKind::zoomedPicture,
+    .name = L"长截图预览",
+    .bounds = {0, kToolbarHeight + kPreviewMargin, 1, 1},
 };
 
 constexpr WindowForm LongCaptureBar{
     .title = L"长截图 - 琥柚星截图软件工具V1.0",
-    .designedBounds = {0, 0, 440, 34},
+    .designedBounds = {0, 0, kBarWidth, kToolbarHeight + kPreviewHeight},
     .frame = FrameStyle::none,
     .minimizeBox = false,
     .maximizeBox = false,
@@ -243,4 +279,9 @@ void openLongCapture(const WindowForm& replaced, const Rect& region, StitchedRec
         session.receive = receive;
         session.region = region;
     });
+}
+
+void releaseLongCapture() {
+    showRegionFrame({});
+    session = Session{};
 }

@@ -9,6 +9,7 @@
 
 extern const WindowForm LongCaptureBar;
 extern const ControlForm 长截图工具栏;
+extern const ControlForm 长截图预览;
 
 // Where the stitched picture goes, run as a handler of the window brought back.
 using StitchedReceiver = void (*)(Picture stitched);
@@ -17,3 +18,6 @@ using StitchedReceiver = void (*)(Picture stitched);
 // is opened again as it ends, with `receive` given the picture when it was
 // finished rather than cancelled.
 void openLongCapture(const WindowForm& replaced, const Rect& region, StitchedReceiver receive);
+
+// Frees a session's picture and takes its frame away, at the program's end.
+void releaseLongCapture();

@@ -155,6 +155,7 @@ def start_long_capture(h, window, how):
 
 
 FRAME_CLASS = "HuyouxingRegionFrame"
+PREVIEW_CLASS = "HuyouxingZoomedPicture"
 
 
 def select_page(h, page):
@@ -225,7 +226,7 @@ def long_capture_by_wheel(h, mode, start, finish):
         bar = select_page(h, page)
         notches = -(-page.last_row // page.info["notch"])
         scroll_by_wheel(h, page, notches)
-        time.sleep(0.3)
+        check_preview(h, page, page.info["rows"])
         window = finish_by(h, bar, finish)
         check_saved(h, window, page, page.info["rows"], f"{mode} wheel")
 
@@ -282,13 +283,32 @@ def cancel_keeps_the_picture(h):
         check_box_shows(h, window, earlier, "the earlier capture after Esc on the bar")
 
 
+def check_preview(h, page, shown_rows):
+    """The bar's strip shows the picture stitched so far shrunk whole: its
+    height to the strip's, its width in the picture's proportion."""
+    height = page.info["header"] + shown_rows + page.info["footer"]
+
+    def preview():
+        bar = wait_bar(h)
+        strip = [Rect.of(c["rect"]) for c in bar["children"] if c["class"] == PREVIEW_CLASS]
+        check(len(strip) == 1, f"the bar has {len(strip)} previews")
+        expected = strip[0].height * page.info["width"] / height
+        return strip[0] if abs(strip[0].width - expected) <= 1.5 else None
+
+    try:
+        wait_for(preview, f"the bar's preview of {page.info['width']}x{height}", timeout=5)
+    except ScenarioFailure as failure:
+        bar = wait_bar(h)
+        raise ScenarioFailure(f"{failure}: {[c['rect'] for c in bar['children']]}")
+
+
 def closing_the_page_finishes_with_what_was_stitched(h):
     with Page(h, "instant", 700) as page:
         window = h.start()
         start_long_capture(h, window, "key")
         select_page(h, page)
         row = scroll_by_wheel(h, page, 3)
-        time.sleep(0.3)
+        check_preview(h, page, row + page.info["viewport"])
         page.close()
         window = h.wait_main_window(timeout=20)
         check_saved(h, window, page, row + page.info["viewport"], "the page closed")
