@@ -30,6 +30,10 @@ if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
     add_test(NAME room_includes
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/room_includes.py
                      ${CMAKE_SOURCE_DIR})
+    # The title written out where C++ cannot reach is the one of texts/title.h.
+    add_test(NAME title_agrees
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/title_agrees.py
+                     ${CMAKE_SOURCE_DIR})
     # The README's lists of tools and the scenario drawing with each name every
     # row of EDITOR_TOOLS.
     add_test(NAME tool_lists

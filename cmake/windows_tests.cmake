@@ -24,12 +24,17 @@ endfunction()
 # The rig of the Windows test binaries, which take it one at a time.
 add_wine_rig(wine_rig ${HUYOUXING_RIG_DIR})
 
+# What Wine prints when a program crashes: its debugger then ends it with 0,
+# so a test that crashed would pass on its exit code alone.
+set(HUYOUXING_WINE_CRASHED "wine: Unhandled ")
+
 # Runs a Windows test binary under the shared rig as a single ctest test.
 function(add_wine_test name target)
     add_test(NAME ${name}
              COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-exec.sh ${HUYOUXING_RIG_DIR}
                      $<TARGET_FILE:${target}> ${ARGN})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display
+                                            FAIL_REGULAR_EXPRESSION "${HUYOUXING_WINE_CRASHED}")
 endfunction()
 
 # The runner itself, with a stand-in for wine: one silent end is retried, two fail.
@@ -42,7 +47,8 @@ function(add_wine_test_at_dpi name dpi target)
     add_test(NAME ${name}
              COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-exec-at-dpi.sh ${HUYOUXING_RIG_DIR}
                      ${dpi} $<TARGET_FILE:${target}> ${ARGN})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_rig RESOURCE_LOCK wine_display
+                                            FAIL_REGULAR_EXPRESSION "${HUYOUXING_WINE_CRASHED}")
 endfunction()
 
 # No GoogleTest is packaged for MinGW: its sources are built here with the cross

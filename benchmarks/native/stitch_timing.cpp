@@ -153,9 +153,9 @@ void sessionMemory(benchmark::State& state) {
             Stitcher stitcher(kRegionWidth, kRegionHeight);
             for (std::int32_t offset = 0; stitcher.height() < kRows; offset += 300) {
                 pageAt(offset, kRegionWidth, frame);
-                if (stitcher.add({kRegionWidth, kRegionHeight, frame}).kind ==
-                    StitchKind::notMatched)
-                    state.SkipWithError("not matched");
+                if (stitcher.add({kRegionWidth, kRegionHeight, frame}).kind !=
+                    (offset == 0 ? StitchKind::started : StitchKind::added))
+                    state.SkipWithError("not added");
             }
             pictureMiB = static_cast<double>(stitcher.height()) * kRegionWidth * 4 / kMiB;
             sessionMiB = (statusKilobytes("VmHWM:") - before) / 1024.0;

@@ -14,6 +14,8 @@
 #include "platform/operations.h"
 #include "resources/resource_ids.h"
 #include "save_dialog/save_dialog.h"
+#include "texts/program_texts.h"
+#include "texts/title.h"
 
 namespace {
 
@@ -69,14 +71,11 @@ const ImageBytes& flattenedPicture(Editor& editor) {
     return editor.flattened;
 }
 
-constexpr wchar_t kNoMemoryToOpen[] = L"内存不足，无法打开编辑器。";
-constexpr wchar_t kNoPicture[] = L"内存不足，无法生成编辑后的图片。";
-
 // The flattened picture, or none after a message saying why.
 const ImageBytes* flattenedOrSay(Editor& editor) {
     const ImageBytes& flattened = flattenedPicture(editor);
     if (!flattened.empty()) return &flattened;
-    showMessage(EditorWindow, kNoPicture);
+    showMessage(EditorWindow, texts::kNoMemoryForEditedPicture);
     return nullptr;
 }
 
@@ -111,7 +110,7 @@ bool showCroppedPicture(Editor& editor) {
         std::optional<ImageBytes> cut =
             croppedBmp24(*opened, {area.left, area.top, area.right, area.bottom});
         if (!cut) {
-            showMessage(EditorWindow, L"内存不足，无法裁剪图片。");
+            showMessage(EditorWindow, texts::kNoMemoryToCrop);
             return false;
         }
         editor.cropped = std::move(*cut);
@@ -283,7 +282,7 @@ void onDone() {
     const ImageBytes* flattened = flattenedOrSay(*editor);
     std::optional<ImageBytes> result = flattened ? flattened->tryCopy() : std::nullopt;
     if (!result) {
-        if (flattened) showMessage(EditorWindow, kNoPicture);
+        if (flattened) showMessage(EditorWindow, texts::kNoMemoryForEditedPicture);
         return;
     }
     if (editor->done) editor->done(editedPicture(*editor, std::move(*result)));
@@ -316,7 +315,7 @@ void onPin() {
     const ImageBytes* flattened = flattenedOrSay(*editor);
     std::optional<ImageBytes> copy = flattened ? flattened->tryCopy() : std::nullopt;
     if (!copy) {
-        if (flattened) showMessage(EditorWindow, kNoPicture);
+        if (flattened) showMessage(EditorWindow, texts::kNoMemoryForEditedPicture);
         return;
     }
     pinPicture(editedPicture(*editor, std::move(*copy)),
@@ -448,7 +447,7 @@ bool editorMayClose() {
         return false;
     }
     if (!holdsUnkeptChanges(*editor)) return true;
-    return askQuestion(EditorWindow, L"放弃对图片的修改吗？", L"放弃", L"取消");
+    return askQuestion(EditorWindow, texts::kDiscardEdits, texts::kDiscard, texts::kCancel);
 }
 
 // Handlers for each row of a table, in its order: the buttons are made from
@@ -663,8 +662,10 @@ constexpr ControlForm 编辑视图{
     .dock = Dock::fill,
 };
 
+constexpr auto kEditorTitle = texts::withProductTitle(L"编辑图片 - ");
+
 constexpr WindowForm EditorWindow{
-    .title = L"编辑图片 - 琥柚星截图软件工具V1.0",
+    .title = kEditorTitle,
     .designedBounds = {0, 0, 960, 600},
     .frame = FrameStyle::resizable,
     .escCloses = true,
@@ -682,7 +683,7 @@ constexpr WindowForm EditorWindow{
 void openEditor(WindowId opener, Picture&& picture, PictureReceiver done) {
     if (picture.empty()) return;
     if (!drawingAvailable()) {
-        showMessage(opener, L"无法打开编辑器：系统的绘图组件 GDI+ 无法启动。");
+        showMessage(opener, texts::kNoDrawingForEditor);
         return;
     }
     bool drawn = true;
@@ -692,14 +693,14 @@ void openEditor(WindowId opener, Picture&& picture, PictureReceiver done) {
     });
     if (drawn) return;
     destroyWindow(opened);
-    showMessage(opener, kNoMemoryToOpen);
+    showMessage(opener, texts::kNoMemoryToOpenEditor);
 }
 
 void openEditor(WindowId opener, const Picture& picture, PictureReceiver done) {
     if (picture.empty()) return;
     std::optional<Picture> copy = picture.tryCopy();
     if (!copy) {
-        showMessage(opener, kNoMemoryToOpen);
+        showMessage(opener, texts::kNoMemoryToOpenEditor);
         return;
     }
     openEditor(opener, std::move(*copy), done);

@@ -1,6 +1,7 @@
 #include "image/bmp_reader.h"
 
 #include "image/bmp_layout.h"
+#include "image/picture_size_rule.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ std::int32_t readI32(std::span<const std::uint8_t> file, std::size_t at) {
 // extra fields (masks, colour space) do not change how pixels are stored.
 bool isKnownInfoHeaderSize(std::uint32_t size) {
     return size == kInfoHeaderSize || size == kV4HeaderSize || size == kV5HeaderSize;
-}
-
-bool isDimensionInRange(std::int32_t value) {
-    return value >= 1 && value <= kBmpMaxDimension;
 }
 
 struct Layout {
@@ -66,7 +63,7 @@ std::optional<Layout> readLayout(std::span<const std::uint8_t> file) {
 
 bool isPlainBottomUp24(const Layout& layout) {
     return layout.planes == 1 && layout.bitCount == 24 && layout.compression == 0 &&
-           isDimensionInRange(layout.width) && isDimensionInRange(layout.height);
+           pictureSizeFits({layout.width, layout.height});
 }
 
 bool fitsInFile(const Layout& layout, std::uint64_t pixelBytes, std::size_t length) {

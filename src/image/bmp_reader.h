@@ -13,9 +13,8 @@ struct Bmp24View {
     const std::uint8_t* bottomRow = nullptr;  // first stored row is the image's bottom row
 };
 
-inline constexpr std::int32_t kBmpMaxDimension = 32768;
-
 // Accepts only an uncompressed, bottom-up, 24-bit BMP whose every header field
-// agrees with the length of `file`; otherwise none. Never reads past `file`.
+// agrees with the length of `file` and whose size the picture size rule
+// allows (image/picture_size_rule.h); otherwise none. Never reads past `file`.
 // The view points into `file` and lives no longer than it.
 std::optional<Bmp24View> readBmp24(std::span<const std::uint8_t> file);

@@ -16,11 +16,13 @@ std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at, bool bigE
                      : readU16(b, at, false) | (readU16(b, at + 2, false) << 16);
 }
 
-// The orientation tag (0x0112) of the TIFF structure inside an APP1 "Exif" block.
+// The orientation tag (0x0112) of a TIFF structure: a TIFF file, or the one
+// inside a JPEG's APP1 "Exif" block.
 int orientationInTiff(std::span<const std::uint8_t> tiff) {
     if (tiff.size() < 8) return 1;
     bool bigEndian = tiff[0] == 'M' && tiff[1] == 'M';
     if (!bigEndian && !(tiff[0] == 'I' && tiff[1] == 'I')) return 1;
+    if (readU16(tiff, 2, bigEndian) != 42) return 1;  // not BigTIFF, whose fields are wider
     std::size_t ifd = readU32(tiff, 4, bigEndian);
     if (ifd > tiff.size() - 2) return 1;
     std::size_t entries = readU16(tiff, ifd, bigEndian);
@@ -96,6 +98,14 @@ int jpegExifOrientation(std::span<const std::uint8_t> file) {
     return 1;
 }
 
+int tiffOrientation(std::span<const std::uint8_t> file) {
+    return orientationInTiff(file);
+}
+
+int pictureFileOrientation(std::span<const std::uint8_t> file) {
+    return file.size() >= 2 && file[0] == 0xFF ? jpegExifOrientation(file) : tiffOrientation(file);
+}
+
 std::optional<ImageBytes> bmpFromBgra(const BgraPixels& pixels, int orientation) {
     return bmpFromBgraRows(pixels, orientation, false, true);
 }
@@ -103,8 +113,10 @@ std::optional<ImageBytes> bmpFromBgra(const BgraPixels& pixels, int orientation)
 static std::optional<ImageBytes> bmpFromBgraRows(const BgraPixels& pixels, int orientation,
                                                  bool bottomUp, bool useAlpha) {
     const std::int32_t width = pixels.width, height = pixels.height;
-    if (width < 1 || height < 1 || pixels.stride < 4 * static_cast<std::size_t>(width) ||
-        pixels.bytes.size() < pixels.stride * (height - 1) + 4 * static_cast<std::size_t>(width))
+    const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
+    // Divided rather than multiplied, so that no size given can wrap around.
+    if (width < 1 || height < 1 || pixels.stride < rowBytes || pixels.bytes.size() < rowBytes ||
+        (pixels.bytes.size() - rowBytes) / pixels.stride < static_cast<std::size_t>(height - 1))
         return std::nullopt;
     bool swapped = orientation >= 5 && orientation <= 8;
     std::int32_t outWidth = swapped ? height : width;
@@ -146,7 +158,10 @@ std::optional<ImageBytes> bmpFileOfPackedDib(std::span<const std::uint8_t> dib) 
     std::uint32_t colorsUsed = readU32(dib, 32, false);
     // Masks follow a plain info header; later headers hold them inside.
     std::size_t masks = headerSize == kInfoHeaderSize && compression == kBiBitfields ? 12 : 0;
-    std::size_t colors = colorsUsed ? colorsUsed : bitCount <= 8 ? std::size_t{1} << bitCount : 0;
+    // A JPEG or PNG inside (a bit count of 0) has no colour table.
+    std::size_t colors = colorsUsed                       ? colorsUsed
+                         : bitCount >= 1 && bitCount <= 8 ? std::size_t{1} << bitCount
+                                                          : 0;
     std::size_t offset = 14 + headerSize + masks + 4 * colors;
     if (offset > 14 + dib.size() || 14 + dib.size() > 0xFFFFFFFFu) return std::nullopt;
     std::optional<ImageBytes> file = ImageBytes::tryAllocate(14 + dib.size());
@@ -164,6 +179,15 @@ std::optional<ImageBytes> bmpFileOfPackedDib(std::span<const std::uint8_t> dib) 
     return file;
 }
 
+std::optional<PictureSize> packedDibSize(std::span<const std::uint8_t> dib) {
+    if (dib.size() < kInfoHeaderSize || readU32(dib, 0, false) < kInfoHeaderSize)
+        return std::nullopt;
+    // A negative height is the rows stored top first.
+    const std::int64_t height = static_cast<std::int32_t>(readU32(dib, 8, false));
+    return PictureSize{static_cast<std::int32_t>(readU32(dib, 4, false)),
+                       height < 0 ? -height : height};
+}
+
 std::optional<ImageBytes> bmpFromDibWithAlpha(std::span<const std::uint8_t> dib) {
     if (dib.size() < kV5HeaderSize || readU32(dib, 0, false) < kV5HeaderSize) return std::nullopt;
     auto width = static_cast<std::int32_t>(readU32(dib, 4, false));
@@ -175,10 +199,12 @@ std::optional<ImageBytes> bmpFromDibWithAlpha(std::span<const std::uint8_t> dib)
                        readU32(dib, 44, false) == 0x0000FF00 && readU32(dib, 48, false) == 0xFF);
     if (bitCount != 32 || !usualMasks || readU32(dib, 52, false) != 0xFF000000u)
         return std::nullopt;
-    if (width < 1 || height == 0 || height == INT32_MIN) return std::nullopt;
+    if (height == INT32_MIN || !pictureSizeFits(*packedDibSize(dib))) return std::nullopt;
     bool bottomUp = height > 0;
     std::int32_t rows = bottomUp ? height : -height;
+    // Another program's header size: believed only as far as the block goes.
     std::size_t headerSize = readU32(dib, 0, false);
+    if (headerSize > dib.size()) return std::nullopt;
     std::span<const std::uint8_t> pixels = dib.subspan(headerSize);
     const std::size_t stride = 4 * static_cast<std::size_t>(width);
     if (pixels.size() / stride < static_cast<std::size_t>(rows)) return std::nullopt;

@@ -84,18 +84,18 @@ std::optional<Fit> fitDown(const RowSignatures& earlierRows, const RowSignatures
     const std::int32_t rows = height - step;
     std::int32_t bestBegin = 0;
     std::int32_t bestEnd = -1;
-    for (std::int32_t y = 0; y < rows;) {
+    // A run must begin within the rows in place at the top.
+    for (std::int32_t y = 0; y < rows && y <= header;) {
         if (later[y] != earlier[y + step]) {
             ++y;
             continue;
         }
         const std::int32_t begin = y;
         while (y < rows && later[y] == earlier[y + step]) ++y;
-        if (begin <= header && y >= rows - footer && y - begin > bestEnd - bestBegin) {
+        if (y >= rows - footer && y - begin > bestEnd - bestBegin) {
             bestBegin = begin;
             bestEnd = y;
         }
-        if (begin > header) break;
     }
     // Rows that fit both moved and in place (the page's paper over a footer's
     // margin) are the footer's where the side columns say so: in place there,
@@ -355,23 +355,14 @@ Shift findTolerantShift(const FrameView& last, RowSignatures& lastRows, const Fr
     const std::optional<std::int32_t> chosen = nearest(near, history.lastStep);
     if (!chosen) return {ShiftKind::ambiguous};
 
-    // The pixels: the best of the shift and its neighbours, then how the two
-    // frames blend there. A page between two rows shows each row as a blend of
-    // two; the earlier frame may be the blended one as well as the later.
+    // The pixels: how the two frames blend at the chosen shift and a
+    // neighbour. A page between two rows shows each row as a blend of two; the
+    // earlier frame may be the blended one as well as the later.
     auto inner = [&](std::int32_t shift) {
         const Overlap rows = overlapOf(shift, height, header, footer);
         return Overlap{rows.begin + 1, rows.end - 1};
     };
-    std::int32_t best = *chosen;
-    double bestDifference = -1;
-    for (std::int32_t shift = *chosen - 1; shift <= *chosen + 1; ++shift) {
-        if (shift == 0) continue;
-        const double difference = fitBlend(next, 0, last, shift, shift, inner(shift)).difference;
-        if (bestDifference < 0 || difference < bestDifference) {
-            best = shift;
-            bestDifference = difference;
-        }
-    }
+    const std::int32_t best = *chosen;
     std::optional<BlendFit> blend;
     double fraction = best;
     for (std::int32_t side : {-1, 1}) {

@@ -14,7 +14,7 @@ constexpr std::size_t kBandBytes = 2 << 20;
 Stitcher::Stitcher(std::int32_t width, std::int32_t height, std::int32_t limit)
     : width_(width),
       regionHeight_(height),
-      limit_(limit),
+      limit_(static_cast<std::int32_t>(std::min<std::int64_t>(limit, tallestPicture(width)))),
       bandRows_(std::max<std::int32_t>(
           16, static_cast<std::int32_t>(kBandBytes / (4 * static_cast<std::size_t>(width))))) {}
 
@@ -97,6 +97,7 @@ StitchStep Stitcher::add(const FrameView& frame) {
         lastStep_ ? std::optional<std::int32_t>(footer_) : std::nullopt;
     const Shift shift = findShift(lastFrame(), lastRows_, frame, rows, {lastStep_, footer});
     if (shift.kind == ShiftKind::same) return {StitchKind::same};
+    if (shift.kind == ShiftKind::ambiguous) return {StitchKind::tooAlike};
     if (shift.kind != ShiftKind::moved) return {StitchKind::notMatched};
 
     const std::int32_t before = height();

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "image/image_bytes.h"
+#include "image/picture_size_rule.h"
 #include "image/rect.h"
 #include "long_capture/frame.h"
 #include "long_capture/shift_search.h"
 
-// The tallest picture a reader takes.
-inline constexpr std::int32_t kMaxStitchedHeight = 32768;
+// The tallest picture the size rule allows; a page wider than 4096 pixels
+// stops sooner, where the rule's pixel budget ends.
+inline constexpr std::int32_t kMaxStitchedHeight = kLargestPictureSide;
 
 enum class StitchKind {
     // The first frame: the whole of it.
@@ -34,9 +36,12 @@ enum class StitchKind {
     scrolledBack,
     // Equal to the last frame. Scrolling by itself, the end of the page.
     same,
-    // Nothing could tell where the page moved (rows too alike, or no fit):
-    // the frame is left out and the next is matched against the last one.
+    // No shift fits (a read torn mid-ease, another page): the frame is left
+    // out and the next is matched against the last one.
     notMatched,
+    // Shifts fit, but over rows too alike (blank, or a repeated block with no
+    // step before to go by) to tell which: left out the same way.
+    tooAlike,
     // The picture is as tall as it may be; nothing more is added.
     limitReached,
     // Not the region's size.

@@ -1,5 +1,7 @@
 #include "main_window/hotkey_hint.h"
 
+#include "texts/program_texts.h"
+
 namespace {
 
 std::wstring keyName(const HotkeyForm& hotkey) {
@@ -24,17 +26,18 @@ bool isPlainPrintScreen(const HotkeyForm& hotkey) {
 
 // Windows 10 keeps the switch under Ease of Access, 11 under Accessibility.
 std::wstring_view keyboardSettings(PrintScreenSnipping snipping) {
-    return snipping == PrintScreenSnipping::onWindows11 ? L"设置 → 辅助功能 → 键盘"
-                                                        : L"设置 → 轻松使用 → 键盘";
+    return snipping == PrintScreenSnipping::onWindows11 ? texts::kKeyboardSettingsWindows11
+                                                        : texts::kKeyboardSettingsWindows10;
 }
 
 std::wstring takenLine(const HotkeyForm& hotkey, PrintScreenSnipping snipping) {
     if (isPlainPrintScreen(hotkey) && snipping != PrintScreenSnipping::off)
-        return keyName(hotkey) + L" 已被 Windows 的截图工具占用（可在 " +
-               std::wstring(keyboardSettings(snipping)) +
-               L" 中关闭“使用 Print Screen 键打开屏幕截图”）";
-    std::wstring line = keyName(hotkey) + L" 已被其他程序占用";
-    if (!hotkey.usualHolder.empty()) line += L"（例如 " + std::wstring(hotkey.usualHolder) + L"）";
+        return keyName(hotkey) + texts::kHintTakenBySnipping +
+               std::wstring(keyboardSettings(snipping)) + texts::kHintTurnOffSnipping;
+    std::wstring line = keyName(hotkey) + texts::kHintTakenByOther;
+    if (!hotkey.usualHolder.empty())
+        line +=
+            texts::kHintForExample + std::wstring(hotkey.usualHolder) + texts::kHintForExampleEnd;
     return line;
 }
 
@@ -47,13 +50,15 @@ std::wstring hotkeyHint(std::span<const HotkeyForm> hotkeys, const std::vector<b
     std::wstring taken;
     for (std::size_t i = 0; i < hotkeys.size(); ++i) {
         if (i < held.size() && held[i] && !hotkeys[i].does.empty()) {
-            others += L"\n按 " + keyName(hotkeys[i]) + L" " + std::wstring(hotkeys[i].does);
+            others += L"\n" + std::wstring(texts::kHintPress) + keyName(hotkeys[i]) + L" " +
+                      std::wstring(hotkeys[i].does);
         } else if (i < held.size() && held[i]) {
-            keys += (keys.empty() ? L"" : L" 或 ") + keyName(hotkeys[i]);
+            keys += (keys.empty() ? L"" : texts::kHintOr) + keyName(hotkeys[i]);
         } else {
             taken += L"\n" + takenLine(hotkeys[i], snipping);
         }
     }
-    std::wstring first = keys.empty() ? L"从“菜单”中选“进行截图”截图" : L"按 " + keys + L" 截图";
+    std::wstring first = keys.empty() ? texts::kHintCaptureFromMenu
+                                      : texts::kHintPress + keys + texts::kHintToCapture;
     return first + others + taken;
 }

@@ -10,11 +10,13 @@
 #include "platform/operations.h"
 #include "resources/resource_ids.h"
 #include "save_dialog/save_dialog.h"
+#include "texts/program_texts.h"
+#include "texts/title.h"
 
 namespace {
 
 // "官方网址:" followed at once by the address, as one constant text.
-constexpr std::wstring_view kLabelPrefix = L"官方网址:";
+constexpr std::wstring_view kLabelPrefix = texts::kWebsiteLabelPrefix;
 constexpr auto kLabelText = [] {
     std::array<wchar_t, kLabelPrefix.size() + kWebAddress.size()> text{};
     auto out = text.begin();
@@ -54,7 +56,7 @@ void editHere(WindowId opener, Picture picture) {
 
 void onExitSelected() {
     if (editorsHoldUnkeptChanges() &&
-        !askQuestion(MainWindow, L"还有未保存的编辑，仍要退出吗？", L"是", L"否"))
+        !askQuestion(MainWindow, texts::kExitWithUnsavedEdits, texts::kYes, texts::kNo))
         return;
     endProgram(0);
 }
@@ -85,12 +87,14 @@ void onPinClipboardSelected() {
 
 // As if captured, though not on the screen of this run.
 void onPasteSelected() {
-    ImageBytes pasted = pastedImage();
-    if (pasted.empty()) {
-        showMessage(MainWindow, L"剪贴板里没有可以粘贴的图片。");
+    PastedPicture pasted = pastedImage();
+    if (pasted.image.empty()) {
+        showMessage(MainWindow, pasted.refusedSize ? texts::kCannotPastePicture +
+                                                         pictureSizeRefusal(*pasted.refusedSize)
+                                                   : std::wstring(texts::kNothingToPaste));
         return;
     }
-    showInMainWindow({std::move(pasted), FromClipboard{}});
+    showInMainWindow({std::move(pasted.image), FromClipboard{}});
 }
 
 // A file that cannot be opened has said why; the picture stays.
@@ -202,7 +206,7 @@ void showInMainWindow(Picture picture) {
 }
 
 constexpr WindowForm MainWindow{
-    .title = L"琥柚星截图软件工具V1.0",
+    .title = texts::kProductTitle,
     .designedBounds = {50, 50, 380, 250},
     .frame = FrameStyle::resizable,
     .minimizeBox = true,

@@ -9,6 +9,7 @@
 #include "pin/pin_border.h"
 #include "pin/pin_geometry.h"
 #include "save_dialog/save_dialog.h"
+#include "texts/program_texts.h"
 
 namespace {
 
@@ -55,9 +56,6 @@ void restartDrag(Pin& pin, ScreenPoint pointer) {
     pin.pointerPressed = pointer;
     pin.boundsPressed = windowBounds(PinWindow);
 }
-
-constexpr wchar_t kNoMemory[] = L"内存不足，无法钉住这张图片。";
-constexpr wchar_t kNoMemoryForCopy[] = L"内存不足，无法取出钉图的图片。";
 
 // Within what a window surface can be, and no larger than all the displays
 // together: beyond them a pin only costs memory.
@@ -172,7 +170,7 @@ std::optional<Picture> pinnedPicture() {
     if (!pin) return std::nullopt;
     Picture picture{shownPicture(钉图画面), pin->origin};
     if (!picture.empty()) return picture;
-    showMessage(PinWindow, kNoMemoryForCopy);
+    showMessage(PinWindow, texts::kNoMemoryForPinnedPicture);
     return std::nullopt;
 }
 
@@ -292,16 +290,21 @@ void pinPicture(const Picture& picture, const PinPlacement& placement, PictureEd
     Pin pin{.origin = picture.origin, .edit = std::move(edit), .size = size, .zoom = zoom};
     bool opened = true;
     loadWindow(PinWindow, [&] { opened = openPin(std::move(pin), picture.image, area, border); });
-    if (!opened) showMessage(placement.cameFrom, kNoMemory);
+    if (!opened) showMessage(placement.cameFrom, texts::kNoMemoryToPin);
 }
 
 void pinClipboardPicture(PictureEditor edit) {
-    ImageBytes pasted = pastedImage();
-    if (pasted.empty()) {
-        beep();
+    PastedPicture pasted = pastedImage();
+    if (pasted.image.empty()) {
+        // A picture too large is told; no picture at all only heard.
+        if (pasted.refusedSize)
+            showMessage(eventWindow(),
+                        texts::kCannotPinPicture + pictureSizeRefusal(*pasted.refusedSize));
+        else
+            beep();
         return;
     }
-    pinPicture(Picture{std::move(pasted), FromClipboard{}},
+    pinPicture(Picture{std::move(pasted.image), FromClipboard{}},
                {.cameFrom = eventWindow(), .atPointer = pointerOnScreen()}, std::move(edit));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/image_bytes.h"
+#include "image/picture_size_rule.h"
 #include "image/rect.h"
 #include "marks/marks.h"
 #include "platform/forms.h"
@@ -221,11 +222,17 @@ bool sendWheelNotch(ScreenPoint point);
 bool copyImage(const WindowForm& window, const ImageBytes& image);
 // Whether the clipboard offers a picture: "PNG", CF_DIBV5, CF_DIB or copied files.
 bool clipboardHoldsPicture();
+struct PastedPicture {
+    ImageBytes image;
+    // With no image, the size of the first picture the size rule refused.
+    std::optional<PictureSize> refusedSize;
+};
 // The clipboard's picture as a 24-bit BMP, from the first of these it holds
-// that reads: "PNG", CF_DIBV5 (its alpha composed over white), CF_DIB, then
-// the first copied file that opens as a picture. Empty when none does, or when
-// another program keeps the clipboard open.
-ImageBytes pastedImage();
+// that reads and whose size the picture size rule allows: "PNG", CF_DIBV5 (its
+// alpha composed over white), CF_DIB, then the first copied file that opens as
+// a picture. No image when none does, or when another program keeps the
+// clipboard open.
+PastedPicture pastedImage();
 
 // File dialog
 bool showFileDialog(const ControlForm& dialog);
@@ -236,7 +243,7 @@ std::wstring dialogFileName(const ControlForm& dialog);
 // (any case) gets the image's pixels as a PNG file; a failure is told to the user.
 bool saveImage(std::wstring_view name, const ImageBytes& image);
 // The first frame of the picture file `name` (BMP, PNG, JPEG, GIF, TIFF; a
-// JPEG turned upright by its EXIF orientation, alpha composed over white) as a
-// 24-bit BMP. When it cannot be read, a message box owned by `window` gives
+// JPEG or TIFF turned upright by its orientation, alpha composed over white)
+// as a 24-bit BMP. When it cannot be read, a message box owned by `window` gives
 // its name and the reason, and the result is empty.
 ImageBytes openImageFile(const WindowForm& window, std::wstring_view name);

@@ -2,9 +2,12 @@
 """Runs one group of end-to-end scenarios against the program on its rig and
 prints one line per scenario and a closing count.
 
-    run_scenarios.py --group main_window|capture|save|clipboard|soak|reliability|keys|install|first_run|editor|marks|pins|displays|pictures
-                     --exe EXE --probe PROBE --rig RIG_DIR --work DIR [--package DIR]
-                     [--only NAME ...]
+    run_scenarios.py --group GROUP --exe EXE --probe PROBE --rig RIG_DIR --work DIR
+                     [--package DIR] [--only NAME ...]
+    run_scenarios.py --list-groups
+
+A group is a module scenarios/scenarios_GROUP.py with its SCENARIOS; the build
+reads the groups from --list-groups, so a new module is a new ctest test.
 """
 
 import argparse
@@ -15,26 +18,19 @@ import sys
 import time
 import traceback
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENARIOS_DIR = os.path.join(HERE, "scenarios")
+sys.path.insert(0, HERE)
+sys.path.insert(0, SCENARIOS_DIR)
 from harness import Harness, ScenarioFailure  # noqa: E402
 
-GROUPS = {
-    "main_window": "scenarios_main_window",
-    "capture": "scenarios_capture",
-    "save": "scenarios_save",
-    "clipboard": "scenarios_clipboard",
-    "soak": "scenarios_soak",
-    "reliability": "scenarios_reliability",
-    "keys": "scenarios_keys",
-    "install": "scenarios_install",
-    "first_run": "scenarios_first_run",
-    "editor": "scenarios_editor",
-    "marks": "scenarios_marks",
-    "pins": "scenarios_pins",
-    "displays": "scenarios_displays",
-    "pictures": "scenarios_pictures",
-    "long_capture": "scenarios_long_capture",
-}
+GROUP_PREFIX = "scenarios_"
+
+
+def groups():
+    """The groups, one for each scenarios/scenarios_GROUP.py, sorted."""
+    return sorted(name[len(GROUP_PREFIX):-len(".py")] for name in os.listdir(SCENARIOS_DIR)
+                  if name.startswith(GROUP_PREFIX) and name.endswith(".py"))
 
 
 def windows_at_failure(harness):
@@ -53,8 +49,12 @@ def main(argv):
     # tesseract's threads spin while they wait for each other: with groups
     # side by side on busy cores one reading took over a minute.
     os.environ["OMP_THREAD_LIMIT"] = "1"
+    if argv == ["--list-groups"]:
+        # A CMake list, read at configure time.
+        print(";".join(groups()), end="")
+        return 0
     parser = argparse.ArgumentParser()
-    parser.add_argument("--group", required=True, choices=sorted(GROUPS))
+    parser.add_argument("--group", required=True, choices=groups())
     parser.add_argument("--exe", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--rig", required=True)
@@ -63,7 +63,7 @@ def main(argv):
     parser.add_argument("--only", nargs="*", default=None)
     args = parser.parse_args(argv)
 
-    module = importlib.import_module(GROUPS[args.group])
+    module = importlib.import_module(GROUP_PREFIX + args.group)
     scenarios = module.SCENARIOS
     # A group that starts its own displays brings its own harness.
     harness_class = getattr(module, "HARNESS", Harness)

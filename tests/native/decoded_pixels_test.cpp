@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "dib_blocks.h"
 #include "image/bmp_reader.h"
 #include "test_images.h"
+#include "tiff_files.h"
 
 namespace {
 
@@ -91,41 +94,20 @@ TEST(DecodedPixels, PixelsShortOfTheirRowsAreRefused) {
     EXPECT_FALSE(bmpFromBgra({3, 2, 12, bytes}));
     EXPECT_FALSE(bmpFromBgra({3, 2, 8, std::vector<std::uint8_t>(24)}));
     EXPECT_FALSE(bmpFromBgra({0, 2, 12, std::vector<std::uint8_t>(24)}));
+    // A stride whose product with the rows wraps around to a small size.
+    const std::size_t wrapping = (SIZE_MAX / 2) + 1;
+    EXPECT_FALSE(bmpFromBgra({3, 3, wrapping, std::vector<std::uint8_t>(24)}));
 }
 
-// A JPEG's first bytes: SOI, an APP0, then APP1 with an EXIF IFD holding one
-// orientation entry, then the start of the scan.
+// A JPEG whose EXIF IFD holds one entry, then the orientation.
 std::vector<std::uint8_t> jpegWithOrientation(int orientation, bool bigEndian) {
-    auto u16 = [&](std::vector<std::uint8_t>& out, unsigned v) {
-        if (bigEndian)
-            out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
-        else
-            out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
-    };
-    std::vector<std::uint8_t> tiff;
-    if (bigEndian)
-        tiff = {'M', 'M', 0, 42, 0, 0, 0, 8};
-    else
-        tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
-    u16(tiff, 2);  // entries: one before the orientation
-    u16(tiff, 0x010F), u16(tiff, 2), tiff.insert(tiff.end(), {0, 0, 0, 0, 0, 0, 0, 0});
-    u16(tiff, 0x0112), u16(tiff, 3);
-    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<std::uint8_t>{0, 0, 0, 1}
-                                      : std::initializer_list<std::uint8_t>{1, 0, 0, 0});
-    u16(tiff, orientation), u16(tiff, 0);
-    tiff.insert(tiff.end(), {0, 0, 0, 0});
-    unsigned length = static_cast<unsigned>(2 + 6 + tiff.size());
-    const std::uint8_t high = std::uint8_t(length >> 8), low = std::uint8_t(length);
-    const std::uint8_t start[] = {0xFF, 0xD8, 0xFF, 0xE0, 0,   6,   'J', 'F', 'I', 'F',
-                                  0xFF, 0xE1, high, low,  'E', 'x', 'i', 'f', 0,   0};
-    const std::uint8_t scanStart[] = {0xFF, 0xDA, 0, 2};
-    // Put together by hand: GCC 12 takes a vector's insert at its end for a
-    // copy out of bounds.
-    std::vector<std::uint8_t> file(std::size(start) + tiff.size() + std::size(scanStart));
-    auto at = std::copy(std::begin(start), std::end(start), file.begin());
-    at = std::copy(tiff.begin(), tiff.end(), at);
-    std::copy(std::begin(scanStart), std::end(scanStart), at);
-    return file;
+    tiff_files::Writer tiff(bigEndian);
+    tiff.header();
+    tiff.u16(2);
+    tiff.entry({0x010F, 2, 0, 0});
+    tiff.entry({0x0112, tiff_files::kShort, 1, static_cast<std::uint32_t>(orientation)});
+    tiff.u32(0);
+    return tiff_files::exifJpeg(tiff.bytes());
 }
 
 TEST(DecodedPixels, ExifOrientationIsReadInEitherByteOrder) {
@@ -147,32 +129,6 @@ TEST(DecodedPixels, NoUsableOrientationIsUpright) {
 }  // namespace
 
 namespace {
-
-void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// A packed DIB: a header of `headerSize` bytes, then `tail` (masks, colours, pixels).
-std::vector<std::uint8_t> packedDib(std::size_t headerSize, std::int32_t width, std::int32_t height,
-                                    int bitCount, std::uint32_t compression,
-                                    const std::vector<std::uint8_t>& tail) {
-    std::vector<std::uint8_t> dib(headerSize, 0);
-    put32(dib, 0, static_cast<std::uint32_t>(headerSize));
-    put32(dib, 4, static_cast<std::uint32_t>(width));
-    put32(dib, 8, static_cast<std::uint32_t>(height));
-    dib[12] = 1;
-    dib[14] = static_cast<std::uint8_t>(bitCount);
-    put32(dib, 16, compression);
-    if (headerSize >= 124) {
-        put32(dib, 40, 0x00FF0000);
-        put32(dib, 44, 0x0000FF00);
-        put32(dib, 48, 0x000000FF);
-        put32(dib, 52, 0xFF000000);
-    }
-    dib.resize(headerSize + tail.size());
-    std::copy(tail.begin(), tail.end(), dib.begin() + static_cast<std::ptrdiff_t>(headerSize));
-    return dib;
-}
 
 std::vector<Rgb> pixelsOf(const std::optional<ImageBytes>& bmp) {
     EXPECT_TRUE(bmp);
@@ -205,7 +161,7 @@ TEST(DecodedPixels, OtherDibLayoutsAreLeftToTheBmpDecoder) {
     std::vector<std::uint8_t> rows = bytesOf({{0, 0, 255, 128}});
     EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(40, 1, 1, 32, 0, rows))) << "no V5 header";
     std::vector<std::uint8_t> noAlpha = packedDib(124, 1, 1, 32, 3, rows);
-    put32(noAlpha, 52, 0);
+    putLittleU32(noAlpha, 52, 0);
     EXPECT_FALSE(bmpFromDibWithAlpha(noAlpha)) << "no alpha mask";
     EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(124, 1, 1, 24, 0, {1, 2, 3, 0}))) << "24-bit";
     EXPECT_FALSE(bmpFromDibWithAlpha(packedDib(124, 2, 2, 32, 3, rows))) << "pixels cut short";
@@ -220,13 +176,18 @@ TEST(DecodedPixels, APackedDibGetsAFileHeaderPointingAtItsPixels) {
         std::uint32_t pixelsAt;  // 14 + header + masks + colours
     };
     const Case cases[] = {
-        {40, 24, 0, 0, 54},           {40, 32, 3, 0, 66},        {40, 8, 0, 0, 14 + 40 + 1024},
-        {40, 8, 0, 16, 14 + 40 + 64}, {124, 32, 3, 0, 14 + 124}, {108, 1, 0, 0, 14 + 108 + 8},
+        {40, 24, 0, 0, 54},
+        {40, 32, 3, 0, 66},
+        {40, 8, 0, 0, 14 + 40 + 1024},
+        {40, 8, 0, 16, 14 + 40 + 64},
+        {124, 32, 3, 0, 14 + 124},
+        {108, 1, 0, 0, 14 + 108 + 8},
+        {40, 0, 4, 0, 54},  // a JPEG inside: no colour table
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> dib = packedDib(c.headerSize, 1, 1, c.bitCount, c.compression,
                                                   std::vector<std::uint8_t>(1100, 7));
-        put32(dib, 32, c.colorsUsed);
+        putLittleU32(dib, 32, c.colorsUsed);
         std::optional<ImageBytes> file = bmpFileOfPackedDib(dib);
         ASSERT_TRUE(file) << c.headerSize << "/" << c.bitCount;
         std::span<const std::uint8_t> bytes = file->bytes();
@@ -240,4 +201,119 @@ TEST(DecodedPixels, APackedDibGetsAFileHeaderPointingAtItsPixels) {
         EXPECT_TRUE(std::equal(dib.begin(), dib.end(), bytes.begin() + 14));
     }
     EXPECT_FALSE(bmpFileOfPackedDib(std::vector<std::uint8_t>(39)));
+}
+
+// Another program's header size is believed only when the block holds it.
+TEST(DecodedPixels, AHeaderSizeBeyondTheBlockGivesNothing) {
+    const std::vector<std::uint8_t> rows = bytesOf({{0, 0, 255, 128}, {9, 9, 9, 255}});
+    const std::size_t block = packedDib(124, 2, 1, 32, 3, rows).size();
+    struct Case {
+        std::uint32_t headerSize;
+        bool converts;
+    };
+    const Case cases[] = {{124, true},
+                          {static_cast<std::uint32_t>(block + 1), false},
+                          {0x10000000, false},
+                          {0xFFFFFFFF, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bV5Size " + std::to_string(c.headerSize));
+        std::vector<std::uint8_t> dib = packedDib(124, 2, 1, 32, 3, rows);
+        putLittleU32(dib, 0, c.headerSize);
+        std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib);
+        EXPECT_EQ(composed.has_value(), c.converts);
+        if (composed) {
+            EXPECT_EQ(pixelsOf(composed), (std::vector<Rgb>{{255, 127, 127}, {9, 9, 9}}));
+        }
+        EXPECT_EQ(bmpFileOfPackedDib(dib).has_value(), c.converts);
+    }
+}
+
+namespace {
+
+std::vector<std::uint8_t> tiffWith(std::optional<std::uint16_t> orientation, bool bigEndian) {
+    return tiff_files::rgbTiff(bigEndian, 3, 2, distinctGrid(3, 2), orientation);
+}
+
+}  // namespace
+
+TEST(DecodedPixels, ATiffsOrientationTagIsReadInEitherByteOrder) {
+    for (bool bigEndian : {false, true}) {
+        for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE((bigEndian ? "MM " : "II ") + std::to_string(orientation));
+            std::vector<std::uint8_t> file = tiffWith(orientation, bigEndian);
+            EXPECT_EQ(tiffOrientation(file), orientation);
+            EXPECT_EQ(pictureFileOrientation(file), orientation);
+            EXPECT_EQ(jpegExifOrientation(file), 1) << "a TIFF is no JPEG";
+        }
+    }
+    std::vector<std::uint8_t> jpeg = jpegWithOrientation(6, true);
+    EXPECT_EQ(pictureFileOrientation(jpeg), 6);
+    EXPECT_EQ(tiffOrientation(jpeg), 1) << "a JPEG is no TIFF";
+}
+
+TEST(DecodedPixels, ATiffSayingNothingUsableIsUpright) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    };
+    std::vector<std::uint8_t> farDirectory = tiffWith(6, false);
+    putLittleU32(farDirectory, 4, 0xFFFFFFFF);
+    std::vector<std::uint8_t> lastDirectoryByte = tiffWith(6, false);
+    putLittleU32(lastDirectoryByte, 4, static_cast<std::uint32_t>(lastDirectoryByte.size() - 1));
+    std::vector<std::uint8_t> endlessEntries = tiffWith(std::nullopt, false);
+    putLittleU16(endlessEntries, 8, 0xFFFF);
+    std::vector<std::uint8_t> bigTiff = tiffWith(6, false);
+    bigTiff[2] = 43;
+    std::vector<std::uint8_t> mixedOrder = tiffWith(6, false);
+    mixedOrder[1] = 'M';
+    const Case cases[] = {
+        {"no tag", tiffWith(std::nullopt, false)},
+        {"zero", tiffWith(0, true)},
+        {"nine", tiffWith(9, false)},
+        {"directory past the end", farDirectory},
+        {"directory at the last byte", lastDirectoryByte},
+        {"more entries than the file holds", endlessEntries},
+        {"BigTIFF", bigTiff},
+        {"no byte order", mixedOrder},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tiffOrientation(c.file), 1) << c.name;
+    // Cut anywhere before the orientation's entry ends: nothing read past the cut.
+    std::vector<std::uint8_t> whole = tiffWith(6, true);
+    const std::size_t entryEnd = 8 + 2 + 12 * 7;
+    for (std::size_t length = 0; length < entryEnd; ++length)
+        EXPECT_EQ(tiffOrientation(std::span(whole).first(length)), 1) << "cut at " << length;
+    EXPECT_EQ(tiffOrientation(std::span(whole).first(entryEnd)), 6);
+}
+
+// The picture size rule's sides, on blocks that hold all their pixels.
+TEST(DecodedPixels, AClipboardDibWithAlphaKeepsToThePictureSizeRule) {
+    struct Case {
+        std::int32_t width, height;
+        bool converts;
+    };
+    const Case cases[] = {
+        {32768, 1, true},  {1, 32768, true},  {1, -32768, true},
+        {32769, 1, false}, {1, 32769, false}, {1, -32769, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::size_t pixels = std::size_t(c.width) * std::size_t(std::abs(c.height));
+        const std::vector<std::uint8_t> dib = packedDib(124, c.width, c.height, 32, kDibBitfields,
+                                                        std::vector<std::uint8_t>(4 * pixels, 200));
+        std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib);
+        ASSERT_EQ(composed.has_value(), c.converts);
+        EXPECT_EQ(packedDibSize(dib), (PictureSize{c.width, std::abs(c.height)}));
+        if (composed) {
+            std::optional<Bmp24View> view = readBmp24(composed->bytes());
+            ASSERT_TRUE(view) << "the reader takes what was converted";
+            EXPECT_EQ(view->width, c.width);
+            EXPECT_EQ(view->height, std::abs(c.height));
+        }
+    }
+    std::vector<std::uint8_t> lowest = packedDib(124, 1, 1, 32, kDibBitfields, {1, 2, 3, 4});
+    putLittleU32(lowest, 8, 0x80000000);
+    EXPECT_FALSE(bmpFromDibWithAlpha(lowest)) << "INT32_MIN rows";
+    EXPECT_EQ(packedDibSize(lowest), (PictureSize{1, 2147483648}));
+    EXPECT_FALSE(packedDibSize(std::vector<std::uint8_t>(39)));
 }

@@ -30,6 +30,7 @@ struct Shot {
     std::optional<std::int32_t> tornWith;
     // Where the frame's rows belong; nothing when it must be refused.
     std::optional<std::int32_t> placedAt;
+    StitchKind refusal = StitchKind::notMatched;
 };
 
 Shot at(std::int32_t offset) {
@@ -40,6 +41,9 @@ Shot between(std::int32_t offset, double towardNext, std::int32_t placedAt) {
 }
 Shot refused(std::int32_t offset) {
     return {offset, 0, std::nullopt, std::nullopt};
+}
+Shot tooAlike(std::int32_t offset, double towardNext = 0) {
+    return {offset, towardNext, std::nullopt, std::nullopt, StitchKind::tooAlike};
 }
 Shot torn(std::int32_t offset, std::int32_t other) {
     return {offset, 0, other, std::nullopt};
@@ -168,7 +172,7 @@ std::vector<PageCase> pageCases() {
         // an overlap all blank fits many shifts and is refused.
         {"blank_stretch_longer_than_a_step", Document(kWidth, 5).text(300).blank(150).text(600),
          plainRegion(240),
-         joined(everyStep(0, 120, 60), std::vector<Shot>{at(200), refused(330), at(260)},
+         joined(everyStep(0, 120, 60), std::vector<Shot>{at(200), tooAlike(330), at(260)},
                 everyStep(320, 800, 60))},
         // Inside the repeated block every 12th shift fits: the one nearest
         // the last step is taken.
@@ -179,7 +183,7 @@ std::vector<PageCase> pageCases() {
         {"repeating_pattern_without_a_step_before",
          Document(kWidth, 6).text(300).repeated(12, 30).text(500),
          plainRegion(200),
-         {at(320), refused(370), refused(420)}},
+         {at(320), tooAlike(370), tooAlike(420)}},
         // Between two rows the comparison is tolerant, and the same rule holds.
         {"fractional_in_a_repeating_pattern_at_the_same_step",
          Document(kWidth, 6).text(300).repeated(12, 40).text(500), plainRegion(200),
@@ -188,7 +192,7 @@ std::vector<PageCase> pageCases() {
         {"fractional_in_a_repeating_pattern_without_a_step_before",
          Document(kWidth, 6).text(300).repeated(12, 40).text(500),
          plainRegion(200),
-         {at(320), Shot{370, 0.25, std::nullopt, std::nullopt}}},
+         {at(320), tooAlike(370, 0.25)}},
         {"scrolling_back_up",
          Document(kWidth, 7).text(1200),
          withThumb,
@@ -232,10 +236,12 @@ TEST_P(StitchPage, EveryRowOnceInOrder) {
     for (const Shot& shot : page.shots) {
         frames.push_back(frameOf(page.document, page.region, shot));
         const StitchStep step = stitcher.add({kWidth, page.region.height, frames.back()});
+        const bool refused =
+            step.kind == StitchKind::notMatched || step.kind == StitchKind::tooAlike;
         if (shot.placedAt)
-            EXPECT_NE(step.kind, StitchKind::notMatched) << "frame at " << shot.offset;
+            EXPECT_FALSE(refused) << "frame at " << shot.offset;
         else
-            EXPECT_EQ(step.kind, StitchKind::notMatched) << "frame at " << shot.offset;
+            EXPECT_EQ(step.kind, shot.refusal) << "frame at " << shot.offset;
     }
     const std::vector<Row> expected = expectedPicture(frames, page.shots, page.region);
     EXPECT_EQ(stitcher.height(), static_cast<std::int32_t>(expected.size()));
@@ -315,7 +321,8 @@ TEST(Stitcher, EasedScrollingThroughTheSettling) {
             now += 8;
             if (settling == Settling::readAgain) continue;
             ASSERT_EQ(settling, Settling::settled);
-            EXPECT_NE(stitcher.add({kWidth, 200, frame}).kind, StitchKind::notMatched);
+            EXPECT_EQ(stitcher.add({kWidth, 200, frame}).kind,
+                      frames.empty() ? StitchKind::started : StitchKind::added);
             frames.push_back(std::move(frame));
             shots.push_back(at(offset));
             return;

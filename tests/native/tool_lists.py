@@ -50,7 +50,8 @@ def main(source_dir):
             if listed != expected:
                 failures.append(f"README's {language} list of tools {listed} is not the rows' "
                                 f"{expected}")
-    with open(os.path.join(source_dir, "tests", "e2e", "scenarios_editor.py"), encoding="utf-8") as f:
+    scenarios = os.path.join(source_dir, "tests", "e2e", "scenarios", "scenarios_editor.py")
+    with open(scenarios, encoding="utf-8") as f:
         drawn, elsewhere = scenario_tools(f.read())
     makes_marks = sorted(tool.key.lower() for tool in tools if tool.makes_marks)
     if sorted(drawn + elsewhere) != makes_marks:

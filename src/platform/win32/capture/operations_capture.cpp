@@ -21,6 +21,7 @@
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
 #include "platform/win32/foundation/unique_handles.h"
+#include "texts/platform_texts.h"
 
 using namespace win32;
 
@@ -62,8 +63,8 @@ ImageBytes reportFailure(KeepOutWindows& layered, const CaptureFailure& failure)
     layered.bringBack();
     HWND owner = layered.windows().empty() ? ::GetActiveWindow() : layered.windows().front();
     std::wstring text =
-        L"截图失败\n\n" + std::wstring(failure.step) + L"\n" + systemReason(failure.error);
-    ::MessageBoxW(owner, text.c_str(), L"截图", MB_OK | MB_ICONERROR);
+        texts::kCaptureFailed + std::wstring(failure.step) + L"\n" + systemReason(failure.error);
+    ::MessageBoxW(owner, text.c_str(), texts::kCaptureCaption, MB_OK | MB_ICONERROR);
     return {};
 }
 
@@ -76,7 +77,7 @@ void zeroRowPadding(int width, int height, std::uint8_t* pixels) {
         std::fill(pixels + row * stride + used, pixels + (row + 1) * stride, std::uint8_t{0});
 }
 
-constexpr const wchar_t* kCopyStep = L"无法复制屏幕。";
+constexpr const wchar_t* kCopyStep = texts::kCaptureCannotCopyScreen;
 
 // Copies the screen area into `pixels` as bottom-up 24-bit rows.
 CaptureFailure copyScreen(const RECT& area, std::uint8_t* pixels) {
@@ -105,7 +106,7 @@ CaptureFailure copyScreen(const RECT& area, std::uint8_t* pixels) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     if (::GetDIBits(memory.get(), bitmap.get(), 0, height, pixels, &info, DIB_RGB_COLORS) != height)
-        return failedWithLastError(L"无法读取屏幕的像素。");
+        return failedWithLastError(texts::kCaptureCannotReadPixels);
     zeroRowPadding(width, height, pixels);
     return {};
 }
@@ -165,8 +166,7 @@ ImageBytes captureScreenRegion(const Rect& requested) {
 
     KeepOutWindows layered(visibleLayeredWindowsOfThisThread(), area);
     std::optional<ImageBytes> image = ImageBytes::tryAllocate(bmpFileSize(width, height));
-    if (!image)
-        return reportFailure(layered, {L"没有足够的内存存放截图。", ERROR_NOT_ENOUGH_MEMORY});
+    if (!image) return reportFailure(layered, {texts::kCaptureNoMemory, ERROR_NOT_ENOUGH_MEMORY});
     writeBmp24Header(width, height, image->bytes());
 
     timestamp("capture-start");
@@ -176,8 +176,7 @@ ImageBytes captureScreenRegion(const Rect& requested) {
         return std::move(*image);
     }
     if (!layered.windows().empty() && !keepOutOfCapture(runningSystemKind(), layered).keptOut)
-        return reportFailure(layered, {L"截图窗口没能及时离开屏幕：桌面没有及时重画它下面的部分。",
-                                       layered.failure()});
+        return reportFailure(layered, {texts::kCaptureOverlayStayed, layered.failure()});
     timestamp("kept-out");
     if (CaptureFailure failure = copyScreen(area, image->data() + kBmpHeaderSize))
         return reportFailure(layered, failure);

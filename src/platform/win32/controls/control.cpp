@@ -10,6 +10,7 @@
 #include "platform/win32/controls/zoomed_picture.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/foundation/fatal_error.h"
+#include "texts/platform_texts.h"
 
 namespace win32 {
 
@@ -32,7 +33,7 @@ std::unique_ptr<Control> makeControl(const ControlForm& form) {
         case ControlKind::zoomedPicture:
             return std::make_unique<ZoomedPicture>(form);
     }
-    fatalError(L"未知的控件类型");
+    fatalError(texts::kUnknownControlKind);
 }
 
 void Control::applyDpi(int dpi) {

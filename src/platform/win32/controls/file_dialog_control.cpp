@@ -1,4 +1,5 @@
 #include "platform/win32/controls/file_dialog_control.h"
+#include "texts/platform_texts.h"
 
 #include <cderr.h>
 
@@ -40,14 +41,14 @@ DWORD dialogFlags(const FileDialogSettings& settings) {
 const wchar_t* dialogFailureReason(DWORD error) {
     switch (error) {
         case FNERR_INVALIDFILENAME:
-            return L"文件名无效。";
+            return texts::kDialogInvalidFileName;
         case FNERR_BUFFERTOOSMALL:
-            return L"文件名太长。";
+            return texts::kDialogFileNameTooLong;
         case CDERR_MEMALLOCFAILURE:
         case CDERR_MEMLOCKFAILURE:
-            return L"内存不足。";
+            return texts::kNoMemory;
         default:
-            return L"系统的对话框出错。";
+            return texts::kDialogFailed;
     }
 }
 
@@ -60,8 +61,9 @@ SaveDialogCalls& saveDialogCalls() {
 
 std::wstring describeDialogFailure(DWORD error, bool openFile) {
     wchar_t code[32];
-    std::swprintf(code, std::size(code), L"（错误代码 0x%04X）", static_cast<unsigned>(error));
-    return std::wstring(openFile ? L"无法打开“打开”对话框\n\n" : L"无法打开保存对话框\n\n") +
+    std::swprintf(code, std::size(code), texts::kDialogErrorCodeFormat,
+                  static_cast<unsigned>(error));
+    return std::wstring(openFile ? texts::kCannotOpenOpenDialog : texts::kCannotOpenSaveDialog) +
            dialogFailureReason(error) + code;
 }
 
@@ -91,7 +93,8 @@ bool FileDialogControl::show() {
     // Zero: the user cancelled.
     if (DWORD error = saveDialogCalls().extendedError()) {
         std::wstring text = describeDialogFailure(error, settings.openFile);
-        ::MessageBoxW(owner_, text.c_str(), settings.openFile ? L"打开图片" : L"保存图片",
+        ::MessageBoxW(owner_, text.c_str(),
+                      settings.openFile ? texts::kOpenPictureCaption : texts::kSavePictureCaption,
                       MB_OK | MB_ICONERROR);
     }
     return false;

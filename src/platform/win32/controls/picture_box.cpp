@@ -13,6 +13,7 @@
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/timestamps.h"
+#include "texts/platform_texts.h"
 
 namespace win32 {
 
@@ -20,9 +21,9 @@ namespace {
 constexpr wchar_t kClassName[] = L"HuyouxingPictureBox";
 
 void reportUnshownPicture(HWND box, DWORD error) {
-    std::wstring text = L"无法显示图片\n\n" + systemReason(error);
-    ::MessageBoxW(box ? ::GetAncestor(box, GA_ROOT) : nullptr, text.c_str(), L"显示图片",
-                  MB_OK | MB_ICONERROR);
+    std::wstring text = texts::kCannotShowPicture + systemReason(error);
+    ::MessageBoxW(box ? ::GetAncestor(box, GA_ROOT) : nullptr, text.c_str(),
+                  texts::kShowPictureCaption, MB_OK | MB_ICONERROR);
 }
 }  // namespace
 

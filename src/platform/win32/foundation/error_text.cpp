@@ -1,4 +1,5 @@
 #include "platform/win32/foundation/error_text.h"
+#include "texts/platform_texts.h"
 
 #include <array>
 #include <cstdio>
@@ -24,7 +25,7 @@ std::wstring systemText(DWORD code) {
 
 std::wstring systemReason(DWORD error) {
     std::wstring text = systemText(error);
-    if (text.empty()) return L"错误代码 " + std::to_wstring(error);
+    if (text.empty()) return texts::kErrorCode + std::to_wstring(error);
     return text;
 }
 
@@ -32,7 +33,7 @@ std::wstring hresultReason(HRESULT error) {
     wchar_t code[16];
     std::swprintf(code, std::size(code), L"0x%08X", static_cast<unsigned>(error));
     std::wstring text = systemText(static_cast<DWORD>(error));
-    if (text.empty()) return L"错误代码 " + std::wstring(code);
+    if (text.empty()) return texts::kErrorCode + std::wstring(code);
     return text + L"（" + code + L"）";
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/win32/foundation/error_text.h"
+#include "texts/platform_texts.h"
+#include "texts/title.h"
 
 namespace win32 {
 
@@ -31,14 +33,13 @@ void tellStandardError(const std::wstring& text) {
 void fatalError(std::wstring_view what) {
     std::wstring text(what);
     tellStandardError(text);
-    ::MessageBoxW(nullptr, text.c_str(), L"琥柚星截图软件工具V1.0",
-                  MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ::MessageBoxW(nullptr, text.c_str(), texts::kProductTitle, MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ::ExitProcess(static_cast<UINT>(-1));
 }
 
 void fatalLastError(std::wstring_view call) {
     DWORD error = ::GetLastError();
-    fatalError(std::wstring(call) + L" 失败: " + systemReason(error));
+    fatalError(std::wstring(call) + texts::kCallFailed + systemReason(error));
 }
 
 }  // namespace win32

@@ -12,6 +12,7 @@
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/transfer/clipboard_holder.h"
 #include "platform/win32/transfer/image_decoder.h"
+#include "texts/platform_texts.h"
 
 namespace win32 {
 
@@ -79,18 +80,36 @@ std::span<const std::uint8_t> lockedBytes(HGLOBAL memory, const unique_global_lo
     return {static_cast<const std::uint8_t*>(lock.data()), ::GlobalSize(memory)};
 }
 
-ImageBytes decoded(std::span<const std::uint8_t> file) {
-    if (file.empty()) return {};
-    return decodePicture(file).image;
+// The first refusal is the one told, should no later format read.
+void refuse(PastedPicture& found, PictureSize size) {
+    if (!found.refusedSize) found.refusedSize = size;
 }
 
-ImageBytes fromDib(std::span<const std::uint8_t> dib, bool withAlpha) {
-    if (dib.empty()) return {};
-    if (withAlpha)
-        if (std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib))
-            return std::move(*composed);
+// True once `found` holds the picture of `file`.
+bool decodeInto(PastedPicture& found, std::span<const std::uint8_t> file) {
+    if (file.empty()) return false;
+    DecodeResult decoded = decodePicture(file);
+    if (decoded.error == kPictureSizeRefused) refuse(found, decoded.size);
+    if (FAILED(decoded.error)) return false;
+    found.image = std::move(decoded.image);
+    return true;
+}
+
+// A DIB's size is judged from its header, before any pixel is read.
+bool fromDib(PastedPicture& found, std::span<const std::uint8_t> dib, bool withAlpha) {
+    if (dib.empty()) return false;
+    if (std::optional<PictureSize> size = packedDibSize(dib); size && !pictureSizeFits(*size)) {
+        refuse(found, *size);
+        return false;
+    }
+    if (withAlpha) {
+        if (std::optional<ImageBytes> composed = bmpFromDibWithAlpha(dib)) {
+            found.image = std::move(*composed);
+            return true;
+        }
+    }
     std::optional<ImageBytes> file = bmpFileOfPackedDib(dib);
-    return file ? decoded(file->bytes()) : ImageBytes{};
+    return file && decodeInto(found, file->bytes());
 }
 
 // The copied files, in order, while the clipboard is open.
@@ -118,20 +137,20 @@ bool clipboardOffersPicture() {
            ::IsClipboardFormatAvailable(CF_DIB) || ::IsClipboardFormatAvailable(CF_HDROP);
 }
 
-ImageBytes readClipboardPicture() {
+PastedPicture readClipboardPicture() {
+    PastedPicture found;
     unique_clipboard_open clipboard;
     std::wstring holder;
-    if (openWithPatience(nullptr, clipboard, holder) != ERROR_SUCCESS) return {};
+    if (openWithPatience(nullptr, clipboard, holder) != ERROR_SUCCESS) return found;
     {
         HGLOBAL memory = heldMemory(::RegisterClipboardFormatW(L"PNG"));
         unique_global_lock lock(memory);
-        if (ImageBytes png = decoded(lockedBytes(memory, lock)); !png.empty()) return png;
+        if (decodeInto(found, lockedBytes(memory, lock))) return found;
     }
     for (UINT format : {CF_DIBV5, CF_DIB}) {
         HGLOBAL memory = heldMemory(format);
         unique_global_lock lock(memory);
-        if (ImageBytes dib = fromDib(lockedBytes(memory, lock), format == CF_DIBV5); !dib.empty())
-            return dib;
+        if (fromDib(found, lockedBytes(memory, lock), format == CF_DIBV5)) return found;
     }
     // Files are read with the clipboard closed, so that others need not wait.
     std::vector<std::wstring> files = copiedFiles();
@@ -140,9 +159,9 @@ ImageBytes readClipboardPicture() {
         ImageBytes file;
         DWORD error = 0;
         if (!readWholeFile(name, file, error)) continue;
-        if (ImageBytes picture = decoded(file.bytes()); !picture.empty()) return picture;
+        if (decodeInto(found, file.bytes())) return found;
     }
-    return {};
+    return found;
 }
 
 bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error) {
@@ -202,8 +221,9 @@ ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> 
 }
 
 std::wstring describeClipboardFailure(const ClipboardResult& result) {
-    std::wstring text = L"无法复制图片到剪贴板\n\n";
-    if (!result.holder.empty()) text += L"剪贴板正被 " + result.holder + L" 占用，请稍后再试。\n\n";
+    std::wstring text = texts::kCannotCopyPicture;
+    if (!result.holder.empty())
+        text += texts::kClipboardHeldBy + result.holder + texts::kClipboardTryLater;
     return text + systemReason(result.error);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "image/image_bytes.h"
+#include "platform/operations.h"
 #include "platform/win32/transfer/png_encoder.h"
 
 namespace win32 {
@@ -36,9 +37,10 @@ bool clipboardOffersPicture();
 
 // The clipboard's picture as a 24-bit BMP: the registered "PNG" format first,
 // then CF_DIBV5 (alpha composed over white), CF_DIB, and the first copied file
-// (CF_HDROP) that opens as a picture. Empty when none reads, or when another
-// program holds the clipboard for longer than about two seconds.
-ImageBytes readClipboardPicture();
+// (CF_HDROP) that opens as a picture, each checked by the picture size rule.
+// No image when none reads, or when another program holds the clipboard for
+// longer than about two seconds.
+PastedPicture readClipboardPicture();
 
 // The bytes of a whole file; false with the system's error when it cannot be read.
 bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error);

@@ -28,15 +28,15 @@ HRESULT decodeFirstFrame(std::span<const std::uint8_t> file, DecodeResult& out) 
     if (FAILED(result = decoder->GetFrame(0, frame.put()))) return result;
     UINT width = 0, height = 0;
     if (FAILED(result = frame->GetSize(&width, &height))) return result;
-    if (width == 0 || height == 0) return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
-    if (width > kLargestPictureSide || height > kLargestPictureSide) return kPictureTooLarge;
+    out.size = {width, height};
+    if (!pictureSizeFits(out.size)) return kPictureSizeRefused;
     unique_com<IWICFormatConverter> converter;
     if (FAILED(result = factory->CreateFormatConverter(converter.put()))) return result;
     result = converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
                                    WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom);
     if (FAILED(result)) return result;
+    static_assert(4 * kLargestPicturePixels <= 0xFFFFFFFFu, "CopyPixels counts in a UINT");
     const std::size_t stride = 4 * std::size_t{width};
-    if (stride * height > 0xFFFFFFFFu) return kPictureTooLarge;  // CopyPixels counts in a UINT
     std::optional<ImageBytes> pixels = ImageBytes::tryAllocate(stride * height);
     if (!pixels) return E_OUTOFMEMORY;
     result = converter->CopyPixels(nullptr, static_cast<UINT>(stride),
@@ -44,7 +44,7 @@ HRESULT decodeFirstFrame(std::span<const std::uint8_t> file, DecodeResult& out) 
     if (FAILED(result)) return result;
     BgraPixels bgra{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), stride,
                     pixels->bytes()};
-    std::optional<ImageBytes> bmp = bmpFromBgra(bgra, jpegExifOrientation(file));
+    std::optional<ImageBytes> bmp = bmpFromBgra(bgra, pictureFileOrientation(file));
     if (!bmp) return E_OUTOFMEMORY;
     out.image = std::move(*bmp);
     return S_OK;
@@ -54,8 +54,8 @@ HRESULT decodeFirstFrame(std::span<const std::uint8_t> file, DecodeResult& out) 
 
 DecodeResult decodePicture(std::span<const std::uint8_t> file) {
     DecodeResult decoded;
-    if (file.size() > 0xFFFFFFFFu) {
-        decoded.error = kPictureTooLarge;
+    if (file.size() > 0xFFFFFFFFu) {  // a memory stream counts in a DWORD
+        decoded.error = HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
         return decoded;
     }
     unique_com_apartment apartment;

@@ -9,22 +9,23 @@
 #include <span>
 
 #include "image/image_bytes.h"
+#include "image/picture_size_rule.h"
 
 namespace win32 {
 
 struct DecodeResult {
     ImageBytes image;  // one 24-bit BMP when error is S_OK
     HRESULT error = S_OK;
+    PictureSize size;  // the first frame's, once the decoder has told it
 };
 
-// What the program can hold each way (the BMP reader's limit).
-inline constexpr std::uint32_t kLargestPictureSide = 32768;
-// A picture wider or taller than that.
-inline constexpr HRESULT kPictureTooLarge = HRESULT_FROM_WIN32(ERROR_ARITHMETIC_OVERFLOW);
+// A picture whose size the picture size rule refuses; `size` says which.
+inline constexpr HRESULT kPictureSizeRefused = HRESULT_FROM_WIN32(ERROR_ARITHMETIC_OVERFLOW);
 
 // The first frame of `file` (BMP, PNG, JPEG, GIF, TIFF, or any format WIC
 // has a decoder for), its alpha composed over white, a JPEG turned upright by
-// its EXIF orientation.
+// its EXIF orientation and a TIFF by its orientation tag. Its size is checked
+// by the picture size rule before any pixel is decoded.
 DecodeResult decodePicture(std::span<const std::uint8_t> file);
 
 }  // namespace win32

@@ -3,6 +3,7 @@
 #include "platform/operations.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/transfer/clipboard.h"
+#include "texts/platform_texts.h"
 
 using namespace win32;
 
@@ -12,7 +13,7 @@ bool copyImage(const WindowForm& form, const ImageBytes& image) {
     ClipboardResult result = putPictureOnClipboard(window->hwnd(), image.bytes());
     if (result.error == ERROR_SUCCESS) return true;
     std::wstring text = describeClipboardFailure(result);
-    ::MessageBoxW(window->hwnd(), text.c_str(), L"复制图片", MB_OK | MB_ICONERROR);
+    ::MessageBoxW(window->hwnd(), text.c_str(), texts::kCopyPictureCaption, MB_OK | MB_ICONERROR);
     return false;
 }
 
@@ -20,6 +21,6 @@ bool clipboardHoldsPicture() {
     return clipboardOffersPicture();
 }
 
-ImageBytes pastedImage() {
+PastedPicture pastedImage() {
     return readClipboardPicture();
 }

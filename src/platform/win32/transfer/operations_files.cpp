@@ -1,6 +1,5 @@
 // The file writes that the save command calls.
 
-#include <cstdio>
 #include "platform/operations.h"
 
 #include "platform/win32/foundation/error_text.h"
@@ -11,6 +10,7 @@
 #include "platform/win32/transfer/image_file_format.h"
 #include "platform/win32/transfer/png_encoder.h"
 #include "platform/win32/transfer/save_failure.h"
+#include "texts/platform_texts.h"
 
 using namespace win32;
 
@@ -40,15 +40,11 @@ bool savePng(std::wstring_view name, const ImageBytes& image) {
     return result.saved();
 }
 
-std::wstring decodeFailureReason(HRESULT error) {
-    if (error == kPictureTooLarge) {
-        wchar_t text[96];
-        std::swprintf(text, std::size(text), L"图片太大：宽和高最多 %u 像素。",
-                      static_cast<unsigned>(kLargestPictureSide));
-        return text;
-    }
-    if (error == E_OUTOFMEMORY) return L"内存不足，无法打开这么大的图片。";
-    return L"不是可以读取的图片：" + hresultReason(error);
+std::wstring decodeFailureReason(const DecodeResult& decoded) {
+    const HRESULT error = decoded.error;
+    if (error == kPictureSizeRefused) return pictureSizeRefusal(decoded.size);
+    if (error == E_OUTOFMEMORY) return texts::kNoMemoryForPicture;
+    return texts::kNotAPicture + hresultReason(error);
 }
 
 }  // namespace
@@ -67,11 +63,11 @@ ImageBytes openImageFile(const WindowForm& form, std::wstring_view name) {
     } else {
         DecodeResult decoded = decodePicture(file.bytes());
         if (SUCCEEDED(decoded.error)) return std::move(decoded.image);
-        reason = decodeFailureReason(decoded.error);
+        reason = decodeFailureReason(decoded);
     }
-    std::wstring text = L"无法打开图片\n" + std::wstring(name) + L"\n\n" + reason;
+    std::wstring text = texts::kCannotOpenPicture + std::wstring(name) + L"\n\n" + reason;
     OpenWindow* window = findWindow(form);
-    ::MessageBoxW(window ? window->hwnd() : nullptr, text.c_str(), L"打开图片",
+    ::MessageBoxW(window ? window->hwnd() : nullptr, text.c_str(), texts::kOpenPictureCaption,
                   MB_OK | MB_ICONERROR);
     return {};
 }

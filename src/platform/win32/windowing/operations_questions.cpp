@@ -5,12 +5,11 @@
 #include "platform/operations.h"
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/windowing/top_level_window.h"
+#include "texts/title.h"
 
 using namespace win32;
 
 namespace {
-
-constexpr wchar_t kCaption[] = L"琥柚星截图软件工具V1.0";
 
 // The system names the two buttons in its own language; they are renamed as
 // the box is shown, so the user reads the words of the question.
@@ -37,7 +36,7 @@ LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) noexcept 
 
 void showError(HWND owner, std::wstring_view message) {
     std::wstring text(message);
-    ::MessageBoxW(owner, text.c_str(), kCaption, MB_OK | MB_ICONERROR);
+    ::MessageBoxW(owner, text.c_str(), texts::kProductTitle, MB_OK | MB_ICONERROR);
 }
 
 HWND ownerOf(const WindowForm& form) {
@@ -53,7 +52,7 @@ bool askQuestion(const WindowForm& window, std::wstring_view question, std::wstr
     names.hook = ::SetWindowsHookExW(WH_CBT, renameButtons, nullptr, ::GetCurrentThreadId());
     if (names.hook) namesInUse = &names;
     std::wstring text(question);
-    int answer = ::MessageBoxW(ownerOf(window), text.c_str(), kCaption,
+    int answer = ::MessageBoxW(ownerOf(window), text.c_str(), texts::kProductTitle,
                                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (names.hook) ::UnhookWindowsHookEx(names.hook);
     namesInUse = nullptr;

@@ -8,11 +8,12 @@
 #include "platform/win32/display/dpi_awareness.h"
 #include "platform/win32/foundation/fatal_error.h"
 #include "platform/win32/foundation/open_windows.h"
+#include "texts/platform_texts.h"
 
 namespace {
 
 [[noreturn]] void outOfMemory() {
-    win32::fatalError(L"内存不足。");
+    win32::fatalError(texts::kNoMemory);
 }
 
 void startPlatform() {

@@ -15,7 +15,7 @@ from scenarios_capture import (DRAGS, capture, check_box_shows, check_overlay_dr
 from scenarios_editor import EDITOR_TITLE
 from scenarios_main_window import centred_rect, picture_box_of
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import displays  # noqa: E402
 
 SIZE = "1280x720"

@@ -4,15 +4,15 @@ must not be written.
 
 A failed allocation of the image memory cannot be made to happen here without
 breaking Wine itself (its own address-space reservations fail first); it is
-covered by tests/win32/capture_test.cpp through
+covered by tests/win32/windows/capture_test.cpp through
 ImageBytes::allocationFailureForTesting()."""
 
 import os
 import time
 
 from harness import Rect, check, pattern, wait_for
-from scenarios_bad_targets import SCENARIOS as BAD_TARGET_SCENARIOS
-from scenarios_scaled import SCENARIOS as SCALED_SCENARIOS
+from reliability_bad_targets import SCENARIOS as BAD_TARGET_SCENARIOS
+from reliability_scaled import SCENARIOS as SCALED_SCENARIOS
 from reliability_support import apply_rig_settings, memory_kib, rig_settings
 from scenarios_capture import (blended, check_box_shows, check_overlay_drawing, expected_overlay,
                                selected_region)

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../e2e/answer_file.h"
+#include "answer_file.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_layout.h"
 #include "image/image_bytes.h"

@@ -1,6 +1,7 @@
 """Save targets that cannot or must not be written, each through the real save
 dialog: either the file is saved exactly, or the dialog itself refuses the name
-(the writer's refusal behind it is covered by tests/win32/file_writer_test.cpp),
+(the writer's refusal behind it is covered by
+tests/win32/platform/file_writer_test.cpp),
 or the program's message names the path; an existing file keeps its bytes and
 no temporary file is left in any case."""
 

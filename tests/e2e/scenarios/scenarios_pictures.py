@@ -1,5 +1,6 @@
 """Pictures from anywhere: a PNG another X program offers on the clipboard is
-pasted and pinned; a PNG, a JPEG turned by its EXIF orientation and a broken
+pasted and pinned; another program's faulty and oversized CF_DIBV5s are told;
+a PNG, a JPEG turned by its EXIF orientation and a broken
 file are opened through the open dialog; a file is dropped on the main window
 and on an editor by another program's OLE drag and drop."""
 
@@ -9,7 +10,7 @@ import time
 
 from harness import MAIN_TITLE, Rect, ScenarioFailure, check, pattern, wait_for, windows_path
 from scenarios_clipboard import (TextOnClipboard, clipboard_bytes, clipboard_targets,
-                                 wait_image_on_clipboard, wait_text)
+                                 holder_exe, wait_image_on_clipboard, wait_text)
 from scenarios_editor import answer_message
 from scenarios_main_window import picture_box_of
 from scenarios_pins import EDITOR_TITLE, check_shows_region, picture_area, pins, wait_pins
@@ -170,6 +171,51 @@ def a_bitmap_or_a_copied_file_is_pasted(h):
     with open(uris, "w") as f:
         f.write("file://" + copied.replace(" ", "%20") + "\r\n")
     paste_offered(h, uris, "text/uri-list", other)
+
+
+class DibV5FromAnotherProgram:
+    """clipboard_holder.exe putting a CF_DIBV5 whose header says `header_size`
+    on the clipboard, and staying its owner until stopped."""
+
+    def __init__(self, h, header_size, width, height):
+        ready = os.path.join(h.work, "dibv5.ready")
+        if os.path.exists(ready):
+            os.remove(ready)
+        with open(os.path.join(h.work, "dibv5.out"), "wb") as out:
+            self.process = subprocess.Popen(
+                ["wine", holder_exe(h), windows_path(ready), "60000", "dibv5", str(header_size),
+                 str(width), str(height)], env=h.env, stdin=subprocess.DEVNULL, stdout=out,
+                stderr=out)
+        wait_for(lambda: os.path.exists(ready) or self.process.poll() is not None,
+                 "the helper to put its CF_DIBV5 on the clipboard", timeout=30)
+        check(self.process.poll() is None, f"the helper ended with {self.process.returncode}")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def faulty_and_oversized_dibs_from_another_program_are_told(h):
+    """Another program's CF_DIBV5 whose header size passes its block, then one
+    a pixel wider than the size rule allows: Ctrl+V says there is no usable
+    picture, then names the size, and the program lives on."""
+    h.start()
+    h.wait_main_window()
+    for header_size, width, height, expected in (
+            (0xFFFFFFFF, 2, 2, "剪贴板里没有可以粘贴的图片。"),
+            (124, 32769, 1, "图片太大：32769 × 1 像素，宽和高最多各 32768 像素。")):
+        offered = DibV5FromAnotherProgram(h, header_size, width, height)
+        try:
+            if not main_window(h)["foreground"]:
+                h.click(*main_window(h).client.center())
+            wait_for(lambda: main_window(h)["foreground"], "the main window in front")
+            h.key("ctrl+v")
+            message = answer_message(h, main_window(h), f"Ctrl+V's message for {width}x{height}")
+            check(expected in message, f"the message says {message!r}, not {expected!r}")
+        finally:
+            offered.stop()
+    check(h.process.poll() is None, "the program ended")
 
 
 def ctrl_alt_t_passes_to_a_pin_when_the_main_window_closes(h):
@@ -391,6 +437,7 @@ def files_dropped_open_in_the_main_window_and_in_a_new_editor(h):
 SCENARIOS = [
     a_png_from_another_program_is_pasted_and_pinned,
     a_bitmap_or_a_copied_file_is_pasted,
+    faulty_and_oversized_dibs_from_another_program_are_told,
     ctrl_alt_t_passes_to_a_pin_when_the_main_window_closes,
     pictures_open_through_the_dialog,
     a_large_picture_opens_at_the_fitting_zoom_and_pins_at_100_percent,

@@ -748,6 +748,26 @@ TEST_F(EditorView, ACropShowsItsSizeBesideItAndCoversWhatWasDraggedAtAnyZoom) {
     closeEditor();
 }
 
+// The windows' titles and the program's own boxes name the product, as the
+// user and the scenarios find them by.
+TEST_F(EditorView, TheWindowsAndTheProgramsBoxesCarryTheProductsTitle) {
+    open(solid(300, 200));
+    wchar_t title[128] = {};
+    ::GetWindowTextW(editor_, title, 128);
+    EXPECT_STREQ(title, L"编辑图片 - 琥柚星截图软件工具V1.0");
+    ::GetWindowTextW(win32::findWindow(MainWindow)->hwnd(), title, 128);
+    EXPECT_STREQ(title, L"琥柚星截图软件工具V1.0");
+    {
+        test_screen::MessageBoxAnswerer answerer;
+        showMessage(EditorWindow, L"一句话");
+        const auto answered = answerer.answered();
+        ASSERT_EQ(answered.size(), 1u);
+        EXPECT_EQ(answered[0].text, L"一句话");
+        EXPECT_EQ(answered[0].caption, L"琥柚星截图软件工具V1.0");
+    }
+    closeEditor();
+}
+
 // Without the memory for the buffer its view draws in, an editor does not
 // stay open showing nothing: it closes and says why, owned by its opener.
 TEST_F(EditorView, AnEditorWithoutMemoryToDrawInSaysSoAndCloses) {

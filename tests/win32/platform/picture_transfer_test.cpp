@@ -1,4 +1,5 @@
-// PNG encoding through WIC and the clipboard, under Wine: the PNG decodes to
+// PNG encoding and TIFF decoding through WIC and the clipboard, under Wine: a
+// TIFF is turned once by its orientation tag, the PNG decodes to
 // exactly the BMP's pixels, the clipboard gets the PNG and then the DIB (the
 // DIB alone when no PNG can be made), and a clipboard held by another thread
 // is waited for, answering what is sent meanwhile, then reported with the
@@ -17,10 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "../../native/tiff_files.h"
 #include "image/bmp_encoder.h"
 #include "image/bmp_reader.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/transfer/clipboard.h"
+#include "platform/win32/transfer/image_decoder.h"
 #include "platform/win32/transfer/png_encoder.h"
 #include "screen_pixels.h"
 
@@ -122,6 +125,56 @@ TEST_F(WicTest, PngHoldsExactlyTheBmpPixelsAs24BitRgb) {
         EXPECT_EQ(decoded.height, static_cast<UINT>(height));
         EXPECT_EQ(decoded.bgr, topDownBgr(bmp));
     }
+}
+
+// ---- Opening a file ------------------------------------------------------------
+
+// The reds of a BMP's pixels as letters, top row first, and its size.
+std::string lettersOf(const ImageBytes& bmp, std::int32_t& width, std::int32_t& height) {
+    std::optional<Bmp24View> view = readBmp24(bmp.bytes());
+    if (!view) return "no picture";
+    width = view->width;
+    height = view->height;
+    std::string letters;
+    for (std::int32_t y = view->height - 1; y >= 0; --y)
+        for (std::int32_t x = 0; x < view->width; ++x)
+            letters += static_cast<char>(view->bottomRow[view->stride * y + 3 * x + 2]);
+    return letters;
+}
+
+// Stored as
+//   a b c
+//   d e f
+// and shown upright as the TIFF's orientation tag says, turned once: the
+// system's decoder leaves the stored rows alone.
+TEST_F(WicTest, ATiffIsTurnedUprightByItsOrientationTag) {
+    std::vector<Rgb> stored;
+    for (char c : std::string("abcdef")) stored.push_back({static_cast<std::uint8_t>(c), 40, 80});
+    struct Case {
+        std::uint16_t orientation;
+        std::int32_t width, height;
+        const char* upright;
+    };
+    const Case cases[] = {
+        {1, 3, 2, "abcdef"}, {2, 3, 2, "cbafed"}, {3, 3, 2, "fedcba"}, {4, 3, 2, "defabc"},
+        {5, 2, 3, "adbecf"}, {6, 2, 3, "daebfc"}, {7, 2, 3, "fcebda"}, {8, 2, 3, "cfbead"},
+    };
+    for (bool bigEndian : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((bigEndian ? "MM " : "II ") + std::to_string(c.orientation));
+            win32::DecodeResult decoded =
+                win32::decodePicture(tiff_files::rgbTiff(bigEndian, 3, 2, stored, c.orientation));
+            ASSERT_EQ(decoded.error, S_OK);
+            std::int32_t width = 0, height = 0;
+            EXPECT_EQ(lettersOf(decoded.image, width, height), c.upright);
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+        }
+    }
+    std::int32_t width = 0, height = 0;
+    win32::DecodeResult untagged =
+        win32::decodePicture(tiff_files::rgbTiff(false, 3, 2, stored, std::nullopt));
+    EXPECT_EQ(lettersOf(untagged.image, width, height), "abcdef") << "no tag: as stored";
 }
 
 // ---- The clipboard -----------------------------------------------------------------
@@ -344,7 +397,7 @@ class SentCommandWindow {
         if (message == kReadClipboard) {
             seen.postedBeforeRead = seen.posted;
             ULONGLONG started = ::GetTickCount64();
-            seen.readPicture = !win32::readClipboardPicture().empty();
+            seen.readPicture = !win32::readClipboardPicture().image.empty();
             seen.readTook = ::GetTickCount64() - started;
             seen.read = true;
         }

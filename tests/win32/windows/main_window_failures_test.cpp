@@ -76,6 +76,7 @@ TEST_F(MainWindowFailures, APictureThatCannotBeShownIsReported) {
     auto answered = answerer.answered();
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_EQ(answered[0].text, L"无法显示图片\n\n" + win32::systemReason(ERROR_INVALID_DATA));
+    EXPECT_EQ(answered[0].caption, L"显示图片");
     EXPECT_EQ(answered[0].owner, mainHwnd());
 }
 
@@ -116,6 +117,7 @@ TEST_F(MainWindowFailures, ADialogThatFailsToOpenSaysSoAndACancelSaysNothing) {
         }
         ASSERT_EQ(answered.size(), 1u);
         EXPECT_EQ(answered[0].text, c.message);
+        EXPECT_EQ(answered[0].caption, L"保存图片");
         EXPECT_EQ(answered[0].owner, mainHwnd());
     }
 }

@@ -181,9 +181,12 @@ TEST_F(PinView, TheWheelStopsWhereThePinWouldOutgrowTheScreen) {
 TEST_F(PinView, APinWithoutMemorySaysSoAndLeavesNoWindow) {
     test_screen::MessageBoxAnswerer answerer;
     win32::dibSectionFailureForTesting() = true;
-    EXPECT_EQ(pin(300, 200), nullptr);
+    pin(300, 200);
     win32::dibSectionFailureForTesting() = false;
-    settle();
+    // Its window goes by the loop's queued destruction, later on busy cores.
+    const DWORD end = ::GetTickCount() + 5000;
+    while (win32::windowHandle(PinWindow) && static_cast<LONG>(end - ::GetTickCount()) > 0)
+        settle();
     EXPECT_EQ(win32::windowHandle(PinWindow), nullptr);
     const auto answered = answerer.answered();
     ASSERT_EQ(answered.size(), 1u);
@@ -613,7 +616,7 @@ TEST_F(PinView, APasteWaitingForTheClipboardStallsNeitherThePointerNorThePinsWhe
                 moveTook = timedPointerMove(centreOf(theirs));
             });
             const ULONGLONG started = ::GetTickCount64();
-            const ImageBytes pasted = pastedImage();
+            const ImageBytes pasted = pastedImage().image;
             const ULONGLONG waited = ::GetTickCount64() - started;
             mover.join();
             if (c.failFor) EXPECT_TRUE(pasted.empty()) << "given up after two seconds";

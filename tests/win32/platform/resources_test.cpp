@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../resources/resource_ids.h"
+#include "../../../resources/resource_ids.h"
 #include "platform/win32/foundation/unique_handles.h"
 
 namespace {

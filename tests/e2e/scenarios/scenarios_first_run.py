@@ -13,7 +13,7 @@ from collections import Counter
 from harness import MAIN_TITLE, Harness, Rect, ScenarioFailure, check, printed_text, wait_for
 from scenarios_main_window import label_of
 
-LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
                         "run_program.py")
 FIRST_RUN_SECONDS = 180
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Answers the message boxes this process shows, as a user pressing OK would,
-// and keeps what each said and which window owned it.
+// and keeps what each said, its caption and which window owned it.
 
 #include <windows.h>
 
@@ -18,6 +18,7 @@ class MessageBoxAnswerer {
     struct Answered {
         std::wstring text;
         HWND owner;
+        std::wstring caption;
     };
 
     MessageBoxAnswerer() : thread_([this] { run(); }) {}
@@ -42,13 +43,15 @@ class MessageBoxAnswerer {
             return TRUE;
         wchar_t text[1024] = {};
         ::GetDlgItemTextW(hwnd, 0xFFFF, text, 1024);
+        wchar_t caption[256] = {};
+        ::GetWindowTextW(hwnd, caption, 256);
         auto* answerer = reinterpret_cast<MessageBoxAnswerer*>(self);
         {
             std::lock_guard lock(answerer->mutex_);
             for (HWND seen : answerer->boxes_)
                 if (seen == hwnd) return TRUE;  // answered, not yet gone
             answerer->boxes_.push_back(hwnd);
-            answerer->answered_.push_back({text, ::GetWindow(hwnd, GW_OWNER)});
+            answerer->answered_.push_back({text, ::GetWindow(hwnd, GW_OWNER), caption});
         }
         ::SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
         return TRUE;
