@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "image/picture_size_rule.h"
+#include "long_capture/stitcher.h"
+#include "texts/program_texts.h"
+
 std::wstring groupedDigits(std::int64_t value) {
     std::wstring digits = std::to_wstring(value < 0 ? -value : value);
     std::wstring grouped;
@@ -12,8 +16,13 @@ std::wstring groupedDigits(std::int64_t value) {
     return value < 0 ? L"-" + grouped : grouped;
 }
 
+std::int32_t stitchedHeightLimit(std::int32_t width) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        {kMaxStitchedHeight, kLargestPictureSide, kLargestPicturePixels / std::max(1, width)}));
+}
+
 std::wstring stitchedText(std::int32_t height) {
-    return L"已拼接 " + groupedDigits(height) + L" 像素";
+    return texts::kStitchedPrefix + groupedDigits(height) + texts::kStitchedSuffix;
 }
 
 namespace {

@@ -10,6 +10,11 @@
 // "1,234": thousands grouped with commas, as the bar shows a height.
 std::wstring groupedDigits(std::int64_t value);
 
+// How tall the stitched picture of a region this wide may grow: the reader's
+// limit, or less for a region so wide that the picture would not pass the one
+// size rule of every picture the program takes in.
+std::int32_t stitchedHeightLimit(std::int32_t width);
+
 // "已拼接 1,234 像素".
 std::wstring stitchedText(std::int32_t height);
 

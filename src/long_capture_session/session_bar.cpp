@@ -1,5 +1,6 @@
 #include "long_capture_session/session_bar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "long_capture/stitcher.h"
 #include "long_capture_session/bar_layout.h"
 #include "platform/operations.h"
+#include "texts/program_texts.h"
+#include "texts/title.h"
 
 namespace {
 
@@ -122,9 +125,14 @@ void finish(std::wstring because) {
     if (!stitched.empty())
         session.result = Picture{std::move(stitched), StitchedInThisRun{}};
     else if (session.stitcher)
-        because = L"没有足够的内存存放拼接的图片。";
+        because = texts::kNoMemoryForStitched;
     session.endedBecause = std::move(because);
     destroyWindow(LongCaptureBar);
+}
+
+void finishAtLimit() {
+    finish(texts::kLimitReachedPrefix + groupedDigits(stitchedHeightLimit(regionWidth())) +
+           texts::kLimitReachedSuffix);
 }
 
 void sendNotch() {
@@ -132,31 +140,35 @@ void sendNotch() {
     if (!sendWheelNotch(regionCentre())) {
         session.autoScroll = false;
         setToolChecked(长截图工具栏, autoScrollButton(), false);
-        say(L"无法发送滚轮");
+        say(texts::kWheelNotSent);
     }
 }
 
 void stitch(const FrameView& frame, std::uint64_t hash) {
     if (!session.stitcher)
-        session.stitcher = std::make_unique<Stitcher>(regionWidth(), regionHeight());
+        session.stitcher = std::make_unique<Stitcher>(regionWidth(), regionHeight(),
+                                                      stitchedHeightLimit(regionWidth()));
     StitchStep step = session.stitcher->add(frame);
     session.lastStitched = hash;
     switch (step.kind) {
         case StitchKind::limitReached:
-            finish(L"长截图已达到 " + groupedDigits(kMaxStitchedHeight) + L" 像素的上限，已完成。");
+            finishAtLimit();
             return;
+        case StitchKind::tooAlike:
+            say(texts::kFrameTooAlike);
+            break;
         case StitchKind::notMatched:
-            say(L"这一屏对不上，已跳过");
+            say(texts::kFrameNotMatched);
             break;
         case StitchKind::wrongSize:
-            say(L"无法读取这一屏");
+            say(texts::kFrameUnreadable);
             break;
         default:
             say(L"");
             if (step.addedRows > 0 || step.kind == StitchKind::started) showPreview();
     }
     if (session.stitcher->atLimit()) {
-        finish(L"长截图已达到 " + groupedDigits(kMaxStitchedHeight) + L" 像素的上限，已完成。");
+        finishAtLimit();
         return;
     }
     if (session.autoScroll) sendNotch();
@@ -172,7 +184,7 @@ void onTick() {
     }
     std::vector<std::uint32_t> pixels = readRegionPixels(session.region);
     if (pixels.empty()) {
-        say(L"无法读取屏幕");
+        say(texts::kScreenUnreadable);
         return;
     }
     const FrameView frame{regionWidth(), regionHeight(), pixels};
@@ -254,8 +266,10 @@ constexpr ControlForm 长截图预览{
     .bounds = {0, kToolbarHeight + kPreviewMargin, 1, 1},
 };
 
+constexpr auto kBarTitle = texts::withProductTitle(L"长截图 - ");
+
 constexpr WindowForm LongCaptureBar{
-    .title = L"长截图 - 琥柚星截图软件工具V1.0",
+    .title = kBarTitle,
     .designedBounds = {0, 0, kBarWidth, kToolbarHeight + kPreviewHeight},
     .frame = FrameStyle::none,
     .minimizeBox = false,

@@ -22,6 +22,14 @@ TEST(LongCaptureBar, GroupsTheHeightsDigitsByThousands) {
     EXPECT_EQ(stitchedText(1234), L"已拼接 1,234 像素");
 }
 
+// The reader's 32,768 rows, fewer where the picture would pass 2^27 pixels.
+TEST(LongCaptureBar, StopsWhereThePictureWouldNoLongerBeTakenIn) {
+    EXPECT_EQ(stitchedHeightLimit(1920), 32768);
+    EXPECT_EQ(stitchedHeightLimit(4096), 32768);
+    EXPECT_EQ(stitchedHeightLimit(5000), 26843);
+    EXPECT_EQ(stitchedHeightLimit(8192), 16384);
+}
+
 // A 1920x1080 work area; the bar 400x40, 6 pixels from the region.
 TEST(LongCaptureBar, GoesBesideTheRegionOnItsDisplay) {
     const Rect work{0, 0, 1920, 1040};
