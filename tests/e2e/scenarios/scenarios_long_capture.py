@@ -172,6 +172,21 @@ def select_page(h, page):
     return bar
 
 
+FRAME_COLOUR = (0, 120, 215)
+
+
+def check_frame_shows(h, region):
+    """The frame is seen on all four sides just outside the region, above the
+    page even once the page has the keyboard."""
+    points = [(region.center()[0], region.top - 1), (region.center()[0], region.bottom),
+              (region.left - 1, region.center()[1]), (region.right, region.center()[1])]
+
+    def seen():
+        return all(h.grab(x, y, 1, 1).pixel(0, 0) == FRAME_COLOUR for x, y in points)
+
+    wait_for(seen, "the frame around the region, above the page")
+
+
 def overlaps(a, b):
     return a.left < b.right and b.left < a.right and a.top < b.bottom and b.top < a.bottom
 
@@ -200,6 +215,7 @@ def scroll_by_wheel(h, page, notches):
     # The page gets the keyboard as a user's click gives it, so that the wheel
     # reaches it whatever the system's setting for inactive windows.
     h.click(region.left + 50, region.top + 10)
+    check_frame_shows(h, region)
     x, y = region.center()
     h.move(x, y)
     row = page.shown_row()

@@ -46,6 +46,10 @@ void showRegionFrame(const Rect& region) {
     frameRegion(RECT{region.left, region.top, region.right, region.bottom});
 }
 
+void keepRegionFrameAbove() {
+    keepFrameAbove();
+}
+
 void startTicking(const WindowForm& form, int intervalMs, Handler tick) {
     HWND hwnd = windowHandle(form);
     if (!hwnd || !tick) return;

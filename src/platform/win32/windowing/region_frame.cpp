@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/win32/controls/control.h"
+#include "platform/win32/foundation/unique_handles.h"
 
 namespace win32 {
 
@@ -12,22 +13,36 @@ constexpr wchar_t kFrameClass[] = L"HuyouxingRegionFrame";
 constexpr int kThickness = 2;
 constexpr COLORREF kFrameColour = RGB(0, 120, 215);
 
+void paintStrip(HWND hwnd) {
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(hwnd, &paint);
+    if (!dc) return;
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    unique_hbrush brush(::CreateSolidBrush(kFrameColour));
+    if (brush) ::FillRect(dc, &client, brush.get());
+    ::EndPaint(hwnd, &paint);
+}
+
 LRESULT CALLBACK frameProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCHITTEST) return HTTRANSPARENT;
-    if (message == WM_ERASEBKGND) {
-        RECT client{};
-        ::GetClientRect(hwnd, &client);
-        HBRUSH brush = ::CreateSolidBrush(kFrameColour);
-        if (brush) {
-            ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-            ::DeleteObject(brush);
-        }
-        return 1;
+    switch (message) {
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        case WM_ERASEBKGND:
+            return 1;  // painted whole in WM_PAINT
+        case WM_PAINT:
+            paintStrip(hwnd);
+            return 0;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 std::array<HWND, 4> strips{};
+HWND lastForeground = nullptr;
+ULONGLONG lastRaised = 0;
+// Wine may put a window another program raises above the strips without
+// another one coming to the front (a click on the page in front already).
+constexpr ULONGLONG kRaiseEveryMs = 200;
 
 void removeStrips() {
     for (HWND& strip : strips) {
@@ -49,6 +64,7 @@ HWND createStrip(const RECT& bounds) {
         return nullptr;
     }
     ::ShowWindow(strip, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(strip);
     return strip;
 }
 
@@ -66,6 +82,18 @@ void frameRegion(const RECT& area) {
     };
     // A strip that cannot be made leaves the frame incomplete, nothing worse.
     for (std::size_t i = 0; i < strips.size(); ++i) strips[i] = createStrip(sides[i]);
+}
+
+void keepFrameAbove() {
+    HWND foreground = ::GetForegroundWindow();
+    ULONGLONG now = ::GetTickCount64();
+    if (foreground == lastForeground && now - lastRaised < kRaiseEveryMs) return;
+    lastForeground = foreground;
+    lastRaised = now;
+    for (HWND strip : strips)
+        if (strip)
+            ::SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 }  // namespace win32
