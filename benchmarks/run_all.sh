@@ -22,6 +22,7 @@
 # BENCH_BASELINE_RUNS
 #                   runs of each build for the editor and the pins (default 3)
 # BENCH_PNG_ROUNDS  encodes per side in benchmarks/wine/png_run.py
+# BENCH_TEXT_ROUNDS rounds of benchmarks/wine/text_run.py
 # BENCH_EDITOR_MOVES, BENCH_EDITOR_ROUNDS
 #                   passed to benchmarks/wine/editor_run.py
 # BENCH_PIN_MOVES, BENCH_PIN_ROUNDS
@@ -126,6 +127,12 @@ report=$out/results.md
         --rig "$rig" --out "$out/pins" --moves "${BENCH_PIN_MOVES:-400}" \
         --rounds "${BENCH_PIN_ROUNDS:-5}" "${pin_baseline[@]}" \
         || echo "pin_run.py failed; the other parts still run"
+    echo
+    echo "## 提取文字 under Wine"
+    echo
+    python3 benchmarks/wine/text_run.py --exe "$build_root/windows/benchmarks/wine/text_timing.exe" \
+        --rig "$rig" --out "$out/text" --rounds "${BENCH_TEXT_ROUNDS:-15}" \
+        || echo "text_run.py failed; the other parts still run"
     echo
     echo "## The long capture's stitcher (native, one core)"
     echo

@@ -29,8 +29,10 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_file_dialog.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_mark_view.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_pictures.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_box.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_text_entry.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/operations_toolbar.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_box_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_entry_control.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/tool_icon_cache.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/toolbar_control.cpp
@@ -50,12 +52,14 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/text_ink.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/drawing/tool_icons.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/answering_wait.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/dropped_files.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/fatal_error.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/open_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/screen_flush.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/system_functions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/timestamps.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/window_work.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/windows_build.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/global_hotkeys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/menus.cpp
@@ -72,12 +76,14 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/clipboard_holder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/file_writer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_file_format.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/picture_file_reader.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/png_encoder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/operations_clipboard.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/operations_files.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/save_failure.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/transfer/image_decoder.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/file_drop_target.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/operations_text_recognition.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/recognizer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/text_recognition.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/windows_runtime.cpp
@@ -93,7 +99,22 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp
     ${CMAKE_SOURCE_DIR}/src/pin/pin_window.cpp
     ${CMAKE_SOURCE_DIR}/src/save_dialog/save_dialog.cpp
+    ${CMAKE_SOURCE_DIR}/src/text_window/text_window.cpp
 )
+
+# Text recognition runs once per command and waits on the system's recognizer:
+# built for size, so that the exe stays within what the feature may add.
+set_source_files_properties(
+    ${CMAKE_SOURCE_DIR}/src/platform/recognized_text.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/recognition_bands.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/operations_text_recognition.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/recognizer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/text_recognition.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/recognition/windows_runtime.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/text_box_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/foundation/window_work.cpp
+    ${CMAKE_SOURCE_DIR}/src/text_window/text_window.cpp
+    PROPERTIES COMPILE_OPTIONS -Os)
 
 # A section per function and object, so that the shipped exe's link can leave
 # out what it does not use.

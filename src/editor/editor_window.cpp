@@ -14,6 +14,7 @@
 #include "platform/operations.h"
 #include "resources/resource_ids.h"
 #include "save_dialog/save_dialog.h"
+#include "text_window/text_window.h"
 #include "texts/program_texts.h"
 #include "texts/title.h"
 
@@ -298,6 +299,15 @@ void onCopy() {
     if (flattened && copyImage(EditorWindow, *flattened)) keep(*editor);
 }
 
+// The picture as it would be copied, a mosaic hiding what is beneath it.
+void onExtractText() {
+    commitTyping();
+    Editor* editor = currentEditor();
+    if (!editor) return;
+    const ImageBytes* flattened = flattenedOrSay(*editor);
+    if (flattened && extractText(eventWindow(), *flattened, refreshToolbar)) refreshToolbar();
+}
+
 void onSave() {
     commitTyping();
     Editor* editor = currentEditor();
@@ -516,6 +526,12 @@ constexpr ToolButtonForm kHistoryAndZoomButtons[] = {
      .key = L'C',
      .keys = kCtrlKey,
      .onPressed = onCopy},
+    {.text = L"提取文字",
+     .tooltip = L"提取文字 (Ctrl+Shift+C)",
+     .key = L'C',
+     .keys = kCtrlKey | kShiftKey,
+     .onPressed = onExtractText,
+     .whileTyping = true},
     // Ctrl+S and Ctrl+T mean nothing to the text box: they commit it and act.
     {.text = L"保存",
      .tooltip = L"保存 (Ctrl+S)",
@@ -628,6 +644,7 @@ void refreshToolbar() {
                        kWidths[i].width == session.width());
     setToolEnabled(编辑工具栏, buttonRunning(onUndo), session.document().canUndo());
     setToolEnabled(编辑工具栏, buttonRunning(onRedo), session.document().canRedo());
+    setToolEnabled(编辑工具栏, buttonRunning(onExtractText), !recognizingFor(eventWindow()));
     setToolText(编辑工具栏, zoomLabel(), std::to_wstring(viewZoomPercent(编辑视图)) + L"%");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/operations.h"
 #include "resources/resource_ids.h"
 #include "save_dialog/save_dialog.h"
+#include "text_window/text_window.h"
 #include "texts/program_texts.h"
 #include "texts/title.h"
 
@@ -81,6 +82,15 @@ void onPinSelected() {
     if (hasImage()) pinPicture(currentPicture, {.cameFrom = eventWindow()}, editHere);
 }
 
+void onExtractTextSelected() {
+    if (hasImage()) extractText(eventWindow(), currentPicture.image);
+}
+
+// Greyed while it reads the picture.
+bool mayExtractText() {
+    return hasImage() && !recognizingFor(eventWindow());
+}
+
 void onPinClipboardSelected() {
     pinClipboardPicture(editHere);
 }
@@ -111,6 +121,7 @@ void onOpenSelected() {
 constexpr MenuItemForm kPictureMenuItems[] = {
     {.text = L"编辑图片", .onSelected = onEditImageSelected, .enabledWhen = hasImage},
     {.text = L"复制图片", .onSelected = onCopyImageSelected, .enabledWhen = hasImage},
+    {.text = L"提取文字", .onSelected = onExtractTextSelected, .enabledWhen = mayExtractText},
     {.text = L"粘贴图片", .onSelected = onPasteSelected, .enabledWhen = clipboardHoldsPicture},
     {.text = L"打开图片…", .onSelected = onOpenSelected},
     {.text = L"保存图片", .onSelected = onSaveImageSelected},
@@ -121,6 +132,7 @@ constexpr MenuItemForm kPictureMenuItems[] = {
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'C', .keys = kCtrlKey, .onPressed = onCopyImageSelected},
+    {.key = L'C', .keys = kCtrlKey | kShiftKey, .onPressed = onExtractTextSelected},
     {.key = L'E', .keys = kCtrlKey, .onPressed = onEditImageSelected},
     {.key = L'T', .keys = kCtrlKey, .onPressed = onPinSelected},
     {.key = L'V', .keys = kCtrlKey, .onPressed = onPasteSelected},

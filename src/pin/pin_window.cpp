@@ -9,6 +9,7 @@
 #include "pin/pin_border.h"
 #include "pin/pin_geometry.h"
 #include "save_dialog/save_dialog.h"
+#include "text_window/text_window.h"
 #include "texts/program_texts.h"
 
 namespace {
@@ -178,6 +179,15 @@ void onCopySelected() {
     if (auto picture = pinnedPicture()) copyImage(PinWindow, picture->image);
 }
 
+void onExtractTextSelected() {
+    if (auto picture = pinnedPicture()) extractText(eventWindow(), picture->image);
+}
+
+// Greyed while it reads the picture.
+bool mayExtractText() {
+    return !recognizingFor(eventWindow());
+}
+
 void onSaveSelected() {
     if (auto picture = pinnedPicture()) savePictureThroughDialog(picture->image);
 }
@@ -210,6 +220,7 @@ constexpr MenuForm kOpacityMenu{.text = L"不透明度", .items = kOpacityItems,
 
 constexpr MenuItemForm kMenuItems[] = {
     {.text = L"复制图片", .onSelected = onCopySelected},
+    {.text = L"提取文字", .onSelected = onExtractTextSelected, .enabledWhen = mayExtractText},
     {.text = L"保存图片", .onSelected = onSaveSelected},
     {.text = L"编辑图片", .onSelected = onEditSelected},
     {.separator = true},
@@ -222,6 +233,7 @@ constexpr MenuItemForm kMenuItems[] = {
 
 constexpr KeyCommandForm kKeyCommands[] = {
     {.key = L'C', .keys = kCtrlKey, .onPressed = onCopySelected},
+    {.key = L'C', .keys = kCtrlKey | kShiftKey, .onPressed = onExtractTextSelected},
     {.key = L'S', .keys = kCtrlKey, .onPressed = onSaveSelected},
     {.key = L'0', .keys = kCtrlKey, .onPressed = onActualSizeSelected},
 };

@@ -57,6 +57,7 @@ struct MenuForm {
     bool hidden = false;
 };
 
+// textBox: a multi-line box of text to read, select, edit and copy.
 // zoomedPicture: a picture stretched over the whole control, in sharp squares
 // when enlarged and smoothly when reduced; the pointer is held by the control
 // from a left press to its release.
@@ -68,7 +69,8 @@ enum class ControlKind {
     markView,
     toolbar,
     textEntry,
-    zoomedPicture
+    zoomedPicture,
+    textBox
 };
 
 // Where the window puts a control whenever its size changes: along the top at

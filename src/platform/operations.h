@@ -128,6 +128,12 @@ void setToolChecked(const ControlForm& toolbar, const ToolButtonForm& button, bo
 void setToolEnabled(const ControlForm& toolbar, const ToolButtonForm& button, bool enabled);
 void setToolText(const ControlForm& toolbar, const ToolButtonForm& button, std::wstring_view text);
 
+// Text box
+// Shows `text` ('\n' or CR LF between lines) in the box, all of it selected.
+void showTextSelected(const ControlForm& box, std::wstring_view text);
+// The box's text as it is now, '\n' between lines; empty for no box.
+std::wstring boxText(const ControlForm& box);
+
 // Drawing
 // False when the system's drawing library cannot start; it starts once.
 bool drawingAvailable();
@@ -222,6 +228,8 @@ bool sendWheelNotch(ScreenPoint point);
 // Puts the image on the clipboard, opened by `window`, which also owns the
 // message shown when that fails. An empty image leaves the clipboard as it was.
 bool copyImage(const WindowForm& window, const ImageBytes& image);
+// Puts the text on the clipboard (CF_UNICODETEXT), as copyImage does.
+bool copyText(const WindowForm& window, std::wstring_view text);
 // Whether the clipboard offers a picture: "PNG", CF_DIBV5, CF_DIB or copied files.
 bool clipboardHoldsPicture();
 struct PastedPicture {
@@ -235,6 +243,26 @@ struct PastedPicture {
 // a picture. No image when none does, or when another program keeps the
 // clipboard open.
 PastedPicture pastedImage();
+
+// Text recognition
+// Why nothing could be read: the system has no recognizer (before Windows 10,
+// and under Wine), or none of its languages has its recognition part.
+enum class RecognitionLack { none, noRecognizer, noLanguage };
+struct RecognizedText {
+    // One a line found, in the picture's order, its words joined as typed.
+    std::vector<std::wstring> lines;
+    RecognitionLack lack = RecognitionLack::none;
+    // The recognizer was there and failed.
+    bool failed = false;
+};
+// Starts reading the text of `image` (a 24-bit BMP) for the open `window` and
+// returns at once; `done` runs later as a handler of that window, and never
+// once it is destroyed. The pointer over it is the busy one meanwhile. False,
+// and no `done`, when the window is not open.
+bool recognizeTextFor(WindowId window, const ImageBytes& image,
+                      std::function<void(RecognizedText)> done);
+// Whether a recognition started for `window` is under way.
+bool recognizingFor(WindowId window);
 
 // File dialog
 bool showFileDialog(const ControlForm& dialog);

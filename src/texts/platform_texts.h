@@ -56,6 +56,8 @@ inline constexpr wchar_t kCannotMakePng[] = L"无法生成 PNG 图片：";
 // Copying a picture to the clipboard: "剪贴板正被 <program> 占用，请稍后再试。".
 inline constexpr wchar_t kCopyPictureCaption[] = L"复制图片";
 inline constexpr wchar_t kCannotCopyPicture[] = L"无法复制图片到剪贴板\n\n";
+inline constexpr wchar_t kCopyTextCaption[] = L"复制文字";
+inline constexpr wchar_t kCannotCopyText[] = L"无法复制文字到剪贴板\n\n";
 inline constexpr wchar_t kClipboardHeldBy[] = L"剪贴板正被 ";
 inline constexpr wchar_t kClipboardTryLater[] = L" 占用，请稍后再试。\n\n";
 

@@ -61,6 +61,15 @@ inline constexpr wchar_t kCancel[] = L"取消";
 inline constexpr wchar_t kNoMemoryToPin[] = L"内存不足，无法钉住这张图片。";
 inline constexpr wchar_t kNoMemoryForPinnedPicture[] = L"内存不足，无法取出钉图的图片。";
 
+// 提取文字, from any window that shows a picture, and the text window.
+inline constexpr wchar_t kNoRecognizer[] = L"此 Windows 没有文字识别（需要 Windows 10 或更高版本）";
+inline constexpr wchar_t kNoRecognitionLanguage[] =
+    L"没有安装可用的文字识别语言：在“设置 → 时间和语言 → 语言和区域”中为“中文(简体)”添加"
+    L"“光学字符识别”，或以管理员身份运行 PowerShell：Add-WindowsCapability -Online -Name "
+    L"\"Language.OCR~~~zh-CN~0.0.1.0\"";
+inline constexpr wchar_t kNoTextFound[] = L"图片中没有找到文字。";
+inline constexpr wchar_t kRecognitionFailed[] = L"文字识别失败，请再试一次。";
+
 // The long capture's bar: "已拼接 <高度> 像素", then what became of the last frame;
 // at its end a message: "长截图已达到 <高度> 像素的上限，已完成。".
 inline constexpr wchar_t kStitchedPrefix[] = L"已拼接 ";

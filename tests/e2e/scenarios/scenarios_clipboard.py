@@ -154,8 +154,8 @@ def open_context_menu(h, window):
     h.click(box.left + 40, box.top + 30, button=3)
     popup = h.wait_popup()
     items = wait_for(lambda: [i for i in h.menu_of(popup) if "rect" in i], "context menu items")
-    check([i["text"] for i in items] == ["编辑图片", "复制图片", "粘贴图片", "打开图片…", "保存图片",
-                                         "钉在桌面", "从剪贴板钉图", "长截图"],
+    check([i["text"] for i in items] == ["编辑图片", "复制图片", "提取文字", "粘贴图片", "打开图片…",
+                                         "保存图片", "钉在桌面", "从剪贴板钉图", "长截图"],
           f"context menu items {items}")
     return {i["text"]: i for i in items}
 
@@ -172,7 +172,7 @@ def context_menu(h):
     h.key("Escape")
     wait_for(lambda: not h.popups(), "the caption's menu to close")
     items = open_context_menu(h, window)
-    for greyed in ("编辑图片", "复制图片", "钉在桌面"):
+    for greyed in ("编辑图片", "复制图片", "提取文字", "钉在桌面"):
         check(items[greyed]["state"] & MFS_GRAYED, f"{greyed} is not greyed with no image: {items}")
     check(not items["保存图片"]["state"] & MFS_GRAYED, f"保存图片 is greyed: {items}")
     h.key("Escape")
@@ -180,7 +180,7 @@ def context_menu(h):
     window = capture(h, window, *DRAG)
     region = selected_region(*DRAG, h.screen)
     items = open_context_menu(h, window)
-    for enabled in ("编辑图片", "复制图片", "钉在桌面"):
+    for enabled in ("编辑图片", "复制图片", "提取文字", "钉在桌面"):
         check(not items[enabled]["state"] & MFS_GRAYED, f"{enabled} is greyed after a capture")
     h.click(*Rect.of(items["复制图片"]["rect"]).center())
     check_clipboard_holds(h, region, "after 复制图片")

@@ -18,7 +18,7 @@ WS_EX_TOOLWINDOW = 0x80
 WS_EX_APPWINDOW = 0x40000
 WS_EX_LAYERED = 0x80000
 MFS_GRAYED = 0x3
-PIN_MENU = ["复制图片", "保存图片", "编辑图片", "原始大小", "不透明度", "关闭", "关闭所有钉图"]
+PIN_MENU = ["复制图片", "提取文字", "保存图片", "编辑图片", "原始大小", "不透明度", "关闭", "关闭所有钉图"]
 
 # Away from the main window, which opens centred on the 1280x720 desktop.
 REGION = Rect(40, 60, 360, 300)

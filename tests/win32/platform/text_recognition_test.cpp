@@ -14,40 +14,15 @@
 
 #include "image/bmp_encoder.h"
 #include "platform/win32/foundation/system_functions.h"
+#include "stand_in_engine.h"
 
 namespace {
 
 using win32::RecognitionOutcome;
 using win32::RecognizerLack;
 
-constexpr const wchar_t* kClasses[] = {L"Windows.Media.Ocr.OcrEngine",
-                                       L"Windows.Graphics.Imaging.SoftwareBitmap",
-                                       L"Windows.Globalization.Language"};
-constexpr wchar_t kClassKey[] = L"Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\";
-
-std::wstring besideThisTest(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L'\\') + 1) + name;
-}
-
 void registerStandIn(bool on) {
-    for (const wchar_t* name : kClasses) {
-        const std::wstring key = std::wstring(kClassKey) + name;
-        if (!on) {
-            ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
-            continue;
-        }
-        HKEY opened = nullptr;
-        ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                    nullptr, &opened, nullptr),
-                  ERROR_SUCCESS);
-        const std::wstring dll = besideThisTest(L"ocr_stand_in.dll");
-        ::RegSetValueExW(opened, L"DllPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
-                         static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
-        ::RegCloseKey(opened);
-    }
+    ASSERT_TRUE(stand_in::registerStandIn(on));
 }
 
 std::wstring folderOfTest() {

@@ -55,7 +55,7 @@ const std::vector<std::wstring> kToolbarTooltips = [] {
         // undo, the zoom and the results
         L"撤销 (Ctrl+Z)", L"重做 (Ctrl+Y)", L"缩小 (Ctrl+-)", L"缩放比例", L"放大 (Ctrl+=)",
         L"适合窗口 (Ctrl+0)", L"原始大小 (Ctrl+1)", L"完成 (Enter)", L"复制 (Ctrl+C)",
-        L"保存 (Ctrl+S)", L"钉在桌面 (Ctrl+T)"};
+        L"提取文字 (Ctrl+Shift+C)", L"保存 (Ctrl+S)", L"钉在桌面 (Ctrl+T)"};
     tooltips.insert(tooltips.end(), std::begin(rest), std::end(rest));
     return tooltips;
 }();
@@ -319,7 +319,7 @@ struct OpeningCase {
 // The window takes the picture and the toolbar's one row, at least as wide as
 // the whole toolbar: every button inside it.
 TEST_F(EditorView, OpensShowingThePictureAt100PercentAndTheWholeToolbar) {
-    for (OpeningCase c : {OpeningCase{1, 1}, {300, 200}, {1100, 500}, {800, 600}}) {
+    for (OpeningCase c : {OpeningCase{1, 1}, {300, 200}, {1200, 500}, {800, 600}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         open(solid(c.width, c.height));
         RECT picture = shown(kGreen);
@@ -328,7 +328,7 @@ TEST_F(EditorView, OpensShowingThePictureAt100PercentAndTheWholeToolbar) {
         EXPECT_EQ(heightOf(toolbar()), kOneRowToolbar);
         EXPECT_EQ(heightOf(client()), c.height + kOneRowToolbar);
         EXPECT_GE(widthOf(client()), c.width);
-        if (c.width >= 1100) EXPECT_EQ(widthOf(client()), c.width);
+        if (c.width >= 1200) EXPECT_EQ(widthOf(client()), c.width);
         expectWholeToolbar();
         expectCentredInWorkArea();
         closeEditor();

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "import_redirect.h"
 #include "main_window/main_window.h"
 #include "overlay/overlay_window.h"
 #include "platform/operations.h"
 #include "platform/win32/controls/canvas_control.h"
 #include "platform/win32/foundation/open_windows.h"
+#include "platform/win32/windowing/top_level_window.h"
 #include "screen_pixels.h"
 
 namespace {
@@ -84,6 +86,44 @@ TEST_P(OverlayDrawing, ShowsTheWholeSequence) {
                              << ", expected " << int(want.red) << "," << int(want.green) << ","
                              << int(want.blue);
     }
+}
+
+// The pointer as the system would have it, moved by no one but the program.
+POINT fakePointer{};
+BOOL WINAPI fakeGetCursorPos(POINT* at) {
+    *at = fakePointer;
+    return TRUE;
+}
+BOOL WINAPI moveWithoutTelling(int x, int y) {
+    fakePointer = {x, y};
+    return TRUE;
+}
+
+// An arrow key moves the pointer, and the crosshair goes with it even when the
+// system says nothing of the move, as Wine on busy cores sometimes does not.
+class OverlayNudge : public OverlayDrawing {};
+
+TEST_F(OverlayNudge, AnArrowKeyRedrawsTheCrosshairWhereItPutThePointer) {
+    test_imports::Redirect<decltype(&fakeGetCursorPos)> position("user32.dll", "GetCursorPos",
+                                                                 fakeGetCursorPos);
+    test_imports::Redirect<decltype(&moveWithoutTelling)> move("user32.dll", "SetCursorPos",
+                                                               moveWithoutTelling);
+    ASSERT_TRUE(position.active() && move.active());
+    fakePointer = {200, 150};
+    ::SendMessageW(canvas_->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(200, 150));
+    for (WPARAM key : {WPARAM{VK_LEFT}, WPARAM{VK_DOWN}}) {
+        MSG press{canvas_->hwnd(), WM_KEYDOWN, key, 1};
+        EXPECT_TRUE(win32::takenByWindowKeys(press));
+    }
+    test_screen::pumpMessages();
+    EXPECT_EQ(fakePointer.x, 199);
+    EXPECT_EQ(fakePointer.y, 151);
+    const PixelExpectation pixels[] = {{"the line through the new pointer", 199, 400, kWhite},
+                                       {"where the line was", 200, 400, kBlack},
+                                       {"the other line through it", 500, 151, kWhite},
+                                       {"where that line was", 500, 150, kBlack}};
+    for (const PixelExpectation& p : pixels)
+        EXPECT_EQ(shown(p.x, p.y), expected(p.colour, p.x, p.y)) << p.what;
 }
 
 const DrawingCase kCases[] = {

@@ -5,6 +5,7 @@
 #include "platform/win32/controls/label_control.h"
 #include "platform/win32/controls/mark_view.h"
 #include "platform/win32/controls/picture_box.h"
+#include "platform/win32/controls/text_box_control.h"
 #include "platform/win32/controls/text_entry_control.h"
 #include "platform/win32/controls/toolbar_control.h"
 #include "platform/win32/controls/zoomed_picture.h"
@@ -32,6 +33,8 @@ std::unique_ptr<Control> makeControl(const ControlForm& form) {
             return std::make_unique<TextEntryControl>(form);
         case ControlKind::zoomedPicture:
             return std::make_unique<ZoomedPicture>(form);
+        case ControlKind::textBox:
+            return std::make_unique<TextBoxControl>(form);
     }
     fatalError(texts::kUnknownControlKind);
 }

@@ -31,6 +31,8 @@ class Control {
     // The width it needs to show all of itself in one row; 0 for any.
     virtual int naturalWidth() const { return 0; }
 
+    // Has the keyboard when its window gets it with no control left holding it.
+    virtual bool takesKeyboardFirst() const { return false; }
     // Answers WM_CTLCOLORSTATIC for a control drawn by a system class.
     virtual HBRUSH colorStatic(HDC) { return nullptr; }
     // What a key pressed in the window runs through this control, if anything;

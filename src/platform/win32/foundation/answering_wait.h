@@ -10,4 +10,7 @@ namespace win32 {
 // message loop, so that no command of the user starts inside the wait.
 void waitAnsweringSentMessages(DWORD milliseconds);
 
+// The same, ending early once `object` is signalled; whether it was.
+bool waitAnsweringSentMessages(HANDLE object, DWORD milliseconds);
+
 }  // namespace win32

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/foundation/window_work.h"
+
 namespace win32 {
 
 RuntimeState& runtime() {
@@ -46,6 +48,7 @@ void windowDestructionCompleted(OpenWindow& window) {
     auto it = std::find_if(open.begin(), open.end(),
                            [&](const auto& candidate) { return candidate.get() == &window; });
     if (it == open.end()) return;
+    cancelWorkOf(window.id());
     runtime().finishedWindows.push_back(std::move(*it));
     open.erase(it);
     if (runtime().eventWindow == &window) runtime().eventWindow = nullptr;

@@ -252,6 +252,9 @@ void open(Job& job) {
 }  // namespace
 
 std::uint64_t recognizeText(std::span<const std::uint8_t> bmpFile, RecognitionDone done) {
+    // Made here, on the loop's thread: a window made first by the engine's
+    // worker thread, where its completion runs, would go with that thread.
+    messageWindow();
     static std::uint64_t lastId = 0;
     auto job = std::make_unique<Job>();
     job->id = ++lastId;

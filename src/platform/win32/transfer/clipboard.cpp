@@ -1,17 +1,18 @@
 #include "platform/win32/transfer/clipboard.h"
 
-#include <shellapi.h>
-
 #include <cstring>
 #include <vector>
 
 #include "image/bmp_reader.h"
 #include "image/decoded_pixels.h"
+#include "image/picture_signature.h"
 #include "platform/win32/foundation/answering_wait.h"
+#include "platform/win32/foundation/dropped_files.h"
 #include "platform/win32/foundation/error_text.h"
 #include "platform/win32/foundation/unique_handles.h"
 #include "platform/win32/transfer/clipboard_holder.h"
 #include "platform/win32/transfer/image_decoder.h"
+#include "platform/win32/transfer/picture_file_reader.h"
 #include "texts/platform_texts.h"
 
 namespace win32 {
@@ -70,14 +71,50 @@ unique_hglobal pngCopy(const Bmp24View& view, EncodePngCall encodePng) {
     return globalCopy(png.bytes);
 }
 
-// The clipboard's memory in `format` while it is open; null when it has none.
-HGLOBAL heldMemory(UINT format) {
-    return format ? static_cast<HGLOBAL>(::GetClipboardData(format)) : nullptr;
+// The most bytes copied of a DIB: the largest picture at 32 bits a pixel, its
+// header, colours and an embedded colour profile.
+constexpr std::uint64_t kLargestPackedDib = std::uint64_t{kLargestPicturePixels} * 4 + (16u << 20);
+// The most copied files looked at, and for how long in all.
+constexpr std::size_t kMostCopiedFiles = 64;
+constexpr ULONGLONG kCopiedFilesPatienceMs = 3000;
+
+// A copy of the clipboard's memory in `format` while it is open; empty when it
+// has none, or more than `largest` bytes, which no picture this program takes
+// needs (the block's size is another program's word too).
+ImageBytes copyOfHeld(UINT format, std::uint64_t largest) {
+    HGLOBAL memory = format ? static_cast<HGLOBAL>(::GetClipboardData(format)) : nullptr;
+    if (!memory) return {};
+    const SIZE_T size = ::GlobalSize(memory);
+    if (size == 0 || size > largest) return {};
+    unique_global_lock lock(memory);
+    std::optional<ImageBytes> copy = ImageBytes::tryAllocate(size);
+    if (!lock.data() || !copy) return {};
+    std::memcpy(copy->data(), lock.data(), size);
+    return std::move(*copy);
 }
 
-std::span<const std::uint8_t> lockedBytes(HGLOBAL memory, const unique_global_lock& lock) {
-    if (!lock.data()) return {};
-    return {static_cast<const std::uint8_t*>(lock.data()), ::GlobalSize(memory)};
+// The copied files, in order, while the clipboard is open.
+std::vector<std::wstring> copiedFiles() {
+    HGLOBAL memory = static_cast<HGLOBAL>(::GetClipboardData(CF_HDROP));
+    return memory ? droppedFileNames(memory, kMostCopiedFiles) : std::vector<std::wstring>{};
+}
+
+// What a paste may read, copied so that the clipboard is closed before any of
+// it is decoded; in the order tried.
+struct ClipboardCopy {
+    ImageBytes png;
+    ImageBytes dibV5;
+    ImageBytes dib;
+    std::vector<std::wstring> files;
+};
+
+ClipboardCopy copyClipboard() {
+    ClipboardCopy copy;
+    copy.png = copyOfHeld(::RegisterClipboardFormatW(L"PNG"), kLargestPictureFile);
+    copy.dibV5 = copyOfHeld(CF_DIBV5, kLargestPackedDib);
+    copy.dib = copyOfHeld(CF_DIB, kLargestPackedDib);
+    copy.files = copiedFiles();
+    return copy;
 }
 
 // The first refusal is the one told, should no later format read.
@@ -85,10 +122,10 @@ void refuse(PastedPicture& found, PictureSize size) {
     if (!found.refusedSize) found.refusedSize = size;
 }
 
-// True once `found` holds the picture of `file`.
-bool decodeInto(PastedPicture& found, std::span<const std::uint8_t> file) {
+// True once `found` holds the picture of `file`, read as the format `claimed`.
+bool decodeInto(PastedPicture& found, std::span<const std::uint8_t> file, PictureFormat claimed) {
     if (file.empty()) return false;
-    DecodeResult decoded = decodePicture(file);
+    DecodeResult decoded = decodePicture(file, claimed);
     if (decoded.error == kPictureSizeRefused) refuse(found, decoded.size);
     if (FAILED(decoded.error)) return false;
     found.image = std::move(decoded.image);
@@ -109,24 +146,29 @@ bool fromDib(PastedPicture& found, std::span<const std::uint8_t> dib, bool withA
         }
     }
     std::optional<ImageBytes> file = bmpFileOfPackedDib(dib);
-    return file && decodeInto(found, file->bytes());
+    return file && decodeInto(found, file->bytes(), PictureFormat::bmp);
 }
 
-// The copied files, in order, while the clipboard is open.
-std::vector<std::wstring> copiedFiles() {
-    std::vector<std::wstring> files;
-    HGLOBAL memory = heldMemory(CF_HDROP);
-    unique_global_lock lock(memory);
-    if (!lock.data()) return files;
-    auto* drop = static_cast<HDROP>(lock.data());
-    UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-        std::vector<wchar_t> name(length + 1);
-        if (length && ::DragQueryFileW(drop, i, name.data(), length + 1))
-            files.emplace_back(name.data());
+// The first copied file that reads as a picture; the files are named by
+// another program, so only picture files are read, for a few seconds in all.
+bool firstPictureOf(PastedPicture& found, const std::vector<std::wstring>& files) {
+    const ULONGLONG deadline = ::GetTickCount64() + kCopiedFilesPatienceMs;
+    for (const std::wstring& name : files) {
+        PictureFileRead file = readPictureFileBefore(name, deadline);
+        if (file.timedOut) break;
+        if (decodeInto(found, file.bytes.bytes(), PictureFormat::any)) return true;
     }
-    return files;
+    return false;
+}
+
+bool firstCopiedPicture(PastedPicture& found, const std::vector<std::wstring>& files) {
+    // A paste that a message answered meanwhile starts is refused, not nested.
+    static bool reading = false;
+    if (reading) return false;
+    reading = true;
+    bool read = firstPictureOf(found, files);
+    reading = false;
+    return read;
 }
 
 }  // namespace
@@ -139,64 +181,18 @@ bool clipboardOffersPicture() {
 
 PastedPicture readClipboardPicture() {
     PastedPicture found;
-    unique_clipboard_open clipboard;
-    std::wstring holder;
-    if (openWithPatience(nullptr, clipboard, holder) != ERROR_SUCCESS) return found;
+    ClipboardCopy copy;
     {
-        HGLOBAL memory = heldMemory(::RegisterClipboardFormatW(L"PNG"));
-        unique_global_lock lock(memory);
-        if (decodeInto(found, lockedBytes(memory, lock))) return found;
+        unique_clipboard_open clipboard;
+        std::wstring holder;
+        if (openWithPatience(nullptr, clipboard, holder) != ERROR_SUCCESS) return found;
+        copy = copyClipboard();
     }
-    for (UINT format : {CF_DIBV5, CF_DIB}) {
-        HGLOBAL memory = heldMemory(format);
-        unique_global_lock lock(memory);
-        if (fromDib(found, lockedBytes(memory, lock), format == CF_DIBV5)) return found;
-    }
-    // Files are read with the clipboard closed, so that others need not wait.
-    std::vector<std::wstring> files = copiedFiles();
-    clipboard.close();
-    for (const std::wstring& name : files) {
-        ImageBytes file;
-        DWORD error = 0;
-        if (!readWholeFile(name, file, error)) continue;
-        if (decodeInto(found, file.bytes())) return found;
-    }
+    if (decodeInto(found, copy.png.bytes(), PictureFormat::png)) return found;
+    if (fromDib(found, copy.dibV5.bytes(), true)) return found;
+    if (fromDib(found, copy.dib.bytes(), false)) return found;
+    firstCopiedPicture(found, copy.files);
     return found;
-}
-
-bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error) {
-    std::wstring name(path);
-    unique_file file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        error = ::GetLastError();
-        return false;
-    }
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) {
-        error = ::GetLastError();
-        return false;
-    }
-    if (size.QuadPart > 0x7FFFFFFF) {
-        error = ERROR_FILE_TOO_LARGE;
-        return false;
-    }
-    std::optional<ImageBytes> read =
-        ImageBytes::tryAllocate(static_cast<std::size_t>(size.QuadPart));
-    if (!read) {
-        error = ERROR_NOT_ENOUGH_MEMORY;
-        return false;
-    }
-    DWORD got = 0;
-    if (!read->empty() &&
-        (!::ReadFile(file.get(), read->data(), static_cast<DWORD>(read->size()), &got, nullptr) ||
-         got != read->size())) {
-        error = got != read->size() && ::GetLastError() == ERROR_SUCCESS ? ERROR_HANDLE_EOF
-                                                                         : ::GetLastError();
-        return false;
-    }
-    bytes = std::move(*read);
-    return true;
 }
 
 ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
@@ -220,8 +216,32 @@ ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> 
     return result;
 }
 
-std::wstring describeClipboardFailure(const ClipboardResult& result) {
-    std::wstring text = texts::kCannotCopyPicture;
+std::wstring withCrLfBreaks(std::wstring_view text) {
+    std::wstring withBreaks;
+    withBreaks.reserve(text.size() + text.size() / 8 + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool bareLineFeed = text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r');
+        if (bareLineFeed) withBreaks.push_back(L'\r');
+        withBreaks.push_back(text[i]);
+    }
+    return withBreaks;
+}
+
+ClipboardResult putTextOnClipboard(HWND owner, std::wstring_view text) {
+    const std::wstring withBreaks = withCrLfBreaks(text);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(withBreaks.c_str());
+    unique_hglobal memory = globalCopy({bytes, (withBreaks.size() + 1) * sizeof(wchar_t)});
+    if (!memory) return {ERROR_NOT_ENOUGH_MEMORY};
+    ClipboardResult result;
+    unique_clipboard_open clipboard;
+    if ((result.error = openWithPatience(owner, clipboard, result.holder))) return result;
+    if (!::EmptyClipboard()) return {::GetLastError()};
+    result.error = place(CF_UNICODETEXT, memory);
+    return result;
+}
+
+std::wstring describeClipboardFailure(const ClipboardResult& result, std::wstring_view cannotCopy) {
+    std::wstring text(cannotCopy);
     if (!result.holder.empty())
         text += texts::kClipboardHeldBy + result.holder + texts::kClipboardTryLater;
     return text + systemReason(result.error);

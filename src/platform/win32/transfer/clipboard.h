@@ -1,17 +1,17 @@
 #pragma once
 
-// Putting a picture on the clipboard as PNG and as a DIB.
+// Putting a picture on the clipboard as PNG and as a DIB, and taking one off it.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "image/image_bytes.h"
 #include "platform/operations.h"
 #include "platform/win32/transfer/png_encoder.h"
+#include "texts/platform_texts.h"
 
 namespace win32 {
 
@@ -32,21 +32,29 @@ struct ClipboardResult {
 ClipboardResult putPictureOnClipboard(HWND owner, std::span<const std::uint8_t> bmpFile,
                                       EncodePngCall encodePng = encodePng24);
 
+// Every bare '\n' of `text` made CR LF, as Windows' text controls and the
+// clipboard break lines.
+std::wstring withCrLfBreaks(std::wstring_view text);
+
+// The text as CF_UNICODETEXT, its line breaks as CR LF, alone on the
+// clipboard; asked again as putPictureOnClipboard does.
+ClipboardResult putTextOnClipboard(HWND owner, std::wstring_view text);
+
 // Whether the clipboard offers a format readClipboardPicture tries.
 bool clipboardOffersPicture();
 
 // The clipboard's picture as a 24-bit BMP: the registered "PNG" format first,
-// then CF_DIBV5 (alpha composed over white), CF_DIB, and the first copied file
-// (CF_HDROP) that opens as a picture, each checked by the picture size rule.
+// then CF_DIBV5 (alpha composed over white), CF_DIB, each read only as the
+// format it claims, and the first copied file (CF_HDROP) that opens as a
+// picture, of the picture files among the first names; each checked by the
+// picture size rule. The clipboard is open only while its bytes are copied.
 // No image when none reads, or when another program holds the clipboard for
 // longer than about two seconds.
 PastedPicture readClipboardPicture();
 
-// The bytes of a whole file; false with the system's error when it cannot be read.
-bool readWholeFile(std::wstring_view path, ImageBytes& bytes, DWORD& error);
-
-// "无法复制图片到剪贴板", the program holding the clipboard when known, and the
-// system's reason.
-std::wstring describeClipboardFailure(const ClipboardResult& result);
+// `cannotCopy` (the picture's, or texts::kCannotCopyText), the program
+// holding the clipboard when known, and the system's reason.
+std::wstring describeClipboardFailure(const ClipboardResult& result,
+                                      std::wstring_view cannotCopy = texts::kCannotCopyPicture);
 
 }  // namespace win32

@@ -9,7 +9,22 @@ namespace win32 {
 
 namespace {
 
-HRESULT decodeFirstFrame(std::span<const std::uint8_t> file, DecodeResult& out) {
+// The decoder of `claimed` preferring Microsoft's own, or whichever recognises
+// the bytes.
+HRESULT createDecoder(IWICImagingFactory& factory, IWICStream& stream, PictureFormat claimed,
+                      unique_com<IWICBitmapDecoder>& decoder) {
+    if (claimed == PictureFormat::any)
+        return factory.CreateDecoderFromStream(&stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                               decoder.put());
+    const GUID& container =
+        claimed == PictureFormat::png ? GUID_ContainerFormatPng : GUID_ContainerFormatBmp;
+    HRESULT result = factory.CreateDecoder(container, &GUID_VendorMicrosoftBuiltIn, decoder.put());
+    if (FAILED(result)) return result;
+    return decoder->Initialize(&stream, WICDecodeMetadataCacheOnDemand);
+}
+
+HRESULT decodeFirstFrame(std::span<const std::uint8_t> file, PictureFormat claimed,
+                         DecodeResult& out) {
     // Version 1 by name, which Windows 7 has.
     unique_com<IWICImagingFactory> factory;
     HRESULT result = ::CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
@@ -21,9 +36,8 @@ HRESULT decodeFirstFrame(std::span<const std::uint8_t> file, DecodeResult& out) 
                                           static_cast<DWORD>(file.size()));
     if (FAILED(result)) return result;
     unique_com<IWICBitmapDecoder> decoder;
-    result = factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.put());
-    if (FAILED(result)) return result;
+    if (FAILED(result = createDecoder(*factory.get(), *stream.get(), claimed, decoder)))
+        return result;
     unique_com<IWICBitmapFrameDecode> frame;
     if (FAILED(result = decoder->GetFrame(0, frame.put()))) return result;
     UINT width = 0, height = 0;
@@ -52,7 +66,7 @@ HRESULT decodeFirstFrame(std::span<const std::uint8_t> file, DecodeResult& out) 
 
 }  // namespace
 
-DecodeResult decodePicture(std::span<const std::uint8_t> file) {
+DecodeResult decodePicture(std::span<const std::uint8_t> file, PictureFormat claimed) {
     DecodeResult decoded;
     if (file.size() > 0xFFFFFFFFu) {  // a memory stream counts in a DWORD
         decoded.error = HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
@@ -63,7 +77,7 @@ DecodeResult decodePicture(std::span<const std::uint8_t> file) {
         decoded.error = apartment.result();
         return decoded;
     }
-    decoded.error = decodeFirstFrame(file, decoded);
+    decoded.error = decodeFirstFrame(file, claimed, decoded);
     if (FAILED(decoded.error)) decoded.image.release();
     return decoded;
 }

@@ -22,10 +22,17 @@ struct DecodeResult {
 // A picture whose size the picture size rule refuses; `size` says which.
 inline constexpr HRESULT kPictureSizeRefused = HRESULT_FROM_WIN32(ERROR_ARITHMETIC_OVERFLOW);
 
+// The format a picture's bytes are read as: whichever WIC recognises, for a
+// file the user chose, or the one another program said it placed.
+enum class PictureFormat { any, png, bmp };
+
 // The first frame of `file` (BMP, PNG, JPEG, GIF, TIFF, or any format WIC
 // has a decoder for), its alpha composed over white, a JPEG turned upright by
 // its EXIF orientation and a TIFF by its orientation tag. Its size is checked
-// by the picture size rule before any pixel is decoded.
-DecodeResult decodePicture(std::span<const std::uint8_t> file);
+// by the picture size rule before any pixel is decoded. With a `claimed`
+// format only the system's decoder of that format reads it, so that no other
+// installed codec parses the bytes.
+DecodeResult decodePicture(std::span<const std::uint8_t> file,
+                           PictureFormat claimed = PictureFormat::any);
 
 }  // namespace win32

@@ -8,6 +8,7 @@
 #include "platform/win32/transfer/file_writer.h"
 #include "platform/win32/transfer/image_decoder.h"
 #include "platform/win32/transfer/image_file_format.h"
+#include "platform/win32/transfer/picture_file_reader.h"
 #include "platform/win32/transfer/png_encoder.h"
 #include "platform/win32/transfer/save_failure.h"
 #include "texts/platform_texts.h"

@@ -1,11 +1,12 @@
 #include "platform/win32/windowing/file_drop_target.h"
 
 #include <ole2.h>
-#include <shellapi.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/win32/foundation/dropped_files.h"
 #include "platform/win32/foundation/private_messages.h"
 
 namespace win32 {
@@ -21,23 +22,20 @@ bool offersFiles(IDataObject* data) {
     return data && data->QueryGetData(&format) == S_OK;
 }
 
-// The first path of a dropped file list; empty when it has none.
+// The first path of a dropped file list; empty when it has none, or when the
+// source hands it in another medium than the memory asked for.
 std::wstring firstFile(IDataObject* data) {
     FORMATETC format = fileListFormat();
     STGMEDIUM medium{};
     if (FAILED(data->GetData(&format, &medium))) return {};
-    std::wstring path;
-    if (auto* drop = static_cast<HDROP>(::GlobalLock(medium.hGlobal))) {
-        UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
-        if (length > 0) {
-            std::vector<wchar_t> buffer(length + 1);
-            if (::DragQueryFileW(drop, 0, buffer.data(), length + 1)) path = buffer.data();
-        }
-        ::GlobalUnlock(medium.hGlobal);
-    }
+    std::vector<std::wstring> files;
+    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal)
+        files = droppedFileNames(medium.hGlobal, 1);
     ::ReleaseStgMedium(&medium);
-    return path;
+    return files.empty() ? std::wstring() : std::move(files.front());
 }
+
+}  // namespace
 
 class FileDropTarget final : public IDropTarget {
   public:
@@ -78,19 +76,18 @@ class FileDropTarget final : public IDropTarget {
         accepting_ = false;
         if (effect) *effect = path.empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY;
         if (!path.empty()) {
+            // The window takes the path from its own registration, so a
+            // message discarded with the window holds nothing.
             pending_ = std::move(path);
-            ::PostMessageW(window_, kMsgFileDropped, 0, reinterpret_cast<LPARAM>(this));
-            AddRef();  // until the message is handled
+            ::PostMessageW(window_, kMsgFileDropped, 0, 0);
         }
         return S_OK;
     }
 
     // The drop posted for the window, handled once the dragging program is done.
     void deliver() {
-        std::wstring path = std::move(pending_);
-        pending_.clear();
+        std::wstring path = std::exchange(pending_, std::wstring());
         if (!path.empty() && ::IsWindow(window_)) call_(window_, path);
-        Release();
     }
 
   private:
@@ -101,11 +98,15 @@ class FileDropTarget final : public IDropTarget {
     std::wstring pending_;
 };
 
-}  // namespace
-
 void unique_drop_target::reset() {
     if (window_) ::RevokeDragDrop(window_);
     window_ = nullptr;
+    if (target_) target_->Release();
+    target_ = nullptr;
+}
+
+void unique_drop_target::deliverDropped() {
+    if (target_) target_->deliver();
 }
 
 unique_drop_target acceptDroppedFiles(HWND window, DroppedFileCall call) {
@@ -113,14 +114,12 @@ unique_drop_target acceptDroppedFiles(HWND window, DroppedFileCall call) {
     static const HRESULT ole = ::OleInitialize(nullptr);
     if (FAILED(ole)) return {};
     auto* target = new FileDropTarget(window, call);
-    HRESULT registered = ::RegisterDragDrop(window, target);
-    target->Release();  // OLE holds it while registered
-    if (FAILED(registered)) return {};
-    return unique_drop_target(window);
-}
-
-void deliverDroppedFile(LPARAM posted) {
-    reinterpret_cast<FileDropTarget*>(posted)->deliver();
+    // OLE holds its own reference while registered; this one is the window's.
+    if (FAILED(::RegisterDragDrop(window, target))) {
+        target->Release();
+        return {};
+    }
+    return unique_drop_target(window, target);
 }
 
 }  // namespace win32

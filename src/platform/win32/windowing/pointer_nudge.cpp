@@ -30,6 +30,24 @@ bool arrowDirection(WPARAM key, POINT& direction) {
     return false;
 }
 
+// Windows moves the pointer and tells the window under it. Wine, on busy
+// cores, can take the move its own warp of the pointer makes for an echo and
+// drop it, and the overlay would go on drawing the crosshair where it was:
+// the window under the pointer is told here too. A second move to the same
+// point draws nothing new.
+void tellWindowUnder(POINT to) {
+    HWND under = ::WindowFromPoint(to);
+    if (!under || ::GetWindowThreadProcessId(under, nullptr) != ::GetCurrentThreadId()) return;
+    POINT client = to;
+    if (!::ScreenToClient(under, &client)) return;
+    WPARAM keys = 0;
+    if (::GetKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
+    if (::GetKeyState(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
+    if (::GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+    if (::GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
+    ::PostMessageW(under, WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
+}
+
 }  // namespace
 
 bool pointerNudgedByArrowKey(const MSG& message) {
@@ -44,7 +62,7 @@ bool pointerNudgedByArrowKey(const MSG& message) {
     SIZE screen = primaryScreenSize();
     POINT to{std::clamp<LONG>(at.x + direction.x * step, 0, screen.cx - 1),
              std::clamp<LONG>(at.y + direction.y * step, 0, screen.cy - 1)};
-    if (to.x != at.x || to.y != at.y) ::SetCursorPos(to.x, to.y);
+    if ((to.x != at.x || to.y != at.y) && ::SetCursorPos(to.x, to.y)) tellWindowUnder(to);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/win32/foundation/open_windows.h"
 #include "platform/win32/foundation/private_messages.h"
 #include "platform/win32/foundation/timestamps.h"
+#include "platform/win32/foundation/window_work.h"
 #include "platform/win32/windowing/wheel_under_pointer.h"
 
 namespace win32 {
@@ -341,6 +342,13 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_QUERYENDSESSION:
             return onQueryEndSession();
+        case WM_SETCURSOR:
+            // Children ask their window first; the busy pointer covers them too.
+            if (HCURSOR busy = busyPointerFor(id()); busy && LOWORD(lParam) == HTCLIENT) {
+                ::SetCursor(busy);
+                return TRUE;
+            }
+            break;
         case WM_CANCELMODE:
             // Sent to the active window; DefWindowProc frees only its own capture.
             cancelControlsDrag();
@@ -352,7 +360,7 @@ LRESULT TopLevelWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             onHotkey(wParam);
             return 0;
         case kMsgFileDropped:
-            deliverDroppedFile(lParam);
+            dropTarget_.deliverDropped();
             return 0;
         case WM_DESTROY: {
             bool heldKeys = hotkeys_.holdsAny();
@@ -411,6 +419,8 @@ bool TopLevelWindow::keepFocusAcrossActivation(WPARAM wParam) {
 
 bool TopLevelWindow::giveFocusBack() {
     HWND child = std::exchange(focusedChild_, nullptr);
+    for (const auto& control : controls_)
+        if (!child && control->takesKeyboardFirst()) child = control->hwnd();
     if (!child || !::IsChild(hwnd(), child) || !::IsWindowVisible(child)) return false;
     ::SetFocus(child);
     return true;
