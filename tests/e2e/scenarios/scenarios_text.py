@@ -14,7 +14,7 @@ from scenarios_capture import capture, selected_region
 from scenarios_clipboard import xclip
 from scenarios_editor import REGION, Picture, open_editor, plain
 from scenarios_keys import wine_reg
-from scenarios_pictures import open_through_dialog
+from scenarios_pictures import check_main_picture_is, open_through_dialog
 from scenarios_pins import open_pin_menu, pin_with_keys
 
 TEXT_TITLE = "提取的文字 - 琥柚星截图软件工具V1.0"
@@ -314,6 +314,8 @@ def without_a_recognizer_the_message_shows_and_the_program_lives(h):
     wait_for(lambda: not [w for w in h.program_windows() if w["class"] == DIALOG_CLASS],
              "the message to close")
     check(h.running() and not text_windows(h), "the program ended or opened a text window")
+    check_main_picture_is(h, selected_region(START, END, h.screen),
+                          "the capture after the message")
     h.key("ctrl+e")
     wait_for(lambda: [w for w in h.program_windows() if w["title"].startswith("编辑图片")],
              "an editor, the program still answering")
