@@ -18,6 +18,7 @@ from scenarios_main_window import (HINT_BOTH_KEYS, HINT_PIN_CLIPBOARD, check_hin
 from scenarios_save import decoded_rgb, file_bytes, save_as
 
 BAR_TITLE = "长截图 - " + MAIN_TITLE
+PIN_TITLE = "钉图"
 TRACK, THUMB = (0xC8, 0xC8, 0xC8), (0x50, 0x5A, 0x64)
 SHIFT_PRINT_TO_A_PROGRAM = "Shift+PrintScreen 已被其他程序占用（例如 另一个截图软件）"
 
@@ -327,7 +328,35 @@ def closing_the_page_finishes_with_what_was_stitched(h):
         check_preview(h, page, row + page.info["viewport"])
         page.close()
         window = h.wait_main_window(timeout=20)
-        check_saved(h, window, page, row + page.info["viewport"], "the page closed")
+        window = check_saved(h, window, page, row + page.info["viewport"], "the page closed")
+        check_pin_centred(h, page, row + page.info["viewport"])
+
+
+def check_pin_centred(h, page, shown_rows):
+    """Ctrl+T pins the stitched picture centred on the display: it has no one
+    place on the screen, unlike a capture."""
+    h.key("ctrl+t")
+    pin = wait_for(lambda: next((w for w in h.program_windows() if w["title"] == PIN_TITLE), None),
+                   "the long capture's pin")
+    width = page.info["width"]
+    height = page.info["header"] + shown_rows + page.info["footer"]
+    left, top = (h.screen[0] - width) // 2, (h.screen[1] - height) // 2
+    inner = pin.rect
+    shown = (inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1)
+    check(shown == (left, top, left + width, top + height),
+          f"the pin's picture at {shown}, centred would be {(left, top, left + width, top + height)}")
+
+
+def a_session_never_scrolled_pins_centred(h):
+    """Finished before any scrolling, the picture is the region's size, yet as
+    a long capture's it is pinned centred, not over the region."""
+    with Page(h, "instant", 700) as page:
+        window = h.start()
+        start_long_capture(h, window, "menu")
+        bar = select_page(h, page)
+        check_preview(h, page, page.info["viewport"])
+        window = finish_by(h, bar, "button")
+        check_pin_centred(h, page, page.info["viewport"])
 
 
 def shift_print_screen_held_by_another_program(h):
@@ -350,5 +379,6 @@ SCENARIOS = [
     escape_in_the_overlay_keeps_the_picture,
     cancel_keeps_the_picture,
     closing_the_page_finishes_with_what_was_stitched,
+    a_session_never_scrolled_pins_centred,
     shift_print_screen_held_by_another_program,
 ]
