@@ -14,6 +14,7 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/keep_out_windows.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/repaint_beneath.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/operations_capture.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/region_pixels.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/system_kind.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/capture/translucent_window.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/controls/canvas_control.cpp
@@ -66,6 +67,8 @@ set(HUYOUXING_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/menus.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/pointer_nudge.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_hotkeys.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_long_capture.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/region_frame.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_lifecycle.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_questions.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/win32/windowing/operations_windows.cpp
@@ -94,6 +97,7 @@ set(HUYOUXING_PROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/src/editor/editor_window.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/editor_toolbar.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/editor_results.cpp
+    ${CMAKE_SOURCE_DIR}/src/long_capture_session/session_bar.cpp
     ${CMAKE_SOURCE_DIR}/src/main_window/main_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_window.cpp
     ${CMAKE_SOURCE_DIR}/src/overlay/overlay_drawing.cpp

@@ -1,4 +1,5 @@
 #include "editor/editor_window.h"
+#include "long_capture_session/session_bar.h"
 #include "main_window/main_window.h"
 #include "overlay/selection_state.h"
 #include "platform/operations.h"
@@ -7,6 +8,7 @@
 namespace {
 void releaseProgramState() {
     releaseEditors();
+    releaseLongCapture();
     releaseCurrentPicture();
     releaseSelectionState();
 }

@@ -202,7 +202,7 @@ void openOn(WindowId opener, Picture picture, PictureReceiver done) {
     }
     setViewPicture(编辑视图, editor.picture.image);
     fitWindowToPicture(EditorWindow, 编辑视图, opener);
-    zoomView(编辑视图, ViewZoom::fitIfLarger);
+    zoomView(编辑视图, ViewZoom::opening);
     refresh();
 }
 

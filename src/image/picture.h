@@ -17,8 +17,10 @@ struct OpenedFromFile {
     std::wstring path;
 };
 struct FromClipboard {};
-using PictureOrigin =
-    std::variant<std::monostate, CapturedInThisRun, OpenedFromFile, FromClipboard>;
+// A long capture's: taller than the screen, it has no one place on it.
+struct StitchedInThisRun {};
+using PictureOrigin = std::variant<std::monostate, CapturedInThisRun, OpenedFromFile, FromClipboard,
+                                   StitchedInThisRun>;
 
 // A picture with its origin: what one window hands another, by value.
 struct Picture {

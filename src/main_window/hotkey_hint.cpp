@@ -8,6 +8,7 @@ std::wstring keyName(const HotkeyForm& hotkey) {
     std::wstring name;
     if (hotkey.ctrl) name += L"Ctrl+";
     if (hotkey.alt) name += L"Alt+";
+    if (hotkey.shift) name += L"Shift+";
     switch (hotkey.key) {
         case HotkeyKey::printScreen:
             return name + L"PrintScreen";
@@ -20,7 +21,7 @@ std::wstring keyName(const HotkeyForm& hotkey) {
 }
 
 bool isPlainPrintScreen(const HotkeyForm& hotkey) {
-    return hotkey.key == HotkeyKey::printScreen && !hotkey.ctrl && !hotkey.alt;
+    return hotkey.key == HotkeyKey::printScreen && !hotkey.ctrl && !hotkey.alt && !hotkey.shift;
 }
 
 // Windows 10 keeps the switch under Ease of Access, 11 under Accessibility.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "editor/editor_window.h"
+#include "long_capture_session/session_bar.h"
 #include "main_window/hotkey_hint.h"
 #include "overlay/overlay_window.h"
 #include "pin/pin_window.h"
@@ -38,6 +39,15 @@ void onMainWindowActivated() {
 
 void onTakeScreenshotSelected() {
     startCapture();
+}
+
+// The main window stays closed through the session, as through the overlay.
+void startLongCaptureOf(const WindowForm& replaced, Rect region) {
+    openLongCapture(replaced, region, showInMainWindow);
+}
+
+void onLongCaptureSelected() {
+    openOverlayForRegion(MainWindow, startLongCaptureOf);
 }
 
 // An editor opened from here, or from a pin of this window's, finishes here.
@@ -117,6 +127,7 @@ constexpr MenuItemForm kPictureMenuItems[] = {
     {.text = L"保存图片", .onSelected = onSaveImageSelected},
     {.text = L"钉在桌面", .onSelected = onPinSelected, .enabledWhen = hasImage},
     {.text = L"从剪贴板钉图", .onSelected = onPinClipboardSelected},
+    {.text = L"长截图", .onSelected = onLongCaptureSelected},
 };
 constexpr MenuForm 图片菜单{.text = L"图片菜单", .items = kPictureMenuItems, .hidden = true};
 constexpr KeyCommandForm kKeyCommands[] = {
@@ -140,7 +151,7 @@ constexpr const MenuForm* kMenus[] = {&菜单};
 
 constexpr const ControlForm* kControls[] = {&标签1, &保存对话框, &打开对话框, &图片框1};
 
-// Both start a capture as the menu item does, wherever the focus is.
+// The first two start a capture as the menu item does, wherever the focus is.
 constexpr HotkeyForm kHotkeys[] = {
     {.key = HotkeyKey::printScreen,
      .onPressed = onTakeScreenshotSelected,
@@ -150,6 +161,11 @@ constexpr HotkeyForm kHotkeys[] = {
      .alt = true,
      .onPressed = onTakeScreenshotSelected,
      .usualHolder = L"QQ 的截图快捷键"},
+    {.key = HotkeyKey::printScreen,
+     .shift = true,
+     .onPressed = onLongCaptureSelected,
+     .usualHolder = L"另一个截图软件",
+     .does = L"长截图"},
     pinClipboardHotkey(onPinClipboardSelected),
 };
 

@@ -13,6 +13,7 @@ namespace {
 struct Opener {
     const WindowForm* replaced = nullptr;
     CaptureReceiver receive = nullptr;
+    RegionReceiver receiveRegion = nullptr;
 };
 
 Opener opener;
@@ -58,9 +59,22 @@ void onCanvasLeftPress(int x, int y, int /*keys*/) {
     beginSelection(x, y);
 }
 
+// The replaced window is the receiver's from now on.
+void handOverRegion(const Rect& chosen) {
+    broughtBack = true;
+    raisePins();
+    if (opener.replaced) opener.receiveRegion(*opener.replaced, chosen);
+}
+
 void onCanvasLeftRelease(int /*x*/, int /*y*/, int /*keys*/) {
+    std::optional<Rect> chosen = chooseSelection();
+    if (chosen && opener.receiveRegion) {
+        handOverRegion(*chosen);
+        destroyWindow(OverlayWindow);
+        return;
+    }
     std::optional<Picture> captured;
-    if (auto chosen = chooseSelection()) captured = captureOf(*chosen);
+    if (chosen) captured = captureOf(*chosen);
     bringBack(std::move(captured));
     destroyWindow(OverlayWindow);
 }
@@ -116,4 +130,8 @@ constexpr WindowForm OverlayWindow{
 
 void openOverlay(const WindowForm& replaced, CaptureReceiver receive) {
     loadWindow(OverlayWindow, [&] { opener = {.replaced = &replaced, .receive = receive}; });
+}
+
+void openOverlayForRegion(const WindowForm& replaced, RegionReceiver receive) {
+    loadWindow(OverlayWindow, [&] { opener = {.replaced = &replaced, .receiveRegion = receive}; });
 }

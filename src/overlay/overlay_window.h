@@ -15,4 +15,13 @@ using CaptureReceiver = void (*)(Picture captured);
 // region captured, if one was (a capture that fails has said why).
 void openOverlay(const WindowForm& replaced, CaptureReceiver receive);
 
+// Where a region chosen for a long capture goes, run as a handler of the
+// overlay at the release; `replaced` stays closed, to be opened again by
+// whoever the receiver hands it to.
+using RegionReceiver = void (*)(const WindowForm& replaced, Rect region);
+
+// The same overlay, whose release hands over the region instead of a capture:
+// with none chosen, `replaced` is opened again as after 进行截图.
+void openOverlayForRegion(const WindowForm& replaced, RegionReceiver receive);
+
 void onCanvasMouseMove(int x, int y, int keys);

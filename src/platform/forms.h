@@ -117,6 +117,8 @@ struct ToolButtonForm {
     bool gapBefore = false;
     // Shows text set at run time instead of being a button (the zoom).
     bool isLabel = false;
+    // A label's width in designed pixels; 0 for the zoom's.
+    int labelWidth = 0;
 };
 
 struct ToolbarSettings {
@@ -221,6 +223,7 @@ struct HotkeyForm {
     HotkeyKey key = HotkeyKey::printScreen;
     bool ctrl = false;
     bool alt = false;
+    bool shift = false;
     Handler onPressed = nullptr;
     // Shown to the user when another program holds the key: which one often does.
     std::wstring_view usualHolder{};

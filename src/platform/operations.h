@@ -3,6 +3,7 @@
 // The operations the program's handlers call. Everything runs on the GUI thread.
 
 #include <compare>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -98,7 +99,9 @@ void drawRectangle(const ControlForm& canvas, int left, int top, int right, int 
 
 // Mark view: a picture at a zoom with scroll bars, the marks drawn over it.
 // Its pointer events give image pixels, not client ones.
-enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut };
+// `opening`: the zoom a picture opens at (platform/opening_zoom.h): the whole
+// picture, 100 % at most, or a tall one by its width from its top.
+enum class ViewZoom { actualSize, fit, fitIfLarger, zoomIn, zoomOut, opening };
 // The view shows `image` itself, not a copy: it stays unchanged, and alive,
 // while the view shows it.
 void setViewPicture(const ControlForm& view, const ImageBytes& image);
@@ -189,6 +192,37 @@ ImageBytes captureScreenRegion(const Rect& area);
 // program's windows on their way out; while it is open, captures read that
 // copy: what the user sees beneath it.
 void layOverScreen(const WindowForm& window, const ControlForm& canvas, int level);
+
+// Long capture
+// A page's top-level window, of another program, followed through a session.
+struct PageWindow {
+    std::uintptr_t value = 0;
+    explicit operator bool() const { return value != 0; }
+};
+// The region's pixels as they are on the screen now, top-down, one 32-bit word
+// a pixel (long_capture/frame.h's layout); empty when the screen cannot be
+// read. Nothing is kept out: the session's own windows lie outside the region.
+std::vector<std::uint32_t> readRegionPixels(const Rect& region);
+// A thin frame just outside `region`, above every window; the pointer's
+// clicks and wheel go through it to what is beneath. An empty region hides it.
+void showRegionFrame(const Rect& region);
+// Keeps that frame above the page when the page comes to the front.
+void keepRegionFrameAbove();
+// Runs `tick` as a handler of the window every `intervalMs` until stopTicking
+// or until the window closes.
+void startTicking(const WindowForm& window, int intervalMs, Handler tick);
+void stopTicking(const WindowForm& window);
+// Milliseconds of a clock that only goes forward.
+std::int64_t steadyMilliseconds();
+// The top-level window under a screen point, none when it is this program's.
+PageWindow pageWindowAt(ScreenPoint point);
+bool pageWindowIsOpen(PageWindow page);
+// Brings the page's window to the front with the keyboard, so that the wheel
+// reaches it whatever the user's setting for inactive windows.
+bool activatePageWindow(PageWindow page);
+// One wheel notch towards the user (the page moves up, what is below comes
+// into view) with the pointer moved to `point`, as the user's wheel would.
+bool sendWheelNotch(ScreenPoint point);
 
 // Clipboard
 // Puts the image on the clipboard, opened by `window`, which also owns the

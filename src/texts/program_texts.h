@@ -70,4 +70,17 @@ inline constexpr wchar_t kNoRecognitionLanguage[] =
 inline constexpr wchar_t kNoTextFound[] = L"图片中没有找到文字。";
 inline constexpr wchar_t kRecognitionFailed[] = L"文字识别失败，请再试一次。";
 
+// The long capture's bar: "已拼接 <高度> 像素", then what became of the last frame;
+// at its end a message: "长截图已达到 <高度> 像素的上限，已完成。".
+inline constexpr wchar_t kStitchedPrefix[] = L"已拼接 ";
+inline constexpr wchar_t kStitchedSuffix[] = L" 像素";
+inline constexpr wchar_t kFrameNotMatched[] = L"这一屏对不上，已跳过";
+inline constexpr wchar_t kFrameTooAlike[] = L"这一屏内容太相似，无法对齐，已跳过";
+inline constexpr wchar_t kFrameUnreadable[] = L"无法读取这一屏";
+inline constexpr wchar_t kScreenUnreadable[] = L"无法读取屏幕";
+inline constexpr wchar_t kWheelNotSent[] = L"无法发送滚轮";
+inline constexpr wchar_t kNoMemoryForStitched[] = L"没有足够的内存存放拼接的图片。";
+inline constexpr wchar_t kLimitReachedPrefix[] = L"长截图已达到 ";
+inline constexpr wchar_t kLimitReachedSuffix[] = L" 像素的上限，已完成。";
+
 }  // namespace texts

@@ -81,6 +81,28 @@ TEST(HotkeyHint, SnippingExplainsOnlyPlainPrintScreen) {
     constexpr HotkeyForm kCtrlPrintScreen[] = {{.key = HotkeyKey::printScreen, .ctrl = true}};
     EXPECT_EQ(hotkeyHint(kCtrlPrintScreen, {false}, onWindows11),
               L"从“菜单”中选“进行截图”截图\nCtrl+PrintScreen 已被其他程序占用");
+    constexpr HotkeyForm kShiftPrintScreen[] = {
+        {.key = HotkeyKey::printScreen, .shift = true, .usualHolder = L"另一个截图软件"}};
+    EXPECT_EQ(
+        hotkeyHint(kShiftPrintScreen, {false}, onWindows11),
+        L"从“菜单”中选“进行截图”截图\nShift+PrintScreen 已被其他程序占用（例如 另一个截图软件）");
+}
+
+// The long capture's key has its own line when held, and is named when taken.
+TEST(HotkeyHint, NamesTheLongCapturesKey) {
+    constexpr HotkeyForm kWithLong[] = {
+        kHotkeys[0],
+        kHotkeys[1],
+        {.key = HotkeyKey::printScreen,
+         .shift = true,
+         .usualHolder = L"另一个截图软件",
+         .does = L"长截图"},
+    };
+    EXPECT_EQ(hotkeyHint(kWithLong, {true, true, true}, onWindows11),
+              L"按 PrintScreen 或 Ctrl+Alt+A 截图\n按 Shift+PrintScreen 长截图");
+    EXPECT_EQ(hotkeyHint(kWithLong, {true, true, false}, onWindows11),
+              L"按 PrintScreen 或 Ctrl+Alt+A 截图\nShift+PrintScreen 已被其他程序占用（例如 "
+              L"另一个截图软件）");
 }
 
 }  // namespace

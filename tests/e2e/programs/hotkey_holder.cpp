@@ -2,7 +2,7 @@
 // first, holds some of the keys the program wants, and that takes the focus
 // away from the program when it is brought to the front.
 //
-//   hotkey_holder.exe OUTFILE [print] [ctrl-alt-a] [ctrl-alt-t]
+//   hotkey_holder.exe OUTFILE [print] [shift-print] [ctrl-alt-a] [ctrl-alt-t]
 //
 // Once its window is up it writes OUTFILE: its process id, its window, and
 // which of the asked keys it could register; then it runs until it is closed.
@@ -57,6 +57,8 @@ int wmain(int argc, wchar_t** argv) {
         bool ok = false;
         if (key == L"print")
             ok = RegisterHotKey(window, i, 0, VK_SNAPSHOT);
+        else if (key == L"shift-print")
+            ok = RegisterHotKey(window, i, MOD_SHIFT, VK_SNAPSHOT);
         else if (key == L"ctrl-alt-a")
             ok = RegisterHotKey(window, i, MOD_CONTROL | MOD_ALT, 'A');
         else if (key == L"ctrl-alt-t")

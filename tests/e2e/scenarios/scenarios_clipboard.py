@@ -155,7 +155,7 @@ def open_context_menu(h, window):
     popup = h.wait_popup()
     items = wait_for(lambda: [i for i in h.menu_of(popup) if "rect" in i], "context menu items")
     check([i["text"] for i in items] == ["编辑图片", "复制图片", "提取文字", "粘贴图片", "打开图片…",
-                                         "保存图片", "钉在桌面", "从剪贴板钉图"],
+                                         "保存图片", "钉在桌面", "从剪贴板钉图", "长截图"],
           f"context menu items {items}")
     return {i["text"]: i for i in items}
 

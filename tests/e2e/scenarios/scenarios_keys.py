@@ -12,7 +12,7 @@ import time
 from harness import Rect, check, wait_for, windows_path
 from scenarios_capture import (capture, check_box_shows, check_overlay_drawing, selected_region,
                                wait_for_pointer_drawn)
-from scenarios_main_window import HINT_BOTH_KEYS, HINT_PIN_CLIPBOARD, check_hint
+from scenarios_main_window import HINT_BOTH_KEYS, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, check_hint
 from scenarios_save import (YES, answer, check_bmp_of_region, dialogs_owned_by, enter_name, lock,
                             open_save_dialog, save_as, unlock, wait_question, with_added_extension)
 
@@ -195,7 +195,7 @@ def a_key_held_by_another_program_is_skipped(h):
     with Holder(h, "print") as holder:
         check(holder.info["registered"] == ["print"], f"the holder registered {holder.info}")
         window = h.start()
-        check_hint(h, window, [HINT_CTRL_ALT_A, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_A_PROGRAM],
+        check_hint(h, window, [HINT_CTRL_ALT_A, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_A_PROGRAM],
                    "PrintScreen held by another program")
         h.key("Print")
         holder.wait_hotkeys_received(1)
@@ -211,7 +211,7 @@ def starts_normally_when_both_keys_are_held(h):
         check(holder.info["registered"] == ["print", "ctrl-alt-a"],
               f"the holder registered {holder.info}")
         window = h.start()
-        check_hint(h, window, [HINT_NO_KEY, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_A_PROGRAM, CTRL_ALT_A_TO_A_PROGRAM],
+        check_hint(h, window, [HINT_NO_KEY, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_A_PROGRAM, CTRL_ALT_A_TO_A_PROGRAM],
                    "both keys held by another program")
         h.key("Print")
         h.key("ctrl+alt+a")
@@ -234,7 +234,7 @@ def check_hint_while_held(h, keys, lines, what):
 
 
 def ctrl_alt_a_held_by_another_program_is_named(h):
-    check_hint_while_held(h, ["ctrl-alt-a"], [HINT_PRINT_SCREEN, HINT_PIN_CLIPBOARD, CTRL_ALT_A_TO_A_PROGRAM],
+    check_hint_while_held(h, ["ctrl-alt-a"], [HINT_PRINT_SCREEN, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, CTRL_ALT_A_TO_A_PROGRAM],
                           "Ctrl+Alt+A held by another program")
 
 
@@ -244,7 +244,7 @@ def ctrl_alt_t_held_by_another_program_is_left_to_it(h):
     with Holder(h, "ctrl-alt-t") as holder:
         check(holder.info["registered"] == ["ctrl-alt-t"], f"the holder registered {holder.info}")
         window = h.start()
-        check_hint(h, window, [HINT_BOTH_KEYS, "Ctrl+Alt+T 已被其他程序占用"],
+        check_hint(h, window, [HINT_BOTH_KEYS, HINT_LONG_CAPTURE, "Ctrl+Alt+T 已被其他程序占用"],
                    "Ctrl+Alt+T held by another program")
         h.key("ctrl+alt+t")
         wait_for(lambda: holder.window()["title"] == "holder 1", "the holder to get Ctrl+Alt+T")
@@ -286,28 +286,28 @@ def print_screen_taken_with_snipping_on_points_to_the_setting(h):
     program as the reason. The setting is only read."""
     try:
         set_reg(h, KEYBOARD_KEY, SNIPPING_VALUE, "REG_DWORD", "1")
-        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_SNIPPING_10],
+        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_SNIPPING_10],
                               "PrintScreen taken before Windows 11, the snipping setting on")
         # The key free, the setting does not matter.
         window = h.start()
-        check_hint(h, window, [HINT_BOTH_KEYS, HINT_PIN_CLIPBOARD], "PrintScreen free, the snipping setting on")
+        check_hint(h, window, [HINT_BOTH_KEYS, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD], "PrintScreen free, the snipping setting on")
         h.stop()
         code, printed = wine_reg(h, "query", KEYBOARD_KEY, "/v", SNIPPING_VALUE)
         check(code == 0 and "0x1" in printed, f"the program changed the setting: {printed!r}")
 
         set_reg(h, KEYBOARD_KEY, SNIPPING_VALUE, "REG_DWORD", "0")
-        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_A_PROGRAM],
+        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_A_PROGRAM],
                               "PrintScreen taken, the snipping setting off")
 
         # Without the setting: Windows 7 as this prefix reports itself, then
         # Windows 11, whose build Wine takes from the registry.
         delete_reg(h, KEYBOARD_KEY, SNIPPING_VALUE)
-        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_A_PROGRAM],
+        check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_A_PROGRAM],
                               "PrintScreen taken on Windows 7 without the setting")
         build = current_build(h)
         try:
             set_reg(h, CURRENT_VERSION_KEY, "CurrentBuildNumber", "REG_SZ", "22000")
-            check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_SNIPPING],
+            check_hint_while_held(h, ["print"], [HINT_CTRL_ALT_A, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, PRINT_SCREEN_TO_SNIPPING],
                                   "PrintScreen taken on Windows 11 without the setting")
         finally:
             set_reg(h, CURRENT_VERSION_KEY, "CurrentBuildNumber", "REG_SZ", build)

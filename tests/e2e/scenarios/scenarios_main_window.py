@@ -63,6 +63,7 @@ def check_menu(h, window):
 
 
 HINT_BOTH_KEYS = "按 PrintScreen 或 Ctrl+Alt+A 截图"
+HINT_LONG_CAPTURE = "按 Shift+PrintScreen 长截图"
 HINT_PIN_CLIPBOARD = "按 Ctrl+Alt+T 把剪贴板中的图片钉在桌面"
 
 
@@ -131,7 +132,7 @@ def check_hint(h, window, lines, what):
 def check_empty_box_under_label(h, window):
     """The box shows its background and, in grey, the keys that start a
     capture; the label lies above it with dark text on that same background."""
-    check_hint(h, window, [HINT_BOTH_KEYS, HINT_PIN_CLIPBOARD], "the empty box at start")
+    check_hint(h, window, [HINT_BOTH_KEYS, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD], "the empty box at start")
     face = h.button_face
     label = Rect.of(label_of(window)["rect"])
     label_image = h.grab_rect(label)

@@ -22,7 +22,7 @@ namespace win32 {
 void PrintTo(WriteStep step, std::ostream* out) {
     static const char* const kNames[] = {"none",  "checkName", "checkTarget", "createTemporary",
                                          "write", "flush",     "close",       "replace",
-                                         "move"};
+                                         "move",  "produce"};
     *out << kNames[static_cast<int>(step)];
 }
 }  // namespace win32

@@ -409,6 +409,27 @@ TEST_F(EditorView, LargePictureOpensAtTheLargestZoomThatFits) {
     EXPECT_EQ(pixel(kWidth - 1, kHeight - 1), kGreen);
 }
 
+// A long capture, far taller than wide, opens at the zoom that fits its width
+// beside the vertical scroll bar, never above 100 %, from its top: the red
+// band of its first rows at the view's top, across the view.
+TEST_F(EditorView, TallPictureOpensByItsWidthFromItsTop) {
+    for (int width : {1600, 300}) {
+        SCOPED_TRACE(width);
+        open(pictureOf(width, 20000, [](int, int y) { return y < 100 ? kRed : kGreen; }));
+        const RECT area = view();
+        RECT whole{};
+        ::GetWindowRect(view_, &whole);  // the scroll bar's width included
+        const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+        const double expected = std::min(1.0, static_cast<double>(widthOf(whole) - bar) / width);
+        EXPECT_NEAR(viewZoomPercent(编辑视图), expected * 100, 1);
+        const RECT red = shown(kRed);
+        EXPECT_EQ(red.top, area.top);
+        EXPECT_NEAR(heightOf(red), 100 * expected, 2);
+        EXPECT_NEAR(widthOf(red), width * expected, 2);
+        closeEditor();
+    }
+}
+
 // A green picture with one magenta pixel in its middle: the pixel's square
 // shows the zoom, the green box the zoomed picture.
 TEST_F(EditorView, ZoomKeysStepFitAndStopAtTheLimits) {

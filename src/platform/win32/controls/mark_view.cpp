@@ -8,6 +8,7 @@
 
 #include "image/bmp_reader.h"
 #include "marks/mosaic_marks.h"
+#include "platform/opening_zoom.h"
 #include "platform/view_geometry.h"
 #include "platform/win32/display/dpi.h"
 #include "platform/win32/drawing/gdiplus_session.h"
@@ -186,6 +187,8 @@ void MarkView::zoom(ViewZoom how) {
             return setZoomAround(fit, centre);
         case ViewZoom::fitIfLarger:
             return setZoomAround(std::min(1.0, fit), centre);
+        case ViewZoom::opening:
+            return openAtItsZoom(centre);
         case ViewZoom::zoomIn:
         case ViewZoom::zoomOut: {
             double target = nextZoomStep(zoom_, how == ViewZoom::zoomIn);
@@ -197,6 +200,19 @@ void MarkView::zoom(ViewZoom how) {
 
 double MarkView::fitZoom() const {
     return ::fitZoom(sizeOf(pictureSize_), windowSizeOf(hwnd()));
+}
+
+void MarkView::openAtItsZoom(POINT centre) {
+    RECT whole{};
+    ::GetWindowRect(hwnd(), &whole);
+    const OpeningZoom opening = openingZoom({pictureSize_.cx, pictureSize_.cy},
+                                            {whole.right - whole.left, whole.bottom - whole.top},
+                                            systemMetricAtDpi(SM_CXVSCROLL, dpi_));
+    if (!opening.fromTop) return setZoomAround(opening.zoom, centre);
+    zoom_ = std::clamp(opening.zoom, kMinViewZoom, kMaxViewZoom);
+    scroll_ = {0, 0};
+    layOut();
+    viewChanged();
 }
 
 // The image point under `client` stays under it.

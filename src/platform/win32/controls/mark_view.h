@@ -58,6 +58,8 @@ class MarkView final : public Control, public WindowBase<MarkView> {
     void onSize();
 
     void layOut();
+    // The zoom a picture opens at, shown from its top when it is tall.
+    void openAtItsZoom(POINT centre);
     void setZoomAround(double zoom, POINT client);
     double fitZoom() const;
     void scrollTo(POINT position);

@@ -76,7 +76,8 @@ void ToolbarControl::applyDpi(int dpi) {
 
 int ToolbarControl::buttonWidth(HDC dc, std::size_t index) const {
     const ToolButtonForm& button = form_.toolbar.buttons[index];
-    if (button.isLabel) return scaleToDpi(kLabelWidth, dpi_);
+    if (button.isLabel)
+        return scaleToDpi(button.labelWidth ? button.labelWidth : kLabelWidth, dpi_);
     if (button.icon == ToolIcon::none)
         return textWidth(dc, states_[index].text) + 2 * scaleToDpi(kTextPadding, dpi_);
     return scaleToDpi(kButtonSize, dpi_);

@@ -235,10 +235,10 @@ std::wstring temporaryPathFor(const std::wstring& target) {
 
 // Owns the temporary file until it has taken the target's place; removes it
 // on any other way out.
-class TemporaryFile {
+class TemporaryFile : public FileSink {
   public:
     explicit TemporaryFile(const FileSystemCalls& calls) : calls_(calls) {}
-    ~TemporaryFile() {
+    ~TemporaryFile() override {
         file_.reset();
         if (!path_.empty() && !placed_) calls_.remove(path_.c_str());
     }
@@ -261,18 +261,30 @@ class TemporaryFile {
         return error;
     }
 
-    DWORD write(std::span<const std::uint8_t> bytes) {
+    DWORD write(std::span<const std::uint8_t> bytes) override {
+        if (writeError_) return writeError_;
         constexpr std::size_t kChunk = 1u << 30;
         while (!bytes.empty()) {
             DWORD size = static_cast<DWORD>(std::min(bytes.size(), kChunk));
             DWORD written = 0;
-            if (!calls_.write(file_.get(), bytes.data(), size, &written)) return ::GetLastError();
+            if (!calls_.write(file_.get(), bytes.data(), size, &written))
+                return writeError_ = ::GetLastError();
             // No progress would loop for ever; more than asked is nonsense.
-            if (written == 0 || written > size) return ERROR_WRITE_FAULT;
+            if (written == 0 || written > size) return writeError_ = ERROR_WRITE_FAULT;
             bytes = bytes.subspan(written);
         }
         return ERROR_SUCCESS;
     }
+
+    bool seek(LARGE_INTEGER distance, DWORD method, ULARGE_INTEGER* position) override {
+        LARGE_INTEGER moved{};
+        if (!::SetFilePointerEx(file_.get(), distance, &moved, method)) return false;
+        if (position) position->QuadPart = static_cast<ULONGLONG>(moved.QuadPart);
+        return true;
+    }
+
+    // The first write that failed, kept so that a writer that goes on is told again.
+    DWORD writeError() const { return writeError_; }
 
     DWORD flush() { return calls_.flush(file_.get()) ? ERROR_SUCCESS : ::GetLastError(); }
 
@@ -286,6 +298,7 @@ class TemporaryFile {
     unique_file file_;
     std::wstring path_;
     bool placed_ = false;
+    DWORD writeError_ = ERROR_SUCCESS;
 };
 
 WriteResult failure(WriteStep step, DWORD error) {
@@ -387,6 +400,12 @@ const FileSystemCalls& systemFileCalls() {
 
 WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t> bytes,
                             const FileSystemCalls& calls) {
+    return writeFileSafely(
+        path, [bytes](FileSink& sink) { return sink.write(bytes) == ERROR_SUCCESS; }, calls);
+}
+
+WriteResult writeFileSafely(std::wstring_view path, const ContentWriter& content,
+                            const FileSystemCalls& calls) {
     if (path.empty()) return {WriteOutcome::nothingToDo};
 
     DWORD error = ERROR_SUCCESS;
@@ -400,7 +419,10 @@ WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t
 
     TemporaryFile temporary(calls);
     if ((error = temporary.create(*target))) return failure(WriteStep::createTemporary, error);
-    if ((error = temporary.write(bytes))) return failure(WriteStep::write, error);
+    if (!content(temporary)) {
+        if (temporary.writeError()) return failure(WriteStep::write, temporary.writeError());
+        return failure(WriteStep::produce, ERROR_SUCCESS);
+    }
     if ((error = temporary.flush())) return failure(WriteStep::flush, error);
     if ((error = temporary.close())) return failure(WriteStep::close, error);
     return putInPlace(temporary, *target, exists, calls);

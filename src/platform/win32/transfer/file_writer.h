@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ enum class WriteStep {
     close,
     replace,
     move,
+    // The content writer stopped on its own: it knows why.
+    produce,
 };
 
 struct WriteResult {
@@ -67,6 +70,25 @@ struct WriteResult {
 // mapped by another program) on the replace or the move are waited out for
 // about three seconds.
 WriteResult writeFileSafely(std::wstring_view path, std::span<const std::uint8_t> bytes,
+                            const FileSystemCalls& calls = systemFileCalls());
+
+// The temporary file as a content writer fills it, so that a large file is
+// written as it is made, never held whole in memory.
+class FileSink {
+  public:
+    virtual ~FileSink() = default;
+    // ERROR_SUCCESS, or the error of the write that failed.
+    virtual DWORD write(std::span<const std::uint8_t> bytes) = 0;
+    // As SetFilePointerEx; false with the error in GetLastError.
+    virtual bool seek(LARGE_INTEGER distance, DWORD method, ULARGE_INTEGER* position) = 0;
+};
+
+// False when it stopped: after a write that failed (the result says which
+// step and error) or for a reason of its own (WriteStep::produce).
+using ContentWriter = std::function<bool(FileSink& sink)>;
+
+// The same, the content written by `content` into the temporary file.
+WriteResult writeFileSafely(std::wstring_view path, const ContentWriter& content,
                             const FileSystemCalls& calls = systemFileCalls());
 
 }  // namespace win32

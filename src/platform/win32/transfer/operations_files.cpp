@@ -23,15 +23,22 @@ bool write(std::wstring_view name, std::span<const std::uint8_t> bytes) {
     return result.saved();
 }
 
+// Written into the file as it is encoded: a tall picture's PNG is never in
+// memory beside the picture.
 bool savePng(std::wstring_view name, const ImageBytes& image) {
     std::optional<Bmp24View> view = readBmp24(image.bytes());
     if (!view) return write(name, image.bytes());  // no image: an empty file, as for a BMP
-    PngResult png = encodePng24(*view);
-    if (FAILED(png.error)) {
-        showSaveFailure(describeEncodeFailure(name, png.error));
+    HRESULT encoded = S_OK;
+    WriteResult result = writeFileSafely(name, [&](FileSink& file) {
+        encoded = encodePng24To(*view, file);
+        return SUCCEEDED(encoded);
+    });
+    if (result.failedStep == WriteStep::produce) {
+        showSaveFailure(describeEncodeFailure(name, encoded));
         return false;
     }
-    return write(name, png.bytes);
+    if (result.outcome == WriteOutcome::failed) showSaveFailure(describeWriteFailure(result, name));
+    return result.saved();
 }
 
 std::wstring decodeFailureReason(const DecodeResult& decoded) {

@@ -2,6 +2,7 @@
 
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/win32/foundation/unique_handles.h"
@@ -66,21 +67,99 @@ HRESULT encodeFrame(IWICBitmapEncoder* encoder, const Bmp24View& image) {
     return frame->Commit();
 }
 
-HRESULT encode(const Bmp24View& image, std::vector<std::uint8_t>& out) {
+// A stream over the file being written: writes go on to it, seeks move in it.
+// It lives on the stack of the one encoding, which releases it before return.
+class FileSinkStream final : public IStream {
+  public:
+    explicit FileSinkStream(FileSink& file) : file_(file) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (!out) return E_POINTER;
+        if (::IsEqualIID(id, IID_IUnknown) || ::IsEqualIID(id, IID_ISequentialStream) ||
+            ::IsEqualIID(id, IID_IStream)) {
+            *out = static_cast<IStream*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references_; }
+
+    HRESULT STDMETHODCALLTYPE Read(void*, ULONG, ULONG* read) override {
+        if (read) *read = 0;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void* data, ULONG size, ULONG* written) override {
+        if (written) *written = 0;
+        DWORD error = file_.write({static_cast<const std::uint8_t*>(data), size});
+        if (error != ERROR_SUCCESS) return HRESULT_FROM_WIN32(error);
+        if (written) *written = size;
+        position_ += size;
+        end_ = std::max(end_, position_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER distance, DWORD origin,
+                                   ULARGE_INTEGER* position) override {
+        ULARGE_INTEGER moved{};
+        if (!file_.seek(distance, origin, &moved)) return HRESULT_FROM_WIN32(::GetLastError());
+        position_ = moved.QuadPart;
+        if (position) *position = moved;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                     ULARGE_INTEGER*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD) override {
+        if (!stat) return STG_E_INVALIDPOINTER;
+        *stat = STATSTG{};
+        stat->type = STGTY_STREAM;
+        stat->cbSize.QuadPart = end_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IStream** out) override {
+        if (out) *out = nullptr;
+        return E_NOTIMPL;
+    }
+
+  private:
+    FileSink& file_;
+    ULONG references_ = 1;
+    ULONGLONG position_ = 0;
+    ULONGLONG end_ = 0;
+};
+
+HRESULT encodeInto(IStream* stream, const Bmp24View& image) {
     // Version 1 by name: in newer headers the plain name means version 2, which
     // Windows 7 lacks without its platform update.
     unique_com<IWICImagingFactory> factory;
     HRESULT result = ::CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
                                         IID_IWICImagingFactory, factory.putVoid());
     if (FAILED(result)) return result;
-    unique_stream stream;
-    if (FAILED(result = ::CreateStreamOnHGlobal(nullptr, TRUE, stream.put()))) return result;
     unique_com<IWICBitmapEncoder> encoder;
     result = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put());
     if (FAILED(result)) return result;
-    if (FAILED(result = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache))) return result;
+    if (FAILED(result = encoder->Initialize(stream, WICBitmapEncoderNoCache))) return result;
     if (FAILED(result = encodeFrame(encoder.get(), image))) return result;
-    if (FAILED(result = encoder->Commit())) return result;
+    return encoder->Commit();
+}
+
+HRESULT encode(const Bmp24View& image, std::vector<std::uint8_t>& out) {
+    unique_stream stream;
+    HRESULT result = ::CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
+    if (FAILED(result)) return result;
+    if (FAILED(result = encodeInto(stream.get(), image))) return result;
     return copyStream(stream.get(), out);
 }
 
@@ -96,6 +175,13 @@ PngResult encodePng24(const Bmp24View& image) {
     png.error = encode(image, png.bytes);
     if (FAILED(png.error)) png.bytes.clear();
     return png;
+}
+
+HRESULT encodePng24To(const Bmp24View& image, FileSink& file) {
+    unique_com_apartment apartment;
+    if (!apartment.usable()) return apartment.result();
+    FileSinkStream stream(file);
+    return encodeInto(&stream, image);
 }
 
 }  // namespace win32

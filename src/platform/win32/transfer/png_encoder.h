@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/bmp_reader.h"
+#include "platform/win32/transfer/file_writer.h"
 
 namespace win32 {
 
@@ -19,5 +20,10 @@ struct PngResult {
 
 // The image as a 24-bit, non-interlaced, lossless PNG with the same pixels.
 PngResult encodePng24(const Bmp24View& image);
+
+// The same written into `file` as it is made, a row at a time, so that the
+// PNG is never held in memory: S_OK, or why it could not be written (a write
+// that failed gives its error, which `file` keeps too).
+HRESULT encodePng24To(const Bmp24View& image, FileSink& file);
 
 }  // namespace win32

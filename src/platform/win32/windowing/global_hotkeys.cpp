@@ -23,6 +23,7 @@ UINT modifiers(const HotkeyForm& form) {
     UINT flags = MOD_NOREPEAT;
     if (form.ctrl) flags |= MOD_CONTROL;
     if (form.alt) flags |= MOD_ALT;
+    if (form.shift) flags |= MOD_SHIFT;
     return flags;
 }
 
@@ -44,7 +45,7 @@ bool modalLoopRunning() {
 }
 
 bool sameKey(const HotkeyForm& a, const HotkeyForm& b) {
-    return a.key == b.key && a.ctrl == b.ctrl && a.alt == b.alt;
+    return a.key == b.key && a.ctrl == b.ctrl && a.alt == b.alt && a.shift == b.shift;
 }
 
 }  // namespace

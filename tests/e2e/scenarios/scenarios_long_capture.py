@@ -1,0 +1,384 @@
+"""长截图 over a page scrolling a known document (scroll_page.exe: a fixed
+header and footer, a scroll bar's thumb, a fixed number of rows a wheel notch,
+at once or eased): scrolled by the wheel over the region and by 自动滚动, the
+saved PNG and BMP are the document row for row, header and footer once. Also
+Esc in the overlay, 取消, the page closed mid-session and Shift+PrintScreen
+held by another program."""
+
+import json
+import os
+import subprocess
+import time
+
+from harness import MAIN_TITLE, Rect, ScenarioFailure, check, wait_for, windows_path
+from scenarios_capture import capture, check_box_shows, selected_region
+from scenarios_keys import Holder
+from scenarios_main_window import (HINT_BOTH_KEYS, HINT_PIN_CLIPBOARD, check_hint,
+                                   picture_box_of)
+from scenarios_save import decoded_rgb, file_bytes, save_as
+
+BAR_TITLE = "长截图 - " + MAIN_TITLE
+PIN_TITLE = "钉图"
+TRACK, THUMB = (0xC8, 0xC8, 0xC8), (0x50, 0x5A, 0x64)
+SHIFT_PRINT_TO_A_PROGRAM = "Shift+PrintScreen 已被其他程序占用（例如 另一个截图软件）"
+
+
+class Page:
+    """scroll_page.exe, another program: its window, the document it shows and
+    the picture a perfect long capture of it gives."""
+
+    def __init__(self, h, mode, rows):
+        self.h = h
+        self.exe = os.path.join(os.path.dirname(h.probe_exe), "scroll_page.exe")
+        self.args = [mode, rows]
+        self.process = None
+
+    def __enter__(self):
+        answer = os.path.join(self.h.work, "page.json")
+        self.document_path = os.path.join(self.h.work, "document.rgb")
+        for path in (answer, self.document_path):
+            if os.path.exists(path):
+                os.remove(path)
+        log = open(os.path.join(self.h.work, "page.out"), "wb")
+        self.process = subprocess.Popen(
+            ["wine", self.exe, windows_path(answer), windows_path(self.document_path),
+             *map(str, self.args)], env=self.h.env, stdin=subprocess.DEVNULL, stdout=log,
+            stderr=log)
+        log.close()
+
+        def written():
+            check(self.process.poll() is None, f"the page ended with {self.process.poll()}")
+            try:
+                with open(answer, encoding="utf-8") as f:
+                    return json.load(f)
+            except (OSError, ValueError):
+                return None
+
+        try:
+            self.info = wait_for(written, "the page to start", timeout=30)
+        except BaseException:
+            self.h.end_process(self.process, None)
+            raise
+        with open(self.document_path, "rb") as f:
+            self.document = f.read()
+        self.hwnd = self.info["hwnd"]
+        self.last_row = self.info["rows"] - self.info["viewport"]
+        return self
+
+    def __exit__(self, *exc):
+        if self.process:
+            self.h.end_process(self.process, self.info["pid"])
+        return False
+
+    def close(self):
+        self.h.end_process(self.process, self.info["pid"])
+        self.process = None
+
+    def window(self):
+        found = [w for w in self.h.windows() if w.hwnd == self.hwnd]
+        check(found, "the page's window went away")
+        return found[0]
+
+    def region(self):
+        return self.window().client
+
+    def shown_row(self):
+        title = self.window()["title"]
+        check(title.startswith("scroll page "), f"the page's title is {title!r}")
+        return int(title.split()[-1])
+
+    def wait_row(self, row, what):
+        wait_for(lambda: self.shown_row() == row, f"the page to show row {row} ({what})",
+                 timeout=15)
+
+    def expected_rows(self, shown_rows):
+        """The picture's rows when the document was stitched down to
+        shown_rows rows: header, those rows, footer."""
+        width, header, footer = self.info["width"], self.info["header"], self.info["footer"]
+        stride = width * 3
+        total = header + self.info["rows"] + footer
+        rows = [self.document[y * stride:(y + 1) * stride] for y in range(total)]
+        return rows[:header + shown_rows] + rows[header + self.info["rows"]:]
+
+
+def check_picture(h, page, data, kind, shown_rows, what):
+    """The picture, decoded by ImageMagick, is header, the document's first
+    shown_rows rows and footer, row for row; the scroll bar's columns beside the
+    document hold only the track and the thumb."""
+    width, height, rgb = decoded_rgb(h, data, kind)
+    expected = page.expected_rows(shown_rows)
+    check((width, height) == (page.info["width"], len(expected)),
+          f"{what}: {width}x{height}, expected {page.info['width']}x{len(expected)} "
+          f"(header {page.info['header']}, {shown_rows} rows, footer {page.info['footer']})")
+    stride = width * 3
+    document_bytes = (width - page.info["bar"]) * 3
+    header, footer = page.info["header"], page.info["footer"]
+    for y, want in enumerate(expected):
+        row = rgb[y * stride:(y + 1) * stride]
+        body = header <= y < height - footer
+        if body:
+            if row[:document_bytes] != want[:document_bytes]:
+                raise ScenarioFailure(f"{what}: row {y} differs from the document's "
+                                      f"(row {y - header} of the document)")
+            bar = {tuple(row[i:i + 3]) for i in range(document_bytes, stride, 3)}
+            check(bar <= {TRACK, THUMB}, f"{what}: row {y}'s scroll bar holds {bar}")
+        elif row != want:
+            part = "header" if y < header else "footer"
+            raise ScenarioFailure(f"{what}: row {y} differs from the {part}'s")
+
+
+def check_saved(h, window, page, shown_rows, name):
+    """Saves the main window's picture as PNG and as BMP and checks both."""
+    for kind in ("png", "bmp"):
+        path = os.path.join(h.work, f"{name}.{kind}")
+        window, _ = save_as(h, window, path)
+        check(os.path.exists(path), f"{name}: no {kind} saved")
+        check_picture(h, page, file_bytes(path), kind, shown_rows, f"{name}, the {kind}")
+    return window
+
+
+def open_picture_menu(h, window):
+    box = Rect.of(picture_box_of(window)["client"])
+    h.click(box.left + 40, box.top + 30, button=3)
+    popup = h.wait_popup()
+    return wait_for(lambda: {i["text"]: i for i in h.menu_of(popup) if "rect" in i},
+                    "the picture menu's items")
+
+
+def start_long_capture(h, window, how):
+    if how == "menu":
+        items = open_picture_menu(h, window)
+        check("长截图" in items, f"no 长截图 in the picture menu: {sorted(items)}")
+        h.click(*Rect.of(items["长截图"]["rect"]).center())
+    else:
+        h.key("shift+Print")
+    return h.wait_overlay()
+
+
+FRAME_CLASS = "HuyouxingRegionFrame"
+PREVIEW_CLASS = "HuyouxingZoomedPicture"
+
+
+def select_page(h, page):
+    """Drags the overlay over the page's client area; returns the bar, once it
+    and the frame around the region are the program's only windows."""
+    region = page.region()
+    h.drag((region.left, region.top), (region.right, region.bottom))
+    bar = wait_bar(h)
+    strips = [w.rect for w in h.program_windows() if w["class"] == FRAME_CLASS]
+    check(len(strips) == 4, f"the frame is {len(strips)} strips: {strips}")
+    for strip in strips:
+        check(not overlaps(strip, region), f"the frame's strip {strip} lies over the region {region}")
+    check(not overlaps(bar.rect, region), f"the bar {bar.rect} lies over the region {region}")
+    return bar
+
+
+FRAME_COLOUR = (0, 120, 215)
+
+
+def check_frame_shows(h, region):
+    """The frame is seen on all four sides just outside the region, above the
+    page even once the page has the keyboard."""
+    points = [(region.center()[0], region.top - 1), (region.center()[0], region.bottom),
+              (region.left - 1, region.center()[1]), (region.right, region.center()[1])]
+
+    def seen():
+        return all(h.grab(x, y, 1, 1).pixel(0, 0) == FRAME_COLOUR for x, y in points)
+
+    wait_for(seen, "the frame around the region, above the page")
+
+
+def overlaps(a, b):
+    return a.left < b.right and b.left < a.right and a.top < b.bottom and b.top < a.bottom
+
+
+def wait_bar(h):
+    def bar():
+        check(h.running(), "the program ended while waiting for the long capture's bar")
+        found = [w for w in h.program_windows() if w["class"] != FRAME_CLASS]
+        return found[0] if len(found) == 1 and found[0]["title"] == BAR_TITLE else None
+
+    return wait_for(bar, "the long capture's bar alone")
+
+
+def bar_button(h, bar, tooltip_start):
+    toolbar = next(c for c in bar["children"] if c["class"] == "HuyouxingToolbar")
+    tools = h.tools_of(toolbar)
+    found = [rect for tip, rect in tools.items() if tip.startswith(tooltip_start)]
+    check(found, f"no {tooltip_start} on the bar: {sorted(tools)}")
+    return found[0].center()
+
+
+def scroll_by_wheel(h, page, notches):
+    """The user's wheel over the region, a notch at a time, each waited for on
+    the page; a little time to look between notches, as a user scrolls."""
+    region = page.region()
+    # The page gets the keyboard as a user's click gives it, so that the wheel
+    # reaches it whatever the system's setting for inactive windows.
+    h.click(region.left + 50, region.top + 10)
+    check_frame_shows(h, region)
+    x, y = region.center()
+    h.move(x, y)
+    row = page.shown_row()
+    for _ in range(notches):
+        h.xdotool("click", 5)
+        row = min(row + page.info["notch"], page.last_row)
+        page.wait_row(row, "after a wheel notch")
+        time.sleep(0.15)
+    return row
+
+
+def finish_by(h, bar, how):
+    if how == "button":
+        h.click(*bar_button(h, bar, "完成"))
+    else:
+        h.key("shift+Print")
+    return h.wait_main_window(timeout=20)
+
+
+def long_capture_by_wheel(h, mode, start, finish):
+    with Page(h, mode, 700) as page:
+        window = h.start()
+        start_long_capture(h, window, start)
+        bar = select_page(h, page)
+        notches = -(-page.last_row // page.info["notch"])
+        scroll_by_wheel(h, page, notches)
+        check_preview(h, page, page.info["rows"])
+        window = finish_by(h, bar, finish)
+        check_saved(h, window, page, page.info["rows"], f"{mode} wheel")
+
+
+def wheel_scrolling_stitches_the_page(h):
+    long_capture_by_wheel(h, "instant", "menu", "button")
+
+
+def eased_wheel_scrolling_stitches_the_page(h):
+    long_capture_by_wheel(h, "eased", "key", "key")
+
+
+def auto_scroll_runs_to_the_end_of_the_page(h):
+    with Page(h, "eased", 900) as page:
+        window = h.start()
+        start_long_capture(h, window, "menu")
+        bar = select_page(h, page)
+        h.click(*bar_button(h, bar, "自动滚动"))
+        window = h.wait_main_window(timeout=60)
+        check(page.shown_row() == page.last_row,
+              f"自动滚动 ended at row {page.shown_row()}, not at the end {page.last_row}")
+        check_saved(h, window, page, page.info["rows"], "auto scroll")
+
+
+def with_an_earlier_capture(h):
+    window = h.start()
+    start, end = (40, 500), (160, 580)
+    return capture(h, window, start, end), selected_region(start, end, h.screen)
+
+
+def escape_in_the_overlay_keeps_the_picture(h):
+    window, earlier = with_an_earlier_capture(h)
+    start_long_capture(h, window, "key")
+    h.key("Escape")
+    window = h.wait_main_window()
+    check_box_shows(h, window, earlier, "the earlier capture after Esc in the overlay")
+
+
+def cancel_keeps_the_picture(h):
+    with Page(h, "instant", 700) as page:
+        window, earlier = with_an_earlier_capture(h)
+        start_long_capture(h, window, "menu")
+        bar = select_page(h, page)
+        scroll_by_wheel(h, page, 3)
+        h.click(*bar_button(h, bar, "取消"))
+        window = h.wait_main_window()
+        check_box_shows(h, window, earlier, "the earlier capture after 取消")
+        # Esc on the bar, once it has the keyboard, is 取消 too.
+        start_long_capture(h, window, "key")
+        bar = select_page(h, page)
+        h.click(bar.rect.left + 8, bar.rect.center()[1])
+        h.key("Escape")
+        window = h.wait_main_window()
+        check_box_shows(h, window, earlier, "the earlier capture after Esc on the bar")
+
+
+def check_preview(h, page, shown_rows):
+    """The bar's strip shows the picture stitched so far shrunk whole: its
+    height to the strip's, its width in the picture's proportion."""
+    height = page.info["header"] + shown_rows + page.info["footer"]
+
+    def preview():
+        bar = wait_bar(h)
+        strip = [Rect.of(c["rect"]) for c in bar["children"] if c["class"] == PREVIEW_CLASS]
+        check(len(strip) == 1, f"the bar has {len(strip)} previews")
+        expected = strip[0].height * page.info["width"] / height
+        return strip[0] if abs(strip[0].width - expected) <= 1.5 else None
+
+    try:
+        wait_for(preview, f"the bar's preview of {page.info['width']}x{height}", timeout=5)
+    except ScenarioFailure as failure:
+        bar = wait_bar(h)
+        raise ScenarioFailure(f"{failure}: {[c['rect'] for c in bar['children']]}")
+
+
+def closing_the_page_finishes_with_what_was_stitched(h):
+    with Page(h, "instant", 700) as page:
+        window = h.start()
+        start_long_capture(h, window, "key")
+        select_page(h, page)
+        row = scroll_by_wheel(h, page, 3)
+        check_preview(h, page, row + page.info["viewport"])
+        page.close()
+        window = h.wait_main_window(timeout=20)
+        window = check_saved(h, window, page, row + page.info["viewport"], "the page closed")
+        check_pin_centred(h, page, row + page.info["viewport"])
+
+
+def check_pin_centred(h, page, shown_rows):
+    """Ctrl+T pins the stitched picture centred on the display: it has no one
+    place on the screen, unlike a capture."""
+    h.key("ctrl+t")
+    pin = wait_for(lambda: next((w for w in h.program_windows() if w["title"] == PIN_TITLE), None),
+                   "the long capture's pin")
+    width = page.info["width"]
+    height = page.info["header"] + shown_rows + page.info["footer"]
+    left, top = (h.screen[0] - width) // 2, (h.screen[1] - height) // 2
+    inner = pin.rect
+    shown = (inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1)
+    check(shown == (left, top, left + width, top + height),
+          f"the pin's picture at {shown}, centred would be {(left, top, left + width, top + height)}")
+
+
+def a_session_never_scrolled_pins_centred(h):
+    """Finished before any scrolling, the picture is the region's size, yet as
+    a long capture's it is pinned centred, not over the region."""
+    with Page(h, "instant", 700) as page:
+        window = h.start()
+        start_long_capture(h, window, "menu")
+        bar = select_page(h, page)
+        check_preview(h, page, page.info["viewport"])
+        window = finish_by(h, bar, "button")
+        check_pin_centred(h, page, page.info["viewport"])
+
+
+def shift_print_screen_held_by_another_program(h):
+    with Holder(h, "shift-print") as holder:
+        check(holder.info["registered"] == ["shift-print"], f"the holder registered {holder.info}")
+        window = h.start()
+        check_hint(h, window, [HINT_BOTH_KEYS, HINT_PIN_CLIPBOARD, SHIFT_PRINT_TO_A_PROGRAM],
+                   "Shift+PrintScreen held by another program")
+        h.key("shift+Print")
+        holder.wait_hotkeys_received(1)
+        check(len(h.program_windows()) == 1 and h.program_windows()[0]["title"] == MAIN_TITLE,
+              "Shift+PrintScreen, held by another program, opened a window")
+        h.stop()
+
+
+SCENARIOS = [
+    wheel_scrolling_stitches_the_page,
+    eased_wheel_scrolling_stitches_the_page,
+    auto_scroll_runs_to_the_end_of_the_page,
+    escape_in_the_overlay_keeps_the_picture,
+    cancel_keeps_the_picture,
+    closing_the_page_finishes_with_what_was_stitched,
+    a_session_never_scrolled_pins_centred,
+    shift_print_screen_held_by_another_program,
+]
