@@ -39,6 +39,10 @@ if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
     add_test(NAME tool_lists
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/tool_lists.py
                      ${CMAKE_SOURCE_DIR})
+    # The README names every package scripts/install-deps.sh installs, and no other.
+    add_test(NAME readme_packages
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/readme_packages.py
+                     ${CMAKE_SOURCE_DIR})
     # Each section of the operations' interface is implemented by one file.
     add_test(NAME operation_sections
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/operation_sections.py

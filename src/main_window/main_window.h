@@ -11,7 +11,7 @@ extern const ControlForm 标签1;
 extern const ControlForm 打开对话框;
 extern const ControlForm 图片框1;
 
-inline constexpr std::wstring_view kWebAddress = L"huyouxing.example.com";
+inline constexpr std::wstring_view kWebAddress = L"hyx.example.com";
 
 void onSaveImageSelected();
 

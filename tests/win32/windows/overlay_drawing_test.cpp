@@ -100,7 +100,8 @@ BOOL WINAPI moveWithoutTelling(int x, int y) {
 }
 
 // An arrow key moves the pointer, and the crosshair goes with it even when the
-// system says nothing of the move, as Wine on busy cores sometimes does not.
+// system says nothing of the move, as Wine on busy cores sometimes does not,
+// and when the system's report of an earlier move comes after it.
 class OverlayNudge : public OverlayDrawing {};
 
 TEST_F(OverlayNudge, AnArrowKeyRedrawsTheCrosshairWhereItPutThePointer) {
@@ -115,7 +116,14 @@ TEST_F(OverlayNudge, AnArrowKeyRedrawsTheCrosshairWhereItPutThePointer) {
         MSG press{canvas_->hwnd(), WM_KEYDOWN, key, 1};
         EXPECT_TRUE(win32::takenByWindowKeys(press));
     }
-    test_screen::pumpMessages();
+    // The system's report of an earlier move, come late, as Wine's virtual
+    // desktop sometimes sends it.
+    ::PostMessageW(canvas_->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(199, 150));
+    const DWORD end = ::GetTickCount() + 400;
+    while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
+        test_screen::pumpMessages();
+        ::Sleep(10);
+    }
     EXPECT_EQ(fakePointer.x, 199);
     EXPECT_EQ(fakePointer.y, 151);
     const PixelExpectation pixels[] = {{"the line through the new pointer", 199, 400, kWhite},

@@ -48,6 +48,37 @@ void tellWindowUnder(POINT to) {
     ::PostMessageW(under, WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
 }
 
+// Wine's virtual desktop may also report the move of an earlier warp after a
+// later one, which would put the crosshair back a nudge behind: once the
+// pointer has stayed where the last nudge put it for a moment, the window
+// under it is told again.
+constexpr UINT kSettleMs = 120;
+
+struct LastNudge {
+    POINT to{-1, -1};
+    UINT_PTR timer = 0;
+};
+
+LastNudge& lastNudge() {
+    static LastNudge nudge;
+    return nudge;
+}
+
+void CALLBACK onNudgeSettled(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    LastNudge& nudge = lastNudge();
+    if (nudge.timer == timer) nudge.timer = 0;
+    POINT now{};
+    if (::GetCursorPos(&now) && now.x == nudge.to.x && now.y == nudge.to.y) tellWindowUnder(now);
+}
+
+void settleLater(POINT to) {
+    LastNudge& nudge = lastNudge();
+    if (nudge.timer) ::KillTimer(nullptr, nudge.timer);
+    nudge.to = to;
+    nudge.timer = ::SetTimer(nullptr, 0, kSettleMs, onNudgeSettled);
+}
+
 }  // namespace
 
 bool pointerNudgedByArrowKey(const MSG& message) {
@@ -62,7 +93,10 @@ bool pointerNudgedByArrowKey(const MSG& message) {
     SIZE screen = primaryScreenSize();
     POINT to{std::clamp<LONG>(at.x + direction.x * step, 0, screen.cx - 1),
              std::clamp<LONG>(at.y + direction.y * step, 0, screen.cy - 1)};
-    if ((to.x != at.x || to.y != at.y) && ::SetCursorPos(to.x, to.y)) tellWindowUnder(to);
+    if ((to.x != at.x || to.y != at.y) && ::SetCursorPos(to.x, to.y)) {
+        tellWindowUnder(to);
+        settleLater(to);
+    }
     return true;
 }
 
