@@ -38,15 +38,18 @@ HRESULT writeRows(IWICBitmapFrameEncode* frame, const Bmp24View& image) {
     return S_OK;
 }
 
-// One filter for every row: against the adaptive default it gave a file
-// about 7% larger in half to two thirds of the time on a desktop capture
-// (benchmarks/wine/png_run.py). An encoder without the option keeps its own.
-void preferSubFilter(IPropertyBag2* options) {
+// One filter for every row, each byte less the one above: screen content
+// repeats down the page (flat areas, runs of text). Against Sub, the filter
+// before, under Wine at 1920x30,000 it took 0.78 of the time on a desktop
+// capture and 0.96 on a text page for files 1% larger and 4% smaller, and
+// against the adaptive default 0.53 and 0.70 (the README's long capture save).
+// An encoder without the option keeps its own.
+void preferUpFilter(IPropertyBag2* options) {
     PROPBAG2 option{};
     option.pstrName = const_cast<LPOLESTR>(L"FilterOption");
     VARIANT value{};
     value.vt = VT_UI1;
-    value.bVal = WICPngFilterSub;
+    value.bVal = WICPngFilterUp;
     options->Write(1, &option, &value);
 }
 
@@ -55,7 +58,7 @@ HRESULT encodeFrame(IWICBitmapEncoder* encoder, const Bmp24View& image) {
     unique_com<IPropertyBag2> options;
     HRESULT result = encoder->CreateNewFrame(frame.put(), options.put());
     if (FAILED(result)) return result;
-    if (options) preferSubFilter(options.get());
+    if (options) preferUpFilter(options.get());
     if (FAILED(result = frame->Initialize(options.get()))) return result;
     if (FAILED(result = frame->SetSize(image.width, image.height))) return result;
     WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
