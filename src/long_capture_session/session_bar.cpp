@@ -46,6 +46,8 @@ struct Session {
     std::optional<Picture> result;
     std::wstring endedBecause;
     bool finishing = false;
+    // The replaced window, once brought back.
+    std::optional<WindowId> back;
 };
 
 // One session at a time, as one overlay.
@@ -119,6 +121,21 @@ void showPreview() {
               top + (areaHeight - strip.size.height) / 2, strip.size.width, strip.size.height);
 }
 
+// The replaced window comes back, with what it is given, before the bar goes:
+// a bar hidden while it is active lets the system activate the window under
+// it, the page, which Wine on busy cores raised over the window brought back.
+void bringBackReplaced() {
+    if (session.back || !session.replaced) return;
+    session.back = loadWindow(*session.replaced, [&] {
+        if (session.result && session.receive) session.receive(std::move(*session.result));
+    });
+}
+
+bool onBarMayClose() {
+    bringBackReplaced();
+    return true;
+}
+
 void finish(std::wstring because) {
     if (std::exchange(session.finishing, true)) return;
     ImageBytes stitched = session.stitcher ? session.stitcher->takeBmp() : ImageBytes{};
@@ -127,6 +144,7 @@ void finish(std::wstring because) {
     else if (session.stitcher)
         because = texts::kNoMemoryForStitched;
     session.endedBecause = std::move(because);
+    bringBackReplaced();
     destroyWindow(LongCaptureBar);
 }
 
@@ -217,6 +235,7 @@ void onFinishPressed() {
 }
 
 void onCancelPressed() {
+    bringBackReplaced();
     destroyWindow(LongCaptureBar);
 }
 
@@ -233,12 +252,9 @@ void onBarCreated() {
 void onBarWillBeDestroyed() {
     stopTicking(LongCaptureBar);
     showRegionFrame({});
+    bringBackReplaced();
     Session ended = std::exchange(session, Session{});
-    if (!ended.replaced) return;
-    WindowId back = loadWindow(*ended.replaced, [&] {
-        if (ended.result && ended.receive) ended.receive(std::move(*ended.result));
-    });
-    if (!ended.endedBecause.empty()) showMessage(back, ended.endedBecause);
+    if (ended.back && !ended.endedBecause.empty()) showMessage(*ended.back, ended.endedBecause);
 }
 
 constexpr const ControlForm* kControls[] = {&长截图工具栏, &长截图预览};
@@ -281,6 +297,7 @@ constexpr WindowForm LongCaptureBar{
     .hotkeys = kHotkeys,
     .onCreated = onBarCreated,
     .onWillBeDestroyed = onBarWillBeDestroyed,
+    .mayClose = onBarMayClose,
 };
 
 void openLongCapture(const WindowForm& replaced, const Rect& region, StitchedReceiver receive) {
