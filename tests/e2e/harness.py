@@ -537,3 +537,27 @@ class Harness:
         path = os.path.join(self.work, name + ".ppm")
         image.save_ppm(path)
         return path
+
+
+def start_answering_program(h, args, answer, log_name, what):
+    """Starts `args` under Wine as another program of the scenario, its output
+    in `log_name`, and waits for the JSON it writes to `answer` once it is up:
+    (its process, what it wrote)."""
+    log = open(os.path.join(h.work, log_name), "wb")
+    process = subprocess.Popen(["wine", *args], env=h.env, stdin=subprocess.DEVNULL,
+                               stdout=log, stderr=log)
+    log.close()
+
+    def written():
+        check(process.poll() is None, f"{what} ended with {process.poll()}")
+        try:
+            with open(answer, encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return None
+
+    try:
+        return process, wait_for(written, f"{what} to start", timeout=30)
+    except BaseException:
+        h.end_process(process, None)
+        raise

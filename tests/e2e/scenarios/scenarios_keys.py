@@ -4,12 +4,11 @@ another program that holds them, which the empty picture box then says, with
 why; on the overlay the arrow keys move the pointer, and with it the crosshair
 and the selection, up to the screen's edge."""
 
-import json
 import os
 import subprocess
 import time
 
-from harness import Rect, check, wait_for, windows_path
+from harness import Rect, check, start_answering_program, wait_for, windows_path
 from scenarios_capture import (capture, check_box_shows, check_overlay_drawing, selected_region,
                                wait_for_pointer_drawn)
 from scenarios_main_window import HINT_BOTH_KEYS, HINT_LONG_CAPTURE, HINT_PIN_CLIPBOARD, check_hint
@@ -49,25 +48,9 @@ class Holder:
         answer = os.path.join(self.h.work, "holder.json")
         if os.path.exists(answer):
             os.remove(answer)
-        log = open(os.path.join(self.h.work, "holder.out"), "wb")
-        self.process = subprocess.Popen(["wine", self.exe, windows_path(answer), *self.keys],
-                                        env=self.h.env, stdin=subprocess.DEVNULL, stdout=log,
-                                        stderr=log)
-        log.close()
-
-        def written():
-            check(self.process.poll() is None, f"the holder ended with {self.process.poll()}")
-            try:
-                with open(answer, encoding="utf-8") as f:
-                    return json.load(f)
-            except (OSError, ValueError):
-                return None
-
-        try:
-            self.info = wait_for(written, "the holder to start", timeout=30)
-        except BaseException:
-            self.h.end_process(self.process, None)
-            raise
+        self.process, self.info = start_answering_program(
+            self.h, [self.exe, windows_path(answer), *self.keys], answer, "holder.out",
+            "the holder")
         self.hwnd = self.info["hwnd"]
         return self
 

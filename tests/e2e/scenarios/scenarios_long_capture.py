@@ -5,12 +5,11 @@ saved PNG and BMP are the document row for row, header and footer once. Also
 Esc in the overlay, 取消, the page closed mid-session and Shift+PrintScreen
 held by another program."""
 
-import json
 import os
-import subprocess
 import time
 
-from harness import MAIN_TITLE, Rect, ScenarioFailure, check, wait_for, windows_path
+from harness import (MAIN_TITLE, Rect, ScenarioFailure, check, start_answering_program, wait_for,
+                     windows_path)
 from scenarios_capture import capture, check_box_shows, selected_region
 from scenarios_keys import Holder
 from scenarios_main_window import (HINT_BOTH_KEYS, HINT_PIN_CLIPBOARD, check_hint,
@@ -39,26 +38,9 @@ class Page:
         for path in (answer, self.document_path):
             if os.path.exists(path):
                 os.remove(path)
-        log = open(os.path.join(self.h.work, "page.out"), "wb")
-        self.process = subprocess.Popen(
-            ["wine", self.exe, windows_path(answer), windows_path(self.document_path),
-             *map(str, self.args)], env=self.h.env, stdin=subprocess.DEVNULL, stdout=log,
-            stderr=log)
-        log.close()
-
-        def written():
-            check(self.process.poll() is None, f"the page ended with {self.process.poll()}")
-            try:
-                with open(answer, encoding="utf-8") as f:
-                    return json.load(f)
-            except (OSError, ValueError):
-                return None
-
-        try:
-            self.info = wait_for(written, "the page to start", timeout=30)
-        except BaseException:
-            self.h.end_process(self.process, None)
-            raise
+        self.process, self.info = start_answering_program(
+            self.h, [self.exe, windows_path(answer), windows_path(self.document_path),
+                     *map(str, self.args)], answer, "page.out", "the page")
         with open(self.document_path, "rb") as f:
             self.document = f.read()
         self.hwnd = self.info["hwnd"]
