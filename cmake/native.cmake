@@ -34,7 +34,7 @@ if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
     add_test(NAME title_agrees
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/title_agrees.py
                      ${CMAKE_SOURCE_DIR})
-    # The README's lists of tools and the scenario drawing with each name every
+    # The user guides' lists of tools and the scenario drawing with each name every
     # row of EDITOR_TOOLS.
     add_test(NAME tool_lists
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/tool_lists.py

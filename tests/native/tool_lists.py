@@ -1,5 +1,5 @@
 """Every list of the editor's tools kept outside the code names each row of
-EDITOR_TOOLS: the README's two lists of tools and keys, in the rows' order,
+EDITOR_TOOLS: the user guides' lists of tools and keys (Chinese and English), in the rows' order,
 and the end-to-end scenario that draws with every tool that makes marks.
 
 usage: tool_lists.py SOURCE_DIR"""
@@ -13,10 +13,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from editor_tool_rows import editor_tools  # noqa: E402
 
 
-def readme_lists(readme):
-    """The tools and keys of the README's Chinese and English lists, as (name, key)."""
-    chinese = re.search(r"工具（键）：([^（\n]*)（", readme)
-    english = re.search(r"Tools \(keys\): ([^\n]*?)\. ", readme)
+def guide_lists(chinese_guide, english_guide):
+    """The tools and keys of the guides' Chinese and English lists, as (name, key)."""
+    chinese = re.search(r"工具（键）：([^（\n]*)（", chinese_guide)
+    english = re.search(r"Tools \(keys\): ([^\n]*?)\. ", english_guide)
     if not chinese or not english:
         return None, None
     return ([tuple(item.split(" ")) for item in chinese.group(1).split("、")],
@@ -41,14 +41,17 @@ def main(source_dir):
     tools = editor_tools(os.path.join(source_dir, "src", "editor", "editor_tools.h"))
     expected = [(tool.name, tool.key) for tool in tools]
     failures = []
-    with open(os.path.join(source_dir, "README.md"), encoding="utf-8") as f:
-        chinese, english = readme_lists(f.read())
-    if chinese is None:
-        failures.append("README: no list 工具（键）： ...（ or Tools (keys): ... . found")
+    guides = []
+    for language in ("zh", "en"):
+        with open(os.path.join(source_dir, "docs", f"user-guide.{language}.md"), encoding="utf-8") as f:
+            guides.append(f.read())
+    chinese, english = guide_lists(*guides)
+    if chinese is None or english is None:
+        failures.append("docs/user-guide.*.md: no list 工具（键）： ...（ or Tools (keys): ... . found")
     else:
         for language, listed in (("Chinese", chinese), ("English", english)):
             if listed != expected:
-                failures.append(f"README's {language} list of tools {listed} is not the rows' "
+                failures.append(f"The {language} guide's list of tools {listed} is not the rows' "
                                 f"{expected}")
     scenarios = os.path.join(source_dir, "tests", "e2e", "scenarios", "scenarios_editor.py")
     with open(scenarios, encoding="utf-8") as f:
