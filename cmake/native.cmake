@@ -39,6 +39,11 @@ if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
     add_test(NAME tool_lists
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/tool_lists.py
                      ${CMAKE_SOURCE_DIR})
+    # The key tables of the README and the guides name the same keys; the guides
+    # and the shipped note name every command the windows show.
+    add_test(NAME user_docs_agree
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/user_docs_agree.py
+                     ${CMAKE_SOURCE_DIR})
     # The README names every package scripts/install-deps.sh installs, and no other.
     add_test(NAME readme_packages
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/readme_packages.py

@@ -29,7 +29,7 @@ def readme_packages(readme):
     start = readme.find(SENTENCE_START)
     if start < 0:
         raise SystemExit(f"FAIL the README has no sentence starting {SENTENCE_START!r}")
-    sentence = re.match(r"(.*?)(?:\.\s|\.?$)", readme[start:], re.M).group(1)
+    sentence = re.match(r"(.*?)(?:\.\s|\.?\Z)", readme[start:], re.S).group(1)
     if ":" not in sentence:
         raise SystemExit(f"FAIL the README's sentence lists no packages after a colon: {sentence!r}")
     return re.findall(r"`([^`]+)`", sentence.split(":", 1)[1])
