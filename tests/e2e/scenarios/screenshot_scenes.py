@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 from harness import Harness, Rect, check, wait_for  # noqa: E402
-from scenarios_capture import capture  # noqa: E402
+from scenarios_capture import blended, capture  # noqa: E402
 from scenarios_editor import open_editor  # noqa: E402
 from scenarios_long_capture import (FRAME_CLASS, Page, bar_button, check_preview, scroll_by_wheel,  # noqa: E402
                                     select_page, start_long_capture, wait_bar)
@@ -76,6 +76,15 @@ def draw_desktop(h):
     made = subprocess.run(["convert", "-size", f"{width}x{height}", "gradient:#9cc3e0-#dfe9f1", *draw,
                            "-type", "TrueColor", f"BMP3:{path}"], capture_output=True, timeout=60)
     check(made.returncode == 0, f"ImageMagick could not draw the desktop: {made.stderr}")
+
+
+def desktop_pixel(h, x, y):
+    """The drawn wallpaper's colour at (x, y), read from its file."""
+    path = os.path.join(h.env["WINEPREFIX"], "drive_c", "pattern.bmp")
+    read = subprocess.run(["convert", f"{path}[1x1+{x}+{y}]", "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=60)
+    check(read.returncode == 0 and len(read.stdout) == 3, f"could not read {path}: {read.stderr}")
+    return tuple(read.stdout)
 
 
 class SceneHarness(Harness):
@@ -139,6 +148,12 @@ def overlay(h, out):
     h.press()
     h.move_through([(x0 + (x1 - x0) * i // 8, y0 + (y1 - y0) * i // 8) for i in range(1, 9)])
     try:
+        # The selection has reached the pointer once it shows lifted just
+        # inside its corner.
+        inside = (x1 - 20, y1 - 20)
+        lifted = blended(255, desktop_pixel(h, *inside))
+        wait_for(lambda: h.grab(*inside, 1, 1).pixel(0, 0) == lifted,
+                 "the selection to reach the pointer")
         return write_png(h, Rect(0, 0, *h.screen_size()), os.path.join(out, "overlay.png"))
     finally:
         h.key("Escape")
