@@ -31,4 +31,4 @@ if (($#)); then only=(--only "$@"); fi
 python3 "$root/tests/e2e/scenarios/screenshot_scenes.py" \
     --exe "$build/huyouxing-screenshot.exe" --probe "$build/tests/e2e/probe.exe" \
     --rig "$rig" --out "$root/docs/images" "${only[@]}"
-python3 "$root/tests/native/docs_pictures.py" "$root" || true
+python3 "$root/tests/native/docs_pictures.py" "$root"
