@@ -18,10 +18,12 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, HERE)
-from harness import Harness, Rect, check, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
+import wine_prefix  # noqa: E402
+from harness import Harness, Rect, check, wait_for, windows_path  # noqa: E402
 from scenarios_capture import blended, capture  # noqa: E402
 from scenarios_editor import open_editor  # noqa: E402
-from scenarios_long_capture import (FRAME_CLASS, Page, bar_button, check_preview, scroll_by_wheel,  # noqa: E402
+from scenarios_long_capture import (FRAME_CLASS, PREVIEW_CLASS, bar_button, check_frame_shows,  # noqa: E402
                                     select_page, start_long_capture, wait_bar)
 from scenarios_marks import type_seen  # noqa: E402
 from scenarios_pins import pin_with_keys  # noqa: E402
@@ -33,6 +35,7 @@ MARGIN = 16
 # (the editor's helpers capture this very region).
 NOTES = Rect(80, 56, 620, 440)
 CAPTURED = ((100, 80), (500, 380))
+OVERLAY_SELECTION = ((330, 120), (880, 560))
 NOTE_LINES = [  # (top, size, colour, text) on the desktop
     (92, 26, "#1f2d3d", "项目周报 · Weekly report"),
     (148, 17, "#2f3b48", "本周完成：长截图拼接、提取文字"),
@@ -85,6 +88,90 @@ def desktop_pixel(h, x, y):
                           capture_output=True, timeout=60)
     check(read.returncode == 0 and len(read.stdout) == 3, f"could not read {path}: {read.stderr}")
     return tuple(read.stdout)
+
+
+# ---- a real program's page of text ---------------------------------------------------
+NOTES_FILE = "会议记录.txt"
+NOTES_TEXT = """产品周会 会议记录
+Product weekly meeting notes
+
+时间：2027年1月4日 周一 10:00–11:00
+地点：三楼会议室 / 线上
+出席：王磊、陈静、李想、Anna、Tom
+
+一、新版官网
+陈静介绍了新版官网的首页和下载页：首页只留一段简介和三张截图，下载页把安装版和便携版分开列出。
+Anna asked for a shorter English introduction. Tom will send a draft by Wednesday.
+结论：周五前定稿，下周一上线。
+
+二、用户反馈
+上周共收到 42 条反馈，其中 17 条与安装有关，9 条询问快捷键。
+Most questions about the keys were answered by the guide; the guide's first page will show them in a table.
+结论：李想整理常见问题，放在帮助页最上面。
+
+三、测试
+王磊说明了本周的测试安排：Windows 7、10、11 各一台，分辨率 100%、150% 和 200%。
+Tom reported that the 200% screens need larger toolbar icons. 陈静会先出一版图标给大家看。
+结论：测试记录统一写在共享表格里。
+
+四、下周计划
+1. 王磊：整理安装包和便携版的发布说明。
+2. 陈静：补齐用户指南中的图片。
+3. 李想：汇总常见问题。
+4. Anna: review the English guide.
+5. Tom: try the installer on a fresh Windows 7 machine.
+
+下次会议：1月11日 周一 10:00
+Next meeting: Monday, January 11, 10:00
+"""
+
+
+class Notepad:
+    """Wine's own notepad.exe showing the meeting notes the scene writes, at
+    a given place: another program with a real page of text. Its window and
+    font come from notepad's registry settings in the rig's prefix."""
+
+    def __init__(self, h, rect):
+        self.h, self.rect = h, rect
+        self.process = None
+
+    def __enter__(self):
+        path = os.path.join(self.h.work, NOTES_FILE)
+        with open(path, "wb") as f:
+            f.write(b"\xef\xbb\xbf" + NOTES_TEXT.replace("\n", "\r\n").encode("utf-8"))
+        place = [("iWindowPosX", self.rect.left), ("iWindowPosY", self.rect.top),
+                 ("iWindowPosDX", self.rect.width), ("iWindowPosDY", self.rect.height)]
+        # 11 points, in tenths; long lines wrapped.
+        settings = [r"[HKEY_CURRENT_USER\Software\Microsoft\Notepad]",
+                    f'"lfFaceName"="{wine_prefix.CJK_FONT_NAME}"', '"iPointSize"=dword:0000006e',
+                    '"fWrap"=dword:00000001', *(f'"{name}"=dword:{value:08x}' for name, value in place), ""]
+        wine_prefix.import_registry(settings, self._run, self.h.work)
+        with open(os.path.join(self.h.work, "notepad.out"), "wb") as log:
+            self.process = subprocess.Popen(["wine", "notepad.exe", windows_path(path)], env=self.h.env,
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        found = wait_for(lambda: next((w for w in self.h.windows()
+                                       if w["title"].startswith(NOTES_FILE)), None),
+                         "notepad with the notes", timeout=30)
+        self.hwnd, self.pid = found.hwnd, found["pid"]
+        return self
+
+    def _run(self, argv, timeout=60):
+        return subprocess.run(argv, env=self.h.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout).returncode
+
+    def __exit__(self, *exc):
+        if self.process:
+            self.h.end_process(self.process, self.pid)
+        return False
+
+    def window(self):
+        found = [w for w in self.h.windows() if w.hwnd == self.hwnd]
+        check(found, "notepad's window went away")
+        return found[0]
+
+    def region(self):
+        """The text area: the edit control's client area, its scroll bar left out."""
+        return next(Rect.of(c["client"]) for c in self.window()["children"] if c["class"] == "Edit")
 
 
 class SceneHarness(Harness):
@@ -140,10 +227,12 @@ def program_window(h, title):
 
 # ---- the scenes --------------------------------------------------------------------
 def overlay(h, out):
-    """The overlay mid-drag: the selection lifted, the crosshair on the pointer."""
+    """The overlay mid-drag: the selection lifted, the crosshair on the pointer.
+    The selection spans part of the notes and the sky, so that the lift shows
+    against the dimmed rest of both."""
     window = h.start()
     h.open_overlay(window)
-    (x0, y0), (x1, y1) = CAPTURED
+    (x0, y0), (x1, y1) = OVERLAY_SELECTION
     h.move(x0, y0)
     h.press()
     h.move_through([(x0 + (x1 - x0) * i // 8, y0 + (y1 - y0) * i // 8) for i in range(1, 9)])
@@ -202,9 +291,8 @@ def drag_window(h, window, to, find):
 
 
 def pin(h, out):
-    """A pin of the notes' chart, dragged over another program's window."""
-    with Page(h, "instant", 700) as page:
-        page_window = drag_window(h, page.window(), (760, 120), page.window)
+    """A pin of the notes' chart, dragged over notepad's meeting notes."""
+    with Notepad(h, Rect(700, 110, 1212, 510)) as page:
         window = h.start()
         window = capture(h, window, (112, 272), (470, 382))
         pinned = pin_with_keys(h, 1)[0]
@@ -215,24 +303,40 @@ def pin(h, out):
         h.drag(grip, (grip[0] + 510, grip[1] + 20), steps=10)
         pinned = wait_for(lambda: next((w for w in h.program_windows()
                                         if w.hwnd == pinned.hwnd and w.rect.left > 600), None),
-                          "the pin dragged over the page")
+                          "the pin dragged over the notes")
         h.move(pinned.rect.right + 30, pinned.rect.bottom + 30)
-        return write_png(h, around(h, [pinned.rect, page_window.rect]), os.path.join(out, "pin.png"))
+        return write_png(h, around(h, [pinned.rect, page.window().rect]), os.path.join(out, "pin.png"))
+
+
+def scroll_notes(h, notches):
+    """The user's wheel over the notes, a notch at a time, each waited for on
+    the bar: its preview narrows as the stitched picture grows."""
+    def preview_width():
+        bar = wait_bar(h)
+        return next(Rect.of(c["rect"]).width for c in bar["children"] if c["class"] == PREVIEW_CLASS)
+
+    for _ in range(notches):
+        before = preview_width()
+        h.xdotool("click", 5)
+        wait_for(lambda: preview_width() < before, "the stitched picture to grow by a wheel notch")
+        time.sleep(0.15)
 
 
 def long_capture(h, out):
-    """A 长截图 session over the page, three wheel notches in."""
-    with Page(h, "instant", 700) as page:
-        # Off the notes, which would show beside it.
-        drag_window(h, page.window(), (720, 90), page.window)
+    """A 长截图 session over notepad's meeting notes, three wheel notches in."""
+    with Notepad(h, Rect(704, 40, 1216, 440)) as page:
         window = h.start()
+        region = page.region()
+        # The notes get the keyboard before the session, as a user's click
+        # gives it: clicked during it, Wine brings notepad above the bar.
+        h.click(region.left + 50, region.top + 10)
         start_long_capture(h, window, "key")
-        bar = select_page(h, page)
-        row = scroll_by_wheel(h, page, 3)
-        check_preview(h, page, row + page.info["viewport"])
+        select_page(h, page)
+        check_frame_shows(h, region)
+        h.move(*region.center())
+        scroll_notes(h, 3)
         bar = wait_bar(h)
         frame = [w.rect for w in h.program_windows() if w["class"] == FRAME_CLASS]
-        h.move(*page.region().center())
         path = write_png(h, around(h, [page.window().rect, bar.rect, *frame]),
                          os.path.join(out, "long-capture.png"))
         h.click(*bar_button(h, bar, "取消"))
