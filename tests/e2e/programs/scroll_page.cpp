@@ -7,8 +7,9 @@
 //
 // --late N: the Nth wheel notch is answered a second late, the page busy
 // meanwhile, as a page on busy cores may be. --timestamps LOG: each wheel
-// notch received ("page-wheel") and each time the page is still again after
-// one, its last frame drawn ("page-settled"), a line of LOG as the program's
+// notch received ("page-wheel") and the first frame drawn at the notch's
+// row ("page-last-frame": the ease's tail rounds to it before the ease's time is
+// over), a line of LOG as the program's
 // benchmark build writes its own: microseconds of the performance counter,
 // then the name.
 // Once its window is up it writes DOCUMENT, the picture a perfect long
@@ -130,14 +131,17 @@ void paint(HWND window) {
 }
 
 void show(HWND window, int row) {
+    const int before = shown;
     shown = std::clamp(row, 0, maxShown());
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
+    if (shown != before && shown == target) {
+        GdiFlush();
+        timestamp("page-last-frame");
+    }
 }
 
 void settle(HWND window) {
-    GdiFlush();
-    timestamp("page-settled");
     std::wstring title = L"scroll page " + std::to_wstring(shown);
     SetWindowTextW(window, title.c_str());
 }
