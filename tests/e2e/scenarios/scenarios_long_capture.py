@@ -28,10 +28,10 @@ class Page:
     """scroll_page.exe, another program: its window, the document it shows and
     the picture a perfect long capture of it gives."""
 
-    def __init__(self, h, mode, rows):
+    def __init__(self, h, mode, rows, *options):
         self.h = h
         self.exe = os.path.join(os.path.dirname(h.probe_exe), "scroll_page.exe")
-        self.args = [mode, rows]
+        self.args = [mode, rows, *options]
         self.process = None
 
     def __enter__(self):
@@ -255,7 +255,9 @@ def eased_wheel_scrolling_stitches_the_page(h):
 
 
 def auto_scroll_runs_to_the_end_of_the_page(h):
-    with Page(h, "eased", 900) as page:
+    # The page answers its third notch a second late, busy meanwhile, as Wine's
+    # did on two busy cores: a page that late is not yet at its end.
+    with Page(h, "eased", 900, "--late", 3) as page:
         window = h.start()
         start_long_capture(h, window, "menu")
         bar = select_page(h, page)
