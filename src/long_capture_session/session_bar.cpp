@@ -204,7 +204,7 @@ void stitch(const FrameView& frame, std::uint64_t hash) {
 
 void onTick() {
     if (session.finishing) return;
-    keepRegionFrameAbove();
+    keepSessionAbovePage(LongCaptureBar);
     // Looked for once the overlay, still over it as the bar opens, has gone.
     if (!session.page) session.page = pageWindowAt(regionCentre());
     if (session.page && !pageWindowIsOpen(session.page)) {

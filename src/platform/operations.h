@@ -206,8 +206,9 @@ std::vector<std::uint32_t> readRegionPixels(const Rect& region);
 // A thin frame just outside `region`, above every window; the pointer's
 // clicks and wheel go through it to what is beneath. An empty region hides it.
 void showRegionFrame(const Rect& region);
-// Keeps that frame above the page when the page comes to the front.
-void keepRegionFrameAbove();
+// Keeps that frame, and the session's `bar`, above the page when the page
+// comes to the front.
+void keepSessionAbovePage(const WindowForm& bar);
 // Runs `tick` as a handler of the window every `intervalMs` until stopTicking
 // or until the window closes.
 void startTicking(const WindowForm& window, int intervalMs, Handler tick);

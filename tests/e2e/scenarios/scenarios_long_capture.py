@@ -381,7 +381,7 @@ def session_over_notes(h, page):
     window = h.start()
     region = page.region()
     # The notes get the keyboard before the session, as a user's click gives
-    # it: clicked during it, Wine brings notepad above the bar.
+    # it: under Wine the wheel goes to the window with the keyboard.
     h.click(region.left + 50, region.top + 10)
     start_long_capture(h, window, "key")
     bar = select_page(h, page)
@@ -437,6 +437,19 @@ def a_real_page_is_stitched_as_it_draws(h):
                                   f"(scrolled {scrolled} rows, {len(strip)} blank at the end)")
 
 
+def the_bar_stays_above_a_page_clicked_during_the_session(h):
+    """A click into the page mid-session, as a user gives the page the keyboard:
+    the page comes to the front, and the bar's 完成 still takes the click."""
+    with Notepad(h, Rect(704, 40, 1216, 290)) as page:
+        window = h.start()
+        start_long_capture(h, window, "key")
+        bar = select_page(h, page)
+        region = page.region()
+        h.click(region.left + 50, region.top + 10)
+        check_frame_shows(h, region)
+        finish_by(h, bar, "button")
+
+
 SCENARIOS = [
     wheel_scrolling_stitches_the_page,
     eased_wheel_scrolling_stitches_the_page,
@@ -447,4 +460,5 @@ SCENARIOS = [
     a_session_never_scrolled_pins_centred,
     shift_print_screen_held_by_another_program,
     a_real_page_is_stitched_as_it_draws,
+    the_bar_stays_above_a_page_clicked_during_the_session,
 ]

@@ -46,8 +46,8 @@ void showRegionFrame(const Rect& region) {
     frameRegion(RECT{region.left, region.top, region.right, region.bottom});
 }
 
-void keepRegionFrameAbove() {
-    keepFrameAbove();
+void keepSessionAbovePage(const WindowForm& bar) {
+    keepFrameAbove(windowHandle(bar));
 }
 
 void startTicking(const WindowForm& form, int intervalMs, Handler tick) {

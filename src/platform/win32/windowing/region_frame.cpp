@@ -84,16 +84,16 @@ void frameRegion(const RECT& area) {
     for (std::size_t i = 0; i < strips.size(); ++i) strips[i] = createStrip(sides[i]);
 }
 
-void keepFrameAbove() {
+void keepFrameAbove(HWND alsoAbove) {
     HWND foreground = ::GetForegroundWindow();
     ULONGLONG now = ::GetTickCount64();
     if (foreground == lastForeground && now - lastRaised < kRaiseEveryMs) return;
     lastForeground = foreground;
     lastRaised = now;
+    constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
     for (HWND strip : strips)
-        if (strip)
-            ::SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        if (strip) ::SetWindowPos(strip, HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
+    if (alsoAbove) ::SetWindowPos(alsoAbove, HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
 }
 
 }  // namespace win32
