@@ -207,6 +207,9 @@ def run_display(h, kind):
 # move, unmapping it: the keyboard goes back to the main window and the drag
 # stops after its first step (docs/verification.md, Displays).
 DRAG_CUT_SHORT = ("openbox", "picom")
+# Without one, Wine draws the window it activates over the pins, which its own
+# order of windows keeps above it (docs/verification.md, Displays).
+RAISED_OVER_PINS = ("bare",)
 
 
 def check_pin_follows_drag(h, pin, region, kind):
@@ -229,9 +232,9 @@ def check_pin_follows_drag(h, pin, region, kind):
 
 def run_pin(h, kind):
     """A pin over the main window's corner: where the capture was taken, above
-    the main window even once that is clicked to the front, the captured
-    pixels, moved by a drag (where Wine keeps it, DRAG_CUT_SHORT), closed by
-    Esc."""
+    the main window even once that is activated (on screen where Wine keeps
+    it so, RAISED_OVER_PINS), the captured pixels, moved by a drag (where Wine
+    lets it, DRAG_CUT_SHORT), closed by Esc."""
     window = h.start()
     main = window.rect
     region = Rect(main.left - 160, main.top - 100, main.left + 120, main.top + 110)
@@ -242,12 +245,16 @@ def run_pin(h, kind):
     check(covered.width > 0 and covered.height > 0,
           f"{kind}: the pin {pin.rect} misses the main window {window.rect}")
     check_shows_region(h, picture_area(pin), region, f"{kind}: the pin over the main window")
+    # The pin given the keyboard, then the main window: that raises it.
+    h.click(*picture_area(pin).center())
+    wait_for(lambda: pins(h)[0]["foreground"], f"{kind}: the clicked pin in front")
     h.click(window.client.right - 20, window.client.bottom - 20)
     wait_for(lambda: main_window(h)["foreground"], f"{kind}: the clicked main window in front")
     order = [w.hwnd for w in h.windows()]
     check(order.index(pin.hwnd) < order.index(window.hwnd),
           f"{kind}: the main window clicked to the front is above the pin in the window order")
-    check_shows_region(h, covered, covered, f"{kind}: the pin over the main window in front")
+    if kind not in RAISED_OVER_PINS:
+        check_shows_region(h, covered, covered, f"{kind}: the pin over the main window in front")
     if kind not in DRAG_CUT_SHORT:
         pin = check_pin_follows_drag(h, pin, region, kind)
     h.click(*picture_area(pin).center())
