@@ -2,8 +2,8 @@
 # Every benchmark in one command: the overlay's pointer moves and the capture
 # under Wine at 1280x720, 1920x1080 and 3840x2160, the program end to end (its
 # benchmark build, driven with xdotool), the PNG encode of a desktop capture
-# against ImageMagick's, then the editor and pins under Wine, and natively the
-# long capture's stitcher. Prints it all,
+# against ImageMagick's, then the editor and pins under Wine, a long capture's
+# step under Wine, and natively the long capture's stitcher. Prints it all,
 # with a met/MISSED line per target, and writes it with the machine's facts to
 # build/benchmarks/results.md.
 #
@@ -27,6 +27,8 @@
 #                   passed to benchmarks/wine/editor_run.py
 # BENCH_PIN_MOVES, BENCH_PIN_ROUNDS
 #                   passed to benchmarks/wine/pin_run.py
+# BENCH_LONG_CAPTURE_ROUNDS
+#                   wheel notches of benchmarks/wine/long_capture_run.py
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -41,7 +43,8 @@ jobs=${BENCH_JOBS:-$(nproc)}
 cmake -S . -B "$build_root/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     >/dev/null
 cmake --build "$build_root/windows" -j "$jobs" \
-    --target overlay_timing png_timing editor_timing pin_timing huyouxing-screenshot-timed e2e_probe >/dev/null
+    --target overlay_timing png_timing editor_timing pin_timing huyouxing-screenshot-timed e2e_probe \
+    e2e_scroll_page >/dev/null
 cmake -S . -B "$build_root/native" -G Ninja >/dev/null
 cmake --build "$build_root/native" -j "$jobs" --target stitch_timing >/dev/null
 
@@ -133,6 +136,14 @@ report=$out/results.md
     python3 benchmarks/wine/text_run.py --exe "$build_root/windows/benchmarks/wine/text_timing.exe" \
         --rig "$rig" --out "$out/text" --rounds "${BENCH_TEXT_ROUNDS:-15}" \
         || echo "text_run.py failed; the other parts still run"
+    echo
+    echo "## A long capture's step under Wine"
+    echo
+    python3 benchmarks/wine/long_capture_run.py \
+        --exe "$build_root/windows/benchmarks/wine/huyouxing-screenshot-timed.exe" \
+        --probe "$build_root/windows/tests/e2e/probe.exe" \
+        --rig "$rig" --out "$out/long_capture" --rounds "${BENCH_LONG_CAPTURE_ROUNDS:-10}" \
+        || echo "long_capture_run.py failed; the other parts still run"
     echo
     echo "## The long capture's stitcher (native, one core)"
     echo

@@ -48,6 +48,13 @@ if(NOT HUYOUXING_SANITIZE AND NOT HUYOUXING_FUZZ)
     add_test(NAME readme_packages
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/readme_packages.py
                      ${CMAKE_SOURCE_DIR})
+    # Every picture the README and the documents show is there and a valid PNG,
+    # and every one of docs/images is shown; the check itself on a folder it makes.
+    add_test(NAME docs_pictures
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/docs_pictures.py
+                     ${CMAKE_SOURCE_DIR})
+    add_test(NAME docs_pictures_check
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/native/docs_pictures_test.py)
     # Each section of the operations' interface is implemented by one file.
     add_test(NAME operation_sections
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rooms/operation_sections.py

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/bmp_encoder.h"
+#include "long_capture/auto_scroll_pace.h"
 #include "long_capture/frame_settler.h"
 #include "long_capture/stitcher.h"
 #include "long_capture_session/bar_layout.h"
@@ -23,8 +24,6 @@ constexpr int kReadEveryMs = 15;
 // The overlay that chose the region is still on the screen when the session
 // opens; the page is read once what it covered is painted again.
 constexpr int kFirstReadAfterMs = 150;
-// After a notch of 自动滚动, a page that has not moved for this long is at its end.
-constexpr std::int64_t kEndOfPageMs = 700;
 constexpr int kBarGap = 6;
 // The bar's designed size: the toolbar, and below it the preview's strip.
 constexpr int kBarWidth = 440;
@@ -40,8 +39,8 @@ struct Session {
     FrameSettler settler;
     std::optional<std::uint64_t> lastStitched;
     PageWindow page;
-    bool autoScroll = false;
-    std::int64_t notchAt = 0;
+    // While 自动滚动 runs.
+    std::optional<AutoScrollPace> autoScroll;
     // Set by a finish: what the replaced window is given, and why it ended.
     std::optional<Picture> result;
     std::wstring endedBecause;
@@ -153,13 +152,23 @@ void finishAtLimit() {
            texts::kLimitReachedSuffix);
 }
 
+void stopAutoScroll() {
+    session.autoScroll.reset();
+    setToolChecked(长截图工具栏, autoScrollButton(), false);
+}
+
 void sendNotch() {
-    session.notchAt = steadyMilliseconds();
     if (!sendWheelNotch(regionCentre())) {
-        session.autoScroll = false;
-        setToolChecked(长截图工具栏, autoScrollButton(), false);
+        stopAutoScroll();
         say(texts::kWheelNotSent);
+        return;
     }
+    session.autoScroll->notchSent(steadyMilliseconds());
+}
+
+void autoScrollDoes(AutoScrollAction action) {
+    if (action == AutoScrollAction::sendNotch) sendNotch();
+    if (action == AutoScrollAction::end) finish(L"");
 }
 
 void stitch(const FrameView& frame, std::uint64_t hash) {
@@ -189,7 +198,8 @@ void stitch(const FrameView& frame, std::uint64_t hash) {
         finishAtLimit();
         return;
     }
-    if (session.autoScroll) sendNotch();
+    if (session.autoScroll)
+        autoScrollDoes(session.autoScroll->stitched(step.addedRows, steadyMilliseconds()));
 }
 
 void onTick() {
@@ -213,8 +223,7 @@ void onTick() {
         stitch(frame, hash);
         return;
     }
-    // Two settled frames alike: the page stayed where the last notch left it.
-    if (session.autoScroll && steadyMilliseconds() - session.notchAt >= kEndOfPageMs) finish(L"");
+    if (session.autoScroll) autoScrollDoes(session.autoScroll->alike(steadyMilliseconds()));
 }
 
 void onFirstTick() {
@@ -223,9 +232,12 @@ void onFirstTick() {
 }
 
 void onAutoScrollPressed() {
-    session.autoScroll = !session.autoScroll;
-    setToolChecked(长截图工具栏, autoScrollButton(), session.autoScroll);
-    if (!session.autoScroll) return;
+    if (session.autoScroll) {
+        stopAutoScroll();
+        return;
+    }
+    session.autoScroll.emplace();
+    setToolChecked(长截图工具栏, autoScrollButton(), true);
     activatePageWindow(session.page);
     sendNotch();
 }

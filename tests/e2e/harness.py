@@ -505,6 +505,20 @@ class Harness:
     def grab_rect(self, rect):
         return self.grab(rect.left, rect.top, rect.width, rect.height)
 
+    def settled_grab(self, rect, timeout=10):
+        """The screen at rect once two grabs in a row agree."""
+        last = [None]
+
+        def same():
+            image = self.grab_rect(rect)
+            if last[0] is not None and image.data == last[0].data:
+                return image
+            last[0] = image
+            time.sleep(0.3)
+            return None
+
+        return wait_for(same, f"the screen at {rect} to settle", timeout=timeout)
+
     def read_text(self, image, thresholds=(90, 93), line=False, characters=None):
         """What tesseract reads in a grab, enlarged and cut to black and white
         at each threshold (light grey text needs a high one), one text each;

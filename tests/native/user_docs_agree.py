@@ -6,7 +6,8 @@
 - every command a window shows (its menus' items, its toolbar's buttons) is
   named in both guides and in the shipped note 使用说明.txt;
 - the note names every key of the Chinese guide's table, has a section for
-  each of the guide's sections, and says where the guide lives.
+  each of the guide's sections, and says where the guide lives;
+- the README stays short enough to be read first.
 
     user_docs_agree.py SOURCE_DIR
 """
@@ -18,6 +19,7 @@ from pathlib import Path
 GUIDE_ZH = "docs/user-guide.zh.md"
 GUIDE_EN = "docs/user-guide.en.md"
 NOTE = "packaging/使用说明.txt"
+README_LINES_AT_MOST = 150
 
 # Where each document keeps its key table: the heading it follows.
 KEY_TABLES = (("README.md", "快捷键 / Keys"), (GUIDE_ZH, "快捷键"), (GUIDE_EN, "Keys"))
@@ -123,6 +125,12 @@ def main(root):
             failures.append(f"{NOTE} has no section '{heading}' as {GUIDE_ZH} has")
     if GUIDE_ZH not in note:
         failures.append(f"{NOTE} does not say where the guide lives ({GUIDE_ZH})")
+
+    readme_lines = texts["README.md"].count("\n")
+    if readme_lines > README_LINES_AT_MOST:
+        failures.append(f"README.md has {readme_lines} lines, more than {README_LINES_AT_MOST}: "
+                        "what a user does goes into the guides, what a developer needs into "
+                        "CONTRIBUTING.md")
 
     for failure in failures:
         print(failure)

@@ -3,8 +3,15 @@
 // whose thumb moves, scrolled by the wheel a fixed number of rows a notch,
 // at once or eased over a while as browsers do.
 //
-//   scroll_page.exe OUTFILE DOCUMENT instant|eased ROWS
+//   scroll_page.exe OUTFILE DOCUMENT instant|eased ROWS [--late N] [--timestamps LOG]
 //
+// --late N: the Nth wheel notch is answered a second late, the page busy
+// meanwhile, as a page on busy cores may be. --timestamps LOG: each wheel
+// notch received ("page-wheel") and the first frame drawn at the notch's
+// row ("page-last-frame": the ease's tail rounds to it before the ease's time is
+// over), a line of LOG as the program's
+// benchmark build writes its own: microseconds of the performance counter,
+// then the name.
 // Once its window is up it writes DOCUMENT, the picture a perfect long
 // capture of its client area gives (header, every row of the document, footer;
 // the scroll bar's columns beside the document in the track's colour), as raw
@@ -17,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -42,6 +50,20 @@ int shown = 0;  // the first document row in view
 int target = 0;
 int easeFrom = 0;
 DWORD easeStart = 0;
+int lateNotch = 0;  // none
+constexpr DWORD kLateMs = 1000;
+int notchesReceived = 0;
+FILE* timestamps = nullptr;
+
+void timestamp(const char* point) {
+    if (!timestamps) return;
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    std::fprintf(timestamps, "%.1f %s\n",
+                 1e6 * static_cast<double>(now.QuadPart) / frequency.QuadPart, point);
+    std::fflush(timestamps);
+}
 
 std::uint32_t rgb(unsigned r, unsigned g, unsigned b) {
     return (r & 255) << 16 | (g & 255) << 8 | (b & 255);
@@ -109,9 +131,14 @@ void paint(HWND window) {
 }
 
 void show(HWND window, int row) {
+    const int before = shown;
     shown = std::clamp(row, 0, maxShown());
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
+    if (shown != before && shown == target) {
+        GdiFlush();
+        timestamp("page-last-frame");
+    }
 }
 
 void settle(HWND window) {
@@ -120,6 +147,8 @@ void settle(HWND window) {
 }
 
 void onWheel(HWND window, int delta) {
+    timestamp("page-wheel");
+    if (++notchesReceived == lateNotch) Sleep(kLateMs);
     int notches = -delta / WHEEL_DELTA;
     target = std::clamp(target + notches * kRowsPerNotch, 0, maxShown());
     if (!eased) {
@@ -187,6 +216,10 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 5) return 2;
     eased = std::wstring(argv[3]) == L"eased";
     documentRows = std::max(kViewport, _wtoi(argv[4]));
+    for (int i = 5; i + 1 < argc; i += 2) {
+        if (std::wcscmp(argv[i], L"--late") == 0) lateNotch = _wtoi(argv[i + 1]);
+        if (std::wcscmp(argv[i], L"--timestamps") == 0) timestamps = _wfopen(argv[i + 1], L"ab");
+    }
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = pageProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);

@@ -3,13 +3,15 @@ header and footer, a scroll bar's thumb, a fixed number of rows a wheel notch,
 at once or eased): scrolled by the wheel over the region and by 自动滚动, the
 saved PNG and BMP are the document row for row, header and footer once. Also
 Esc in the overlay, 取消, the page closed mid-session and Shift+PrintScreen
-held by another program."""
+held by another program. And a real program's text, Wine's notepad, stitched
+as notepad draws it."""
 
 import os
 import time
 
 from harness import (MAIN_TITLE, Rect, ScenarioFailure, check, start_answering_program, wait_for,
                      windows_path)
+from notepad_page import Notepad
 from scenarios_capture import capture, check_box_shows, selected_region
 from scenarios_keys import Holder
 from scenarios_main_window import (HINT_BOTH_KEYS, HINT_PIN_CLIPBOARD, check_hint,
@@ -26,10 +28,10 @@ class Page:
     """scroll_page.exe, another program: its window, the document it shows and
     the picture a perfect long capture of it gives."""
 
-    def __init__(self, h, mode, rows):
+    def __init__(self, h, mode, rows, *options):
         self.h = h
         self.exe = os.path.join(os.path.dirname(h.probe_exe), "scroll_page.exe")
-        self.args = [mode, rows]
+        self.args = [mode, rows, *options]
         self.process = None
 
     def __enter__(self):
@@ -210,6 +212,20 @@ def scroll_by_wheel(h, page, notches):
     return row
 
 
+def wheel_notches_stitched(h, notches):
+    """The user's wheel where the pointer is, a notch at a time, each waited
+    for on the bar: its preview narrows as the stitched picture grows."""
+    def preview_width():
+        bar = wait_bar(h)
+        return next(Rect.of(c["rect"]).width for c in bar["children"] if c["class"] == PREVIEW_CLASS)
+
+    for _ in range(notches):
+        before = preview_width()
+        h.xdotool("click", 5)
+        wait_for(lambda: preview_width() < before, "the stitched picture to grow by a wheel notch")
+        time.sleep(0.15)
+
+
 def finish_by(h, bar, how):
     if how == "button":
         h.click(*bar_button(h, bar, "完成"))
@@ -239,7 +255,9 @@ def eased_wheel_scrolling_stitches_the_page(h):
 
 
 def auto_scroll_runs_to_the_end_of_the_page(h):
-    with Page(h, "eased", 900) as page:
+    # The page answers its third notch a second late, busy meanwhile, as Wine's
+    # did on two busy cores: a page that late is not yet at its end.
+    with Page(h, "eased", 900, "--late", 3) as page:
         window = h.start()
         start_long_capture(h, window, "menu")
         bar = select_page(h, page)
@@ -354,6 +372,71 @@ def shift_print_screen_held_by_another_program(h):
         h.stop()
 
 
+WHITE = b"\xff\xff\xff"
+
+
+def session_over_notes(h, page):
+    """The program started and a session over notepad's text area, the pointer
+    on it: the bar and the region."""
+    window = h.start()
+    region = page.region()
+    # The notes get the keyboard before the session, as a user's click gives
+    # it: clicked during it, Wine brings notepad above the bar.
+    h.click(region.left + 50, region.top + 10)
+    start_long_capture(h, window, "key")
+    bar = select_page(h, page)
+    check_frame_shows(h, region)
+    h.move(*region.center())
+    return bar, region
+
+
+def notes_as_drawn(h):
+    """The notes' rows as notepad draws them in a window as wide as the
+    session's and tall enough to show them at once, without the caret."""
+    with Notepad(h, Rect(704, 0, 1216, 720)) as whole:
+        # The desktop takes the keyboard from notepad, and the caret goes.
+        h.click(20, 700)
+        drawn = h.settled_grab(whole.region())
+    stride = drawn.width * 3
+    return drawn.width, [drawn.data[y * stride:(y + 1) * stride] for y in range(drawn.height)]
+
+
+def a_real_page_is_stitched_as_it_draws(h):
+    """Notepad's text scrolled by the wheel and saved: the notes as notepad
+    draws them down to the end of the last view's text, then the blank strip
+    the edit leaves below its last whole line: no row repeated or left out."""
+    width, drawn = notes_as_drawn(h)
+    with Notepad(h, Rect(704, 40, 1216, 290)) as page:
+        bar, region = session_over_notes(h, page)
+        wheel_notches_stitched(h, 6)
+        last = h.settled_grab(region)
+        window = finish_by(h, bar, "button")
+    stride = width * 3
+    view = [last.data[y * stride:(y + 1) * stride] for y in range(last.height)]
+    # Where the last view lies in the notes, found by its upper rows; its top
+    # row is left out, as the line scrolled off above no longer reaches into it.
+    top = view[1:len(view) * 2 // 3]
+    offsets = [y for y in range(len(drawn) - len(view) + 1) if drawn[y + 1:y + 1 + len(top)] == top]
+    check(len(offsets) == 1, f"the last view lies at rows {offsets} of notepad's drawing")
+    scrolled = offsets[0]
+    text_rows = len(view)
+    while text_rows > 1 and view[text_rows - 1] != drawn[scrolled + text_rows - 1]:
+        text_rows -= 1
+    strip = view[text_rows:]
+    check(all(row == WHITE * width for row in strip), "the last view ends in rows that are not blank")
+    expected = drawn[:scrolled + text_rows] + strip
+    path = os.path.join(h.work, "notes.png")
+    save_as(h, window, path)
+    got_width, height, rgb = decoded_rgb(h, file_bytes(path), "png")
+    check((got_width, height) == (width, len(expected)),
+          f"the notes stitched: {got_width}x{height}, expected {width}x{len(expected)} "
+          f"(scrolled {scrolled} rows, the region {region.height} high)")
+    for y, want in enumerate(expected):
+        if rgb[y * stride:(y + 1) * stride] != want:
+            raise ScenarioFailure(f"the notes stitched: row {y} differs from notepad's drawing "
+                                  f"(scrolled {scrolled} rows, {len(strip)} blank at the end)")
+
+
 SCENARIOS = [
     wheel_scrolling_stitches_the_page,
     eased_wheel_scrolling_stitches_the_page,
@@ -363,4 +446,5 @@ SCENARIOS = [
     closing_the_page_finishes_with_what_was_stitched,
     a_session_never_scrolled_pins_centred,
     shift_print_screen_held_by_another_program,
+    a_real_page_is_stitched_as_it_draws,
 ]

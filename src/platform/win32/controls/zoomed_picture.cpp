@@ -30,6 +30,7 @@ void ZoomedPicture::create(HWND parent, int /*dpi*/) {
 // In the window surface's own layout, so that a paint at 100 % copies words and
 // a zoomed one does not convert each pixel again.
 bool ZoomedPicture::setPicture(std::span<const std::uint8_t> file) {
+    timestamp("zoomed-picture-set");
     picture_.reset();
     pixels_ = nullptr;
     pictureSize_ = {};
