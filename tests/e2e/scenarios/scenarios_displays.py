@@ -274,9 +274,10 @@ def bar_buttons(h, bar):
 
 
 def run_long_capture(h, kind):
-    """Over scroll_page.exe: the frame on all four sides and the bar drawn,
-    still there once the page has the keyboard; two wheel notches stitched;
-    完成 gives the main window, in front, the stitched picture."""
+    """Over scroll_page.exe: the frame on all four sides and the bar's
+    buttons drawn with their labels, unchanged once the page has the
+    keyboard; two wheel notches stitched; 完成 gives the main window, in
+    front, the stitched picture."""
     with Page(h, "instant", 700) as page:
         window = h.start()
         start_long_capture(h, window, "menu")
@@ -286,6 +287,9 @@ def run_long_capture(h, kind):
         buttons = bar_buttons(h, bar)
         h.move(*region.center())
         drawn = check_drawn(h, buttons, f"{kind}: the long capture's bar")
+        colours = {drawn.data[i:i + 3] for i in range(0, len(drawn.data), 3)}
+        check(len(colours) > 2, f"{kind}: the bar's buttons show no labels, only {colours} "
+              f"(kept {h.keep(drawn, 'bar')})")
         row = scroll_by_wheel(h, page, 2)
         check(row == 2 * page.info["notch"], f"{kind}: the page at row {row} after two notches")
         again = h.grab_rect(buttons)
