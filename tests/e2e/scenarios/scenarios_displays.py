@@ -2,7 +2,10 @@
 displays.py), started without the rig: how the overlay looks (the desktop at
 alpha 50 beneath its drawing), that captures are exact, how soon the picture
 is back after the release, and that the main window, the editor and the save
-dialog have a caption that moves them. Each display has its own Xvfb and Wine prefix, apart from the rig's."""
+dialog have a caption that moves them. Off the virtual desktop, the windows
+added since: a pin over the main window, a long capture's frame and bar over
+scroll_page.exe, and the text window with its caption. Each display has its
+own Xvfb and Wine prefix, apart from the rig's."""
 
 import os
 import statistics
@@ -12,8 +15,15 @@ import time
 from harness import DIALOG_CLASS, Harness, Rect, check, pattern, wait_for
 from scenarios_capture import (DRAGS, capture, check_box_shows, check_overlay_drawing,
                                selected_region)
+from scenarios_clipboard import clipboard_bytes, wait_image_on_clipboard
 from scenarios_editor import EDITOR_TITLE
+from scenarios_long_capture import (Page, check_frame_shows, check_picture, check_preview,
+                                    finish_by, scroll_by_wheel, select_page, start_long_capture)
 from scenarios_main_window import centred_rect, picture_box_of
+from scenarios_pins import capture as capture_region
+from scenarios_pins import (check_shows_region, drag_on, inflated, main_window, moved,
+                            picture_area, pin_with_keys, pins, wait_pins)
+from scenarios_text import ANSWER, END, LINES, START, StandIn, box_text, wait_text_window
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import displays  # noqa: E402
@@ -40,10 +50,13 @@ class DisplayHarness(Harness):
         return super()._read_env()
 
     def use_display(self, kind):
-        stop_display()
-        rig = displays.DisplayRig(self.rig_dir, kind)
-        _shown["rig"] = rig
-        rig.start_display(SIZE, 96)
+        """The display of that kind at 96 dpi: the one shown if it is that."""
+        rig = _shown["rig"]
+        if rig is None or rig.kind != kind or rig.config().get("dpi") != 96:
+            stop_display()
+            rig = displays.DisplayRig(self.rig_dir, kind)
+            _shown["rig"] = rig
+            rig.start_display(SIZE, 96)
         self.kind = kind
         self.env = self._read_env()
 
@@ -67,12 +80,7 @@ def check_caption(h, window, what, menu_bar=True):
     bottom = client.top - (m["menu"] if menu_bar else 0) - 3
     left, right = rect.left + m["frame_x"] + 2, rect.right - m["frame_x"] - 2
     check(bottom - top >= 8, f"{what}: no room for a caption in {rect} over {client}")
-    strip = h.grab(left, top, right - left, bottom - top)
-    showing = [(x, y) for y in range(top, bottom) for x in range(left, right)
-               if strip.at(x, y) == pattern.pixel(x, y)]
-    check(len(showing) < (right - left) // 20,
-          f"{what}: the desktop shows through the caption at {len(showing)} points, first "
-          f"{showing[:4]} (kept {h.keep(strip, 'caption')})")
+    check_drawn(h, Rect(left, top, right, bottom), f"{what}: the caption", (right - left) // 20)
     grip = (left + 40, (top + bottom) // 2)
     h.move(*grip)
     h.press()
@@ -85,6 +93,20 @@ def check_caption(h, window, what, menu_bar=True):
             found[0].rect.top == rect.top + 36 and found[0]
 
     return wait_for(moved, f"{what}: the window dragged by its caption to move with it")
+
+
+def check_drawn(h, area, what, allowed=None):
+    """The window drawn at area: no more than allowed pixels (a twentieth
+    of them unless given) show the desktop through it. Returns the grab."""
+    image = h.grab_rect(area)
+    showing = [(x, y) for y in range(area.top, area.bottom) for x in range(area.left, area.right)
+               if image.at(x, y) == pattern.pixel(x, y)]
+    if allowed is None:
+        allowed = area.width * area.height // 20
+    check(len(showing) < allowed,
+          f"{what}: the desktop shows through at {len(showing)} points, first {showing[:4]} "
+          f"(kept {h.keep(image, 'not-drawn')})")
+    return image
 
 
 def check_other_captions(h, window, kind):
@@ -134,7 +156,6 @@ def timed_capture(h, window, start, end):
 
 
 def run_display(h, kind):
-    h.use_display(kind)
     window = h.start()
     h.windows()
     if kind != "virtual":
@@ -182,14 +203,141 @@ def run_display(h, kind):
         h.stop()
 
 
-def on_display(kind):
-    def scenario(h):
-        run_display(h, kind)
+# Where a window manager runs, Wine hands a clicked pin over to it on its first
+# move, unmapping it: the keyboard goes back to the main window and the drag
+# stops after its first step (docs/verification.md, Displays).
+DRAG_CUT_SHORT = ("openbox", "picom")
+# Without one, Wine draws the window it activates over the pins, which its own
+# order of windows keeps above it (docs/verification.md, Displays).
+RAISED_OVER_PINS = ("bare",)
 
-    scenario.__name__ = f"on_{kind}"
+
+def check_pin_follows_drag(h, pin, region, kind):
+    """Dragged by 137,61 a step at a time, each step followed before the next."""
+    start = (region.left + 50, region.top + 40)
+    h.move(*start)
+    h.press()
+    try:
+        drag_on(h, picture_area(pin), start,
+                [(start[0] + 137 * i // 8, start[1] + 61 * i // 8) for i in range(1, 9)],
+                f"{kind}: the pin dragged by 137,61")
+    finally:
+        h.release()
+    expected = inflated(moved(region, 137, 61), 1)
+    pin = wait_for(lambda: next((p for p in pins(h) if p["rect"] == expected), None),
+                   f"{kind}: the pin moved to {expected}")
+    check_shows_region(h, picture_area(pin), region, f"{kind}: the moved pin")
+    return pin
+
+
+def run_pin(h, kind):
+    """A pin over the main window's corner: where the capture was taken, above
+    the main window even once that is activated (on screen where Wine keeps
+    it so, RAISED_OVER_PINS), the captured pixels, moved by a drag (where Wine
+    lets it, DRAG_CUT_SHORT), closed by Esc."""
+    window = h.start()
+    main = window.rect
+    region = Rect(main.left - 160, main.top - 100, main.left + 120, main.top + 110)
+    window = capture_region(h, window, region)
+    pin = pin_with_keys(h, 1)[0]
+    check(pin["rect"] == inflated(region, 1), f"{kind}: the pin at {pin.rect}, the region was {region}")
+    covered = window.rect.intersect(region)
+    check(covered.width > 0 and covered.height > 0,
+          f"{kind}: the pin {pin.rect} misses the main window {window.rect}")
+    check_shows_region(h, picture_area(pin), region, f"{kind}: the pin over the main window")
+    # The pin given the keyboard, then the main window: that raises it.
+    h.click(*picture_area(pin).center())
+    wait_for(lambda: pins(h)[0]["foreground"], f"{kind}: the clicked pin in front")
+    h.click(window.client.right - 20, window.client.bottom - 20)
+    wait_for(lambda: main_window(h)["foreground"], f"{kind}: the clicked main window in front")
+    order = [w.hwnd for w in h.windows()]
+    check(order.index(pin.hwnd) < order.index(window.hwnd),
+          f"{kind}: the main window clicked to the front is above the pin in the window order")
+    if kind not in RAISED_OVER_PINS:
+        check_shows_region(h, covered, covered, f"{kind}: the pin over the main window in front")
+    if kind not in DRAG_CUT_SHORT:
+        pin = check_pin_follows_drag(h, pin, region, kind)
+    h.click(*picture_area(pin).center())
+    wait_for(lambda: pins(h) and pins(h)[0]["foreground"], f"{kind}: the clicked pin in front")
+    h.key("Escape")
+    wait_pins(h, 0, f"{kind}: Esc to close the pin")
+    check(main_window(h) is not None, f"{kind}: the main window went with the pin")
+
+
+def bar_buttons(h, bar):
+    """The bar's buttons, from the first to the last; the label of the height
+    stitched beside them changes."""
+    toolbar = next(c for c in bar["children"] if c["class"] == "HuyouxingToolbar")
+    buttons = [rect for tip, rect in h.tools_of(toolbar).items() if tip != "已拼接的高度"]
+    return Rect(min(b.left for b in buttons), min(b.top for b in buttons),
+                max(b.right for b in buttons), max(b.bottom for b in buttons))
+
+
+def run_long_capture(h, kind):
+    """Over scroll_page.exe: the frame on all four sides and the bar's
+    buttons drawn with their labels, unchanged once the page has the
+    keyboard; two wheel notches stitched; 完成 gives the main window, in
+    front, the stitched picture."""
+    with Page(h, "instant", 700) as page:
+        window = h.start()
+        start_long_capture(h, window, "menu")
+        bar = select_page(h, page)
+        region = page.region()
+        check_frame_shows(h, region)
+        buttons = bar_buttons(h, bar)
+        h.move(*region.center())
+        drawn = check_drawn(h, buttons, f"{kind}: the long capture's bar")
+        colours = {drawn.data[i:i + 3] for i in range(0, len(drawn.data), 3)}
+        check(len(colours) > 2, f"{kind}: the bar's buttons show no labels, only {colours} "
+              f"(kept {h.keep(drawn, 'bar')})")
+        row = scroll_by_wheel(h, page, 2)
+        check(row == 2 * page.info["notch"], f"{kind}: the page at row {row} after two notches")
+        again = h.grab_rect(buttons)
+        check(again.data == drawn.data,
+              f"{kind}: the bar's buttons changed once the page had the keyboard "
+              f"(kept {h.keep(drawn, 'bar-before')}, {h.keep(again, 'bar-after')})")
+        shown_rows = row + page.info["viewport"]
+        check_preview(h, page, shown_rows)
+        window = finish_by(h, bar, "button")
+        check(window["foreground"], f"{kind}: the main window is back but not in front")
+        h.key("ctrl+c")
+        wait_image_on_clipboard(h, f"{kind}: after the long capture")
+        check_picture(h, page, clipboard_bytes(h, "image/png"), "png", shown_rows,
+                      f"{kind}: the stitched picture copied")
+
+
+def run_text_window(h, kind):
+    """提取文字 with the stand-in engine: the text window in front with the
+    lines, drawn, and a caption that moves it."""
+    engine = StandIn(h, ANSWER)
+    try:
+        capture(h, h.start(), START, END)
+        h.key("ctrl+shift+c")
+        text = wait_text_window(h)
+        check(box_text(h, text).split("\r\n") == LINES,
+              f"{kind}: the text window shows {box_text(h, text)!r}")
+        check(text["foreground"], f"{kind}: the text window is not in front")
+        check_drawn(h, text.client, f"{kind}: the text window")
+        check_caption(h, text, f"{kind}: the text window", menu_bar=False)
+    finally:
+        h.stop()
+        engine.remove()
+
+
+def on_display(kind, run=run_display, what=""):
+    def scenario(h):
+        h.use_display(kind)
+        run(h, kind)
+
+    scenario.__name__ = f"{what}on_{kind}"
     return scenario
 
 
 HARNESS = DisplayHarness
-SCENARIOS = [on_display(kind) for kind in displays.KINDS]
+# The newer windows first, on the display the main checks then reuse at 96 dpi.
+SCENARIOS = [scenario for kind in displays.KINDS for scenario in (
+    ([] if kind == "virtual" else [on_display(kind, run_pin, "pin_"),
+                                   on_display(kind, run_long_capture, "long_capture_"),
+                                   on_display(kind, run_text_window, "text_window_")])
+    + [on_display(kind)])]
 TEARDOWN = stop_display
