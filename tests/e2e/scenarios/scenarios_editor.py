@@ -142,9 +142,21 @@ def move_aside(h, editor):
     """Drags the editor down by its caption, so that the main window's menu
     bar can be clicked; the picture's place on screen follows."""
     grip = caption_point(h, editor)
-    h.drag(grip, (grip[0], grip[1] + 320), steps=10)
-    # Under load the window follows the drag late; what comes next clicks beside it.
-    wait_for(lambda: caption_point(h, editor)[1] >= grip[1] + 300, "the editor to be moved aside")
+    target = (grip[0], grip[1] + 320)
+
+    def aside():
+        return caption_point(h, editor)[1] >= grip[1] + 300
+
+    # Under load the window follows the drag late, and Wine's move loop may end
+    # it short of the release; as a user would, what is left is dragged again.
+    for attempt in range(3):
+        h.drag(caption_point(h, editor), target, steps=10)
+        try:
+            wait_for(aside, "the editor to be moved aside", 5 if attempt < 2 else 10)
+            break
+        except ScenarioFailure:
+            if attempt == 2:
+                raise
     moved = caption_point(h, editor)
     editor.origin = (editor.origin[0] + moved[0] - grip[0], editor.origin[1] + moved[1] - grip[1])
 
