@@ -45,12 +45,13 @@ def problems(root):
                 wrong.append(f"{name}: {link} does not exist")
                 continue
             shown.add(path)
-            problem = png_problem(path.read_bytes())
+            data = path.read_bytes()
+            problem = png_problem(data)
             if problem:
                 wrong.append(f"{name}: {link} is not a valid PNG: {problem}")
             else:
-                width, height = png_size(path.read_bytes())
-                seen.append(f"{name}: {link} {width}x{height}, {path.stat().st_size} bytes")
+                width, height = png_size(data)
+                seen.append(f"{name}: {link} {width}x{height}, {len(data)} bytes")
     for path in sorted((root / "docs" / "images").glob("*.png")):
         if path.resolve() not in shown:
             wrong.append(f"{path.relative_to(root)} is shown by no document")

@@ -17,8 +17,9 @@ from scenarios_capture import (DRAGS, capture, check_box_shows, check_overlay_dr
                                selected_region)
 from scenarios_clipboard import clipboard_bytes, wait_image_on_clipboard
 from scenarios_editor import EDITOR_TITLE
-from scenarios_long_capture import (Page, check_frame_shows, check_picture, check_preview,
-                                    finish_by, scroll_by_wheel, select_page, start_long_capture)
+from scenarios_long_capture import (Page, bar_tools, check_frame_shows, check_picture,
+                                    check_preview, finish_by, scroll_by_wheel, select_page,
+                                    start_long_capture)
 from scenarios_main_window import centred_rect, picture_box_of
 from scenarios_pins import capture as capture_region
 from scenarios_pins import (check_shows_region, drag_on, inflated, main_window, moved,
@@ -267,8 +268,7 @@ def run_pin(h, kind):
 def bar_buttons(h, bar):
     """The bar's buttons, from the first to the last; the label of the height
     stitched beside them changes."""
-    toolbar = next(c for c in bar["children"] if c["class"] == "HuyouxingToolbar")
-    buttons = [rect for tip, rect in h.tools_of(toolbar).items() if tip != "已拼接的高度"]
+    buttons = [rect for tip, rect in bar_tools(h, bar).items() if tip != "已拼接的高度"]
     return Rect(min(b.left for b in buttons), min(b.top for b in buttons),
                 max(b.right for b in buttons), max(b.bottom for b in buttons))
 

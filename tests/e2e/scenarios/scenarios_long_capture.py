@@ -185,9 +185,14 @@ def wait_bar(h):
     return wait_for(bar, "the long capture's bar alone")
 
 
-def bar_button(h, bar, tooltip_start):
+def bar_tools(h, bar):
+    """The bar's tools, each rectangle by its tooltip."""
     toolbar = next(c for c in bar["children"] if c["class"] == "HuyouxingToolbar")
-    tools = h.tools_of(toolbar)
+    return h.tools_of(toolbar)
+
+
+def bar_button(h, bar, tooltip_start):
+    tools = bar_tools(h, bar)
     found = [rect for tip, rect in tools.items() if tip.startswith(tooltip_start)]
     check(found, f"no {tooltip_start} on the bar: {sorted(tools)}")
     return found[0].center()

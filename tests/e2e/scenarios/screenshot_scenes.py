@@ -57,11 +57,15 @@ STAND_IN_ANSWER = "answer\n" + "".join(
 
 
 # ---- the desktop -----------------------------------------------------------------
+def wallpaper_path(h):
+    return os.path.join(h.env["WINEPREFIX"], "drive_c", "pattern.bmp")
+
+
 def draw_desktop(h):
     """The wallpaper the rig's desktop shows, drawn over its test pattern; the
     desktop reads it when the first program of the prefix starts."""
     width, height = h.screen_size()
-    path = os.path.join(h.env["WINEPREFIX"], "drive_c", "pattern.bmp")
+    path = wallpaper_path(h)
     draw = ["-fill", "#fdf6e3", "-draw", "circle 1050,150 1050,205",
             "-fill", "#7fa7c4", "-draw", f"ellipse 980,{height + 40} 520,230 180,360",
             "-fill", "#5d8aa8", "-draw", f"ellipse 1230,{height + 60} 420,260 180,360",
@@ -82,7 +86,7 @@ def draw_desktop(h):
 
 def desktop_pixel(h, x, y):
     """The drawn wallpaper's colour at (x, y), read from its file."""
-    path = os.path.join(h.env["WINEPREFIX"], "drive_c", "pattern.bmp")
+    path = wallpaper_path(h)
     read = subprocess.run(["convert", f"{path}[1x1+{x}+{y}]", "-depth", "8", "rgb:-"],
                           capture_output=True, timeout=60)
     check(read.returncode == 0 and len(read.stdout) == 3, f"could not read {path}: {read.stderr}")
